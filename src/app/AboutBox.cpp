@@ -1,0 +1,39 @@
+#include "app/Binder.h"
+#include "app/PageViews.h"
+#include "model/Core.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+QWidget* buildAboutBox(Core& core, QWidget* parent) {
+    AboutForm& a = core.f.about;
+    auto* dlg = new QDialog(parent);
+    dlg->setObjectName(QStringLiteral("frmAbout"));
+    dlg->setWindowTitle(a.frmAbout.caption());
+    auto* grid = new QGridLayout(dlg);
+    auto add = [&](Label& c, int row, int col, int span = 2) {
+        auto* l = new QLabel(dlg);
+        bind::label(l, c);
+        l->setWordWrap(true);
+        grid->addWidget(l, row, col, 1, span);
+        return l;
+    };
+    QLabel* title = add(a.lblTitle, 0, 0);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    title->setFont(big);
+    add(a.lblVersion, 1, 0);
+    QLabel* desc = add(a.lblDescription, 2, 0);
+    desc->setMinimumWidth(380);
+    add(a.Label1, 3, 0, 1);
+    add(a.Label2, 3, 1, 1);
+    auto* ok = new QPushButton(dlg);
+    bind::button(ok, a.cmdOK);
+    ok->setDefault(true);
+    a.cmdOK.onClick = [dlg] { dlg->accept(); };
+    grid->addWidget(ok, 4, 1, Qt::AlignRight);
+    return dlg;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+class Core;
+class QTabWidget;
+
+// The main window: menus, the five pages, the status bar, all bound to the core.
+class MainWindow : public QMainWindow {
+public:
+    explicit MainWindow(Core& core);
+    QTabWidget* tabs() const { return tabs_; }
+    // Closing by the program itself (Exit) does not ask again.
+    void closeByProgram();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildMenus();
+    Core& core_;
+    QTabWidget* tabs_ = nullptr;
+    bool closingByProgram_ = false;
+};

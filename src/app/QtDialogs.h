@@ -1,0 +1,35 @@
+#pragma once
+#include "platform/Dialogs.h"
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+// The dialogs as Qt widgets.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* owner = nullptr) : owner_(owner) {}
+    void setOwner(QWidget* owner) { owner_ = owner; }
+    // The program's own windows, made on first use.
+    void registerForm(const QString& name, std::function<QWidget*()> factory) { factories_[name] = std::move(factory); }
+
+    MsgAnswer messageBox(const MessageRequest& r) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& proposed) override;
+    void beep() override;
+    std::optional<QString> fileDialog(const FileDialogRequest& r) override;
+    std::optional<QString> pickFolder(const QString& caption, const QString& start) override;
+    std::optional<QString> pickDrive(const QString& prompt) override;
+    void showForm(const QString& form, bool modal) override;
+    void hideForm(const QString& form) override;
+    void setBusy(bool busy) override;
+    void processEvents() override;
+
+    // Qt's name filters for a filter text "Desc|*.a|Desc2|*.b".
+    static QStringList nameFilters(const QString& filter);
+
+private:
+    QWidget* form(const QString& name);
+    QPointer<QWidget> owner_;
+    std::map<QString, std::function<QWidget*()>> factories_;
+    std::map<QString, QPointer<QWidget>> forms_;
+};

@@ -1,0 +1,5 @@
+#include "app/PageViews.h"
+#include "model/Core.h"
+#include <QWidget>
+
+QWidget* buildSetupPage(Core&, QWidget* parent) { return new QWidget(parent); }

@@ -1,0 +1,20 @@
+#include "cardcreate/CreateCardControls.h"
+
+CreateCardControls::CreateCardControls() {
+    fraCC1.setCaption(QStringLiteral("Music List Check"));
+    fraCC2.setCaption(QStringLiteral("Language Check"));
+    fraCC3.setCaption(QStringLiteral("Speech Title Check"));
+    fraCC4.setCaption(QStringLiteral("Select CompactFlash Drive"));
+    fraCC5.setCaption(QStringLiteral("CompactFlash Drive Check"));
+    fraCC6.setCaption(QStringLiteral("Check Track Count"));
+    lblEmpty.setCaption(QStringLiteral("There are no Speech or Music files selected."));
+    buttSelectCF.setCaption(QStringLiteral("Select..."));
+    buttCFCheckAgain.setCaption(QStringLiteral("Check Again"));
+    buttCreateCard.setCaption(QStringLiteral("Create Card..."));
+    buttCreateXD3.setCaption(QStringLiteral("Update Settings only"));
+    buttUpdateFirmware.setCaption(QStringLiteral("Update Firmware only"));
+    buttUpdateFirmware.setEnabled(false);
+    lblCopyProgress.setCaption(QStringLiteral("File Transfer-  % Done"));
+    Bar1.setVisible(false);
+    lblCopyProgress.setVisible(false);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/ControlMacros.h"
+#include "platform/Controls.h"
+
+// Controls of the "Create Card" page.
+struct CreateCardControls {
+    CreateCardControls();
+    LW_CONTROL(Frame, fraCC1);
+    LW_CONTROL(Indicator, crcMuListCheck);
+    LW_CONTROL(Label, lblMuListCheck);
+    LW_CONTROL(ComboBox, lstBadMuLists);
+    LW_CONTROL(Frame, fraCC2);
+    LW_CONTROL(Indicator, crcLangCheck);
+    LW_CONTROL(Label, lblLangCheck);
+    LW_CONTROL(ComboBox, lstBadLangs);
+    LW_CONTROL(Frame, fraCC3);
+    LW_CONTROL(Indicator, crcSpTitleCheck);
+    LW_CONTROL(Label, lblSpTitleCheck);
+    LW_CONTROL(ComboBox, lstBadSpTitles);
+    LW_CONTROL(Frame, fraCC4);
+    LW_CONTROL(Indicator, crcSelectCF);
+    LW_CONTROL(Label, lblSelectCF);
+    LW_CONTROL(Button, buttSelectCF);
+    LW_CONTROL(Frame, fraCC5);
+    LW_CONTROL(Indicator, crcCFCardPresent);
+    LW_CONTROL(Label, lblCFCardPresent);
+    LW_CONTROL(Indicator, crcCFCardBigEnough);
+    LW_CONTROL(Label, lblCFCardBigEnough);
+    LW_CONTROL(Button, buttCFCheckAgain);
+    LW_CONTROL(Frame, fraCC6);
+    LW_CONTROL(Indicator, crcCheckTrackCount);
+    LW_CONTROL(Label, lblCheckTrackCount);
+    LW_CONTROL(Frame, fraCCnone);
+    LW_CONTROL(Label, lblEmpty);
+    LW_CONTROL(Button, buttCreateCard);
+    LW_CONTROL(Button, buttCreateXD3);
+    LW_CONTROL(Button, buttUpdateFirmware);
+    LW_CONTROL(ProgressBar, Bar1);
+    LW_CONTROL(Label, lblCopyProgress);
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include <QStringList>
+#include <cstdio>
+
+// Each command takes its arguments (after the command word) and returns the exit code.
+// Errors go to stderr as one line.
+int cliConvert(const QStringList& args);
+int cliShow(const QStringList& args);
+int cliImage(const QStringList& args);
+int cliInspect(const QStringList& args);

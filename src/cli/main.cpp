@@ -1,0 +1,36 @@
+// loadwise-cli: the card project tools without a window.
+#include "cli/CliCommands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+const char* kUsage =
+    "Usage: loadwise-cli COMMAND ARGS\n"
+    "\n"
+    "Commands:\n"
+    "  convert IN.crd3 OUT.crd3         open a card file and save it again\n"
+    "  show FILE.crd3                   print the records of a card file\n"
+    "  image IN.crd3 OUT.hex [--bin OUT.bin]\n"
+    "                                   build the card settings image in Intel HEX form\n"
+    "  inspect FILE                     check and decode a settings image (\"0002.xd3\" or raw)\n"
+    "  --help                           this text\n";
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h") ||
+        args[0] == QLatin1String("help")) {
+        std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString cmd = args.takeFirst();
+    if (cmd == QLatin1String("convert")) return cliConvert(args);
+    if (cmd == QLatin1String("show")) return cliShow(args);
+    if (cmd == QLatin1String("image")) return cliImage(args);
+    if (cmd == QLatin1String("inspect")) return cliInspect(args);
+    std::fprintf(stderr, "loadwise-cli: unknown command '%s' (see loadwise-cli --help)\n", qPrintable(cmd));
+    return 2;
+}

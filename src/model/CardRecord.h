@@ -1,0 +1,21 @@
+#pragma once
+#include "model/CardValue.h"
+#include <QString>
+#include <cstdint>
+
+// The one record type of the whole model and of the card file.
+struct CardRecord {
+    CardValue kind;
+    CardValue name;
+    CardValue group;
+    CardValue value;
+    int16_t endlessLoop = 0;
+    int16_t cancelOnInt = 0;
+    int16_t loudVolume = 0;
+    // Exactly four characters; a record never given a tag holds four NULs.
+    QString tag = QString(4, QChar(0));
+
+    // Assigns a tag left-aligned, blank-padded (or cut) to four characters.
+    void setTag(const QString& t) { tag = t.left(4).leftJustified(4, QLatin1Char(' ')); }
+    bool isKind(const char* k) const { return kind == k; }
+};

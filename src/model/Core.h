@@ -1,0 +1,58 @@
+#pragma once
+// The program's core: the one card project, the headless main window, the platform
+// services, and the handlers of every page, wired to their controls.
+#include "model/MainForm.h"
+#include "model/Project.h"
+#include <functional>
+#include <memory>
+
+class Dialogs;
+class FileSystem;
+class TagReader;
+class SingleInstance;
+
+class StartUp;
+class SpeechContent;
+class MusicContent;
+class Mp3Info;
+class TriggerPage;
+class SetupPage;
+class SystemTextDialog;
+class CardFileCommands;
+class CardChecks;
+
+struct Platform {
+    Dialogs& dialogs;
+    FileSystem& fs;
+    TagReader& tags;
+    SingleInstance* instance = nullptr;  // null: no single-instance check
+    QString programDir;                  // the executable's folder
+};
+
+class Core {
+public:
+    explicit Core(Platform platform);
+    ~Core();
+
+    Platform pf;
+    Project p;
+    MainForm f;
+
+    std::unique_ptr<StartUp> startUp;
+    std::unique_ptr<SpeechContent> speech;
+    std::unique_ptr<MusicContent> music;
+    std::unique_ptr<Mp3Info> mp3;
+    std::unique_ptr<TriggerPage> triggers;
+    std::unique_ptr<SetupPage> setup;
+    std::unique_ptr<SystemTextDialog> systemText;
+    std::unique_ptr<CardFileCommands> cardFile;
+    std::unique_ptr<CardChecks> checks;
+
+    // Set by the front end: ends the program (closes every window).
+    std::function<void()> endProgram;
+    bool ended = false;
+    void quit() { ended = true; if (endProgram) endProgram(); }
+
+    Dialogs& dialogs() { return pf.dialogs; }
+    FileSystem& fs() { return pf.fs; }
+};

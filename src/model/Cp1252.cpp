@@ -1,0 +1,53 @@
+#include "model/Cp1252.h"
+#include <QList>
+
+namespace {
+// Characters of the bytes 0x80..0x9F; 0 where Windows-1252 leaves the byte undefined.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+}
+
+namespace cp1252 {
+
+int byteOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] != 0 && kHigh[i] == c) return 0x80 + i;
+    // The undefined bytes map to the C1 controls of the same value.
+    if (c >= 0x80 && c <= 0x9F && kHigh[c - 0x80] == 0) return int(c);
+    return -1;
+}
+
+bool canEncode(const QString& s) {
+    for (char32_t c : s.toUcs4())
+        if (byteOf(c) < 0) return false;
+    return true;
+}
+
+QByteArray encode(const QString& s) {
+    QByteArray out;
+    out.reserve(s.size());
+    for (char32_t c : s.toUcs4()) {
+        const int b = byteOf(c);
+        out.append(char(b < 0 ? '?' : b));
+    }
+    return out;
+}
+
+QString decode(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0)
+            out.append(QChar(kHigh[b - 0x80]));
+        else
+            out.append(QChar(b));
+    }
+    return out;
+}
+
+}

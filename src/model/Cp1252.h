@@ -1,0 +1,14 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Windows-1252, the single-byte code page of card files and card images.
+namespace cp1252 {
+// True when every character of s has a Windows-1252 byte.
+bool canEncode(const QString& s);
+// One byte per character; a character without a Windows-1252 byte becomes '?'.
+QByteArray encode(const QString& s);
+QString decode(const QByteArray& bytes);
+// The byte of one character, or -1 when the code page lacks it.
+int byteOf(char32_t c);
+}

@@ -1,0 +1,128 @@
+#include "model/StartUp.h"
+
+#include "cardcreate/CardChecks.h"
+#include "model/Core.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/SingleInstance.h"
+#include "triggers/SystemTextDialog.h"
+#include "triggers/TriggerPage.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+StartUp::StartUp(Core& core) : c(core) {
+    c.f.Tabs.onClick = [this] { Tabs_Click(); };
+    c.f.mnuHelpAbout.onClick = [this] { mnuHelpAbout_Click(); };
+}
+
+bool StartUp::Form_Load() {
+    // 1. One running copy per user.
+    if (c.pf.instance && !c.pf.instance->acquire()) {
+        c.dialogs().message(QStringLiteral("A previous instance of ZEV-300 is still running.  Use CTRL-ALT-DEL to stop the previous task, and run the program again."),
+                            MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Loadwise Error "));
+        c.quit();
+        return false;
+    }
+    // 2.
+    c.p.changed = false;
+    c.p.piValue = 3.1415927f;
+    // 3. Page frame 1 in front.
+    c.f.frontFrame = 1;
+    for (int i = 1; i <= 5; ++i) c.f.frameArea(i).setVisible(i == 1);
+    // 4.
+    c.p.resetToStartup();
+    // 5.
+    fillGpsLists();
+    // 6. Loaded once; a repeated initialisation leaves the display texts as they are.
+    c.systemText->load();
+    // 7.
+    findFolders();
+    // 8.
+    readFirmwareVersion();
+    return true;
+}
+
+void StartUp::fillGpsLists() {
+    auto& t = c.f.trig;
+    t.cmbLatNS.clear();
+    t.cmbLatNS.addItem(QStringLiteral("N"));
+    t.cmbLatNS.addItem(QStringLiteral("S"));
+    t.cmbLatNS.setListIndex(0);
+    t.cmbLonEW.clear();
+    t.cmbLonEW.addItem(QStringLiteral("W"));
+    t.cmbLonEW.addItem(QStringLiteral("E"));
+    t.cmbLonEW.setListIndex(0);
+    t.cmbGPSDist.clear();
+    for (const char* d : {"0.5", "1.0", "1.5", "2.0", "2.5", "3.0", "3.5", "4.0", "4.5", "5", "10", "15", "20", "25", "50", "100"})
+        t.cmbGPSDist.addItem(QString::fromLatin1(d));
+}
+
+void StartUp::findFolders() {
+    // The data folders stand beside the program, or in the installed data folder.
+    QString dir = c.pf.programDir;
+    const bool beside = !dir.isEmpty() &&
+        (c.fs().folderExists(joinPath(dir, QStringLiteral("files"))) ||
+         c.fs().folderExists(joinPath(dir, QStringLiteral("firmware"))) ||
+         c.fs().folderExists(joinPath(dir, QStringLiteral("Chimes"))));
+    if (!beside) dir = QStringLiteral(LOADWISE_DATADIR);
+    c.p.appDir = dir;
+    c.p.filesDir = joinPath(dir, QStringLiteral("files"));
+    c.p.firmwareDir = joinPath(dir, QStringLiteral("firmware"));
+    c.p.chimesDir = joinPath(dir, QStringLiteral("Chimes"));
+    if (c.p.workDir.isEmpty()) {
+        QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (cache.isEmpty()) cache = QDir::homePath() + QStringLiteral("/.cache");
+        c.p.workDir = joinPath(cache, QStringLiteral("loadwise"));
+    }
+}
+
+void StartUp::readFirmwareVersion() {
+    const QString path = joinPath(c.p.firmwareDir, QString::fromLatin1(firmwareFileName));
+    if (!c.fs().fileExists(path)) {
+        c.dialogs().message(QStringLiteral("Cannot find ZEV300 firmware file ") + path + QStringLiteral(".") +
+                                QStringLiteral(" Please reinstall Loadwise."),
+                            MsgIcon::Critical);
+        return;
+    }
+    const auto line = c.fs().readFirstLine(path);
+    if (!line) return;
+    c.p.firmwareVersion = line->mid(1, 5);
+    c.f.sbStatusBar.setCaption(c.f.sbStatusBar.caption() + QString(40, QLatin1Char(' ')) +
+                               QStringLiteral("ZEV300 firmware version: ") + c.p.firmwareVersion);
+}
+
+void StartUp::Tabs_Click() {
+    const int i = c.f.Tabs.selectedIndex();
+    // 1.
+    c.f.frontFrame = i;
+    for (int k = 1; k <= 5; ++k) c.f.frameArea(k).setVisible(k == i);
+    switch (i) {
+    case 3:
+        c.triggers->setAttributePanelsEnabled(false);
+        if (c.f.trig.buttTrigMusic.selected()) c.triggers->selectMusicMode();
+        if (c.f.trig.buttTrigSpeech.selected()) c.triggers->selectSpeechMode();
+        break;
+    case 4: rebuildDefaultLangs(); break;
+    case 5: c.checks->refreshCardChecks(); break;
+    default: break;
+    }
+}
+
+void StartUp::rebuildDefaultLangs() {
+    Project& p = c.p;
+    // 1. The copy keeps the comparison independent of the rebuild the selections run.
+    p.defaultLangsSaved = p.defaultLangs;
+    // 2.
+    p.lstDefaultLangs.clear();
+    for (const QString& lang : p.lstLangs.rows()) p.lstDefaultLangs.addItem(lang);
+    // 3.
+    for (int i = 0; i < p.lstDefaultLangs.count(); ++i)
+        for (const CardRecord& saved : p.defaultLangsSaved)
+            if (saved.group == p.lstDefaultLangs.text(i)) p.lstDefaultLangs.setSelected(i, true);
+}
+
+void StartUp::mnuHelpAbout_Click() {
+    c.f.about.Label2.setCaption(c.p.firmwareVersion);
+    c.dialogs().showForm(QStringLiteral("frmAbout"), true);
+}

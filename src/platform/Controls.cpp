@@ -1,0 +1,152 @@
+#include "platform/Controls.h"
+
+void Control::setEnabled(bool e) { if (enabled_ != e) { enabled_ = e; notify(ControlEvent::Enabled); } }
+void Control::setVisible(bool v) { if (visible_ != v) { visible_ = v; notify(ControlEvent::Visible); } }
+void Control::setCaption(const QString& c) { if (caption_ != c) { caption_ = c; notify(ControlEvent::Caption); } }
+void Control::setToolTip(const QString& t) { if (toolTip_ != t) { toolTip_ = t; notify(ControlEvent::ToolTip); } }
+
+void TextBox::setText(const QString& t) {
+    if (t == text_) return;
+    text_ = t;
+    notify(ControlEvent::Text);
+    if (onChange) onChange();
+}
+
+bool TextBox::keyPress(int code) {
+    return onKeyPress ? onKeyPress(code) : true;
+}
+
+void TextBox::type(const QString& chars) {
+    for (QChar ch : chars) {
+        const int code = ch.unicode();
+        if (!keyPress(code)) continue;
+        if (code == Backspace) setText(text_.left(text_.size() - 1));
+        else setText(text_ + ch);
+    }
+}
+
+void Button::setDefault(bool d) {
+    if (d == isDefault_) return;
+    if (d && role_ && role_->holder && role_->holder != this) {
+        Button* old = role_->holder;
+        old->isDefault_ = false;
+        old->notify(ControlEvent::DefaultRole);
+    }
+    isDefault_ = d;
+    if (role_) {
+        if (d) role_->holder = this;
+        else if (role_->holder == this) role_->holder = nullptr;
+    }
+    notify(ControlEvent::DefaultRole);
+}
+
+void CheckBox::setChecked(bool c) {
+    if (c == checked_) return;
+    checked_ = c;
+    notify(ControlEvent::Checked);
+    if (onClick) onClick();
+}
+
+void OptionButton::setSelectedQuiet(bool s) {
+    if (s == selected_) return;
+    selected_ = s;
+    notify(ControlEvent::Checked);
+}
+
+void OptionButton::setSelected(bool s) {
+    if (s == selected_) return;
+    if (s && group_)
+        for (OptionButton* o : group_->members)
+            if (o != this) o->setSelectedQuiet(false);
+    setSelectedQuiet(s);
+    if (s && onClick) onClick();
+}
+
+void ListBox::addItem(const QString& s) { insertItem(count(), s); }
+
+void ListBox::insertItem(int i, const QString& s) {
+    if (i < 0 || i > count()) i = count();
+    rows_.insert(i, s);
+    selected_.insert(selected_.begin() + i, false);
+    if (!multi_ && index_ >= i) ++index_;
+    notify(ControlEvent::RowInserted, i);
+}
+
+void ListBox::removeItem(int i) {
+    if (i < 0 || i >= count()) return;
+    rows_.removeAt(i);
+    selected_.erase(selected_.begin() + i);
+    notify(ControlEvent::RowRemoved, i);
+    if (!multi_) {
+        if (index_ == i) { index_ = -1; notify(ControlEvent::Selection); }
+        else if (index_ > i) --index_;
+    }
+}
+
+void ListBox::setItemText(int i, const QString& s) {
+    if (i < 0 || i >= count() || rows_[i] == s) return;
+    rows_[i] = s;
+    notify(ControlEvent::RowChanged, i);
+}
+
+void ListBox::clear() {
+    rows_.clear();
+    selected_.clear();
+    index_ = -1;
+    notify(ControlEvent::RowsReset);
+}
+
+void ListBox::setListIndex(int i) {
+    if (i < -1 || i >= count()) return;
+    if (multi_) {
+        index_ = i;
+        if (i >= 0) setSelected(i, true);
+        return;
+    }
+    const bool moved = index_ != i;
+    index_ = i;
+    if (moved) notify(ControlEvent::Selection);
+    if (i >= 0 && onClick) onClick();
+}
+
+bool ListBox::isSelected(int i) const {
+    if (i < 0 || i >= count()) return false;
+    return multi_ ? bool(selected_[i]) : index_ == i;
+}
+
+void ListBox::setSelected(int i, bool s) {
+    if (i < 0 || i >= count()) return;
+    if (!multi_) {
+        if (s) setListIndex(i);
+        else if (index_ == i) setListIndex(-1);
+        return;
+    }
+    if (bool(selected_[i]) == s) return;
+    selected_[i] = s;
+    notify(ControlEvent::Selection, i);
+    if (onClick) onClick();
+}
+
+void ComboBox::setText(const QString& t) {
+    if (t == text_) return;
+    text_ = t;
+    notify(ControlEvent::Text);
+    if (onChange) onChange();
+}
+
+void ComboBox::setListIndex(int i) {
+    if (i < -1 || i >= count()) return;
+    const bool moved = index_ != i;
+    index_ = i;
+    if (moved) notify(ControlEvent::Selection);
+    if (i >= 0) {
+        if (text_ != rows_[i]) { text_ = rows_[i]; notify(ControlEvent::Text); }
+        if (onClick) onClick();
+    }
+}
+
+void TabStrip::select(int i) {
+    if (i < 1 || i > tabCaptions.size()) return;
+    if (selected_ != i) { selected_ = i; notify(ControlEvent::Selection); }
+    if (onClick) onClick();
+}

@@ -1,0 +1,225 @@
+#pragma once
+// Headless controls. Each holds the state the handlers read and write; the window binds
+// one widget to each control, both ways. Changing a control from code runs the same handler
+// as the operator's action.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+enum class ControlEvent {
+    Caption, Text, Enabled, Visible, ToolTip, Checked, DefaultRole,
+    RowsReset, RowInserted, RowRemoved, RowChanged, Selection, Value
+};
+
+class Control {
+public:
+    explicit Control(QString name = {}) : name_(std::move(name)) {}
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    const QString& name() const { return name_; }
+    void setName(const QString& n) { name_ = n; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool visible() const { return visible_; }
+    void setVisible(bool v);
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& c);
+    const QString& toolTip() const { return toolTip_; }
+    void setToolTip(const QString& t);
+
+    // The one view bound to this control (the window); row is -1 unless a row event.
+    using Listener = std::function<void(ControlEvent, int row)>;
+    void setListener(Listener l) { listener_ = std::move(l); }
+
+protected:
+    void notify(ControlEvent e, int row = -1) { if (listener_) listener_(e, row); }
+
+private:
+    QString name_;
+    bool enabled_ = true;
+    bool visible_ = true;
+    QString caption_;
+    QString toolTip_;
+    Listener listener_;
+};
+
+using Label = Control;
+using Frame = Control;
+
+// A text box. setText runs onChange when the text differs.
+class TextBox : public Control {
+public:
+    using Control::Control;
+    static constexpr int Backspace = 8;
+    const QString& text() const { return text_; }
+    void setText(const QString& t);
+    // A character key arrives; returns false when the handler discarded it.
+    bool keyPress(int code);
+    // Types characters as an operator would: each key first passes keyPress.
+    void type(const QString& chars);
+    void lostFocus() { if (onLostFocus) onLostFocus(); }
+
+    std::function<void()> onChange;
+    std::function<bool(int code)> onKeyPress;  // return false to discard the key
+    std::function<void()> onLostFocus;
+    bool fixedFont = false;
+
+private:
+    QString text_;
+};
+
+class Button;
+// The form-wide default-button role: at most one button holds it.
+struct DefaultRole { Button* holder = nullptr; };
+
+class Button : public Control {
+public:
+    using Control::Control;
+    void click() { if (onClick) onClick(); }
+    bool isDefault() const { return isDefault_; }
+    void setDefault(bool d);
+    void setDefaultRole(DefaultRole* role) { role_ = role; }
+    std::function<void()> onClick;
+
+private:
+    bool isDefault_ = false;
+    DefaultRole* role_ = nullptr;
+};
+
+// A check box; its click handler runs whenever its state changes.
+class CheckBox : public Control {
+public:
+    using Control::Control;
+    bool checked() const { return checked_; }
+    void setChecked(bool c);
+    void click() { setChecked(!checked_); }
+    std::function<void()> onClick;
+
+private:
+    bool checked_ = false;
+};
+
+class OptionButton;
+struct OptionGroup { std::vector<OptionButton*> members; };
+
+// An option button; selecting it deselects the others of its group, then runs its handler.
+class OptionButton : public Control {
+public:
+    using Control::Control;
+    bool selected() const { return selected_; }
+    void setSelected(bool s);
+    void click() { setSelected(true); }
+    void joinGroup(OptionGroup* g) { group_ = g; g->members.push_back(this); }
+    std::function<void()> onClick;
+
+private:
+    void setSelectedQuiet(bool s);
+    bool selected_ = false;
+    OptionGroup* group_ = nullptr;
+};
+
+// A list of rows with a single selection, or several when multiSelect is set.
+class ListBox : public Control {
+public:
+    explicit ListBox(QString name = {}, bool multiSelect = false)
+        : Control(std::move(name)), multi_(multiSelect) {}
+
+    int count() const { return int(rows_.size()); }
+    const QString& text(int i) const { return rows_.at(i); }
+    const QStringList& rows() const { return rows_; }
+    int indexOf(const QString& s) const { return int(rows_.indexOf(s)); }
+    bool multiSelect() const { return multi_; }
+
+    void addItem(const QString& s);
+    void insertItem(int i, const QString& s);
+    void removeItem(int i);
+    void setItemText(int i, const QString& s);
+    void clear();
+
+    // Single selection: -1 when no row is selected. Selecting a row runs onClick;
+    // clearing the selection runs nothing.
+    int listIndex() const { return index_; }
+    void setListIndex(int i);
+    QString selectedText() const { return index_ >= 0 && index_ < count() ? rows_[index_] : QString(); }
+
+    // Multiple selection: a change of a row's state runs onClick.
+    bool isSelected(int i) const;
+    void setSelected(int i, bool s);
+
+    std::function<void()> onClick;
+
+protected:
+    QStringList rows_;
+    std::vector<bool> selected_;
+    int index_ = -1;
+    bool multi_ = false;
+};
+
+// A choice box: rows plus an editable text.
+class ComboBox : public ListBox {
+public:
+    using ListBox::ListBox;
+    using ListBox::text;
+    const QString& text() const { return text_; }
+    void setText(const QString& t);  // runs onChange when it differs
+    void setListIndex(int i);        // shows row i's text, then runs onClick
+    std::function<void()> onChange;
+
+private:
+    QString text_;
+};
+
+class ProgressBar : public Control {
+public:
+    using Control::Control;
+    int max() const { return max_; }
+    void setMax(int m) { max_ = m; notify(ControlEvent::Value); }
+    int value() const { return value_; }
+    void setValue(int v) { value_ = v; notify(ControlEvent::Value); }
+
+private:
+    int max_ = 100;
+    int value_ = 0;
+};
+
+// The five-tab page switch; tabs are numbered 1 to 5.
+class TabStrip : public Control {
+public:
+    using Control::Control;
+    QStringList tabCaptions;
+    int selectedIndex() const { return selected_; }
+    void select(int i);  // runs onClick
+    std::function<void()> onClick;
+
+private:
+    int selected_ = 1;
+};
+
+class MenuItem : public Control {
+public:
+    explicit MenuItem(QString name = {}, QString caption = {}, bool separator = false)
+        : Control(std::move(name)), separator_(separator) { setCaption(caption); }
+    bool isSeparator() const { return separator_; }
+    void setSeparator(bool s) { separator_ = s; }
+    void click() { if (onClick) onClick(); }
+    std::function<void()> onClick;
+
+private:
+    bool separator_ = false;
+};
+
+// A round check indicator whose fill colour tells the result (24-bit, red in the low byte).
+class Indicator : public Control {
+public:
+    using Control::Control;
+    static constexpr int Red = 255, Green = 65280, Yellow = 65535, Grey = 12632256;
+    int color() const { return color_; }
+    void setColor(int c) { if (c != color_) { color_ = c; notify(ControlEvent::Value); } }
+
+private:
+    int color_ = Grey;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// Modal dialogs, message boxes, the text prompt, the beep and the program's own windows.
+#include <QString>
+#include <optional>
+
+enum class MsgIcon { None, Information, Exclamation, Question, Critical };
+enum class MsgButtons { Ok, YesNo };
+enum class MsgAnswer { Ok, Yes, No };
+
+struct MessageRequest {
+    QString text;
+    MsgIcon icon = MsgIcon::None;
+    MsgButtons buttons = MsgButtons::Ok;
+    QString title;  // empty: the window shows the program's name
+    MsgAnswer defaultButton = MsgAnswer::Ok;  // for Yes/No: Yes unless told otherwise
+};
+
+struct FileDialogRequest {
+    bool save = false;
+    QString title;
+    QString filter;          // "Description|pattern|Description|pattern"
+    int filterIndex = 1;     // 1-based
+    QString initialDir;
+    QString defaultExt;      // without the dot, e.g. "crd3"
+    QString fileName;        // the name proposed (and remembered by the caller)
+    bool fileMustExist = false;
+    bool pathMustExist = false;
+    bool overwritePrompt = false;
+    bool hideReadOnly = false;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual MsgAnswer messageBox(const MessageRequest& request) = 0;
+    // Returns "" when cancelled.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& proposed) = 0;
+    virtual void beep() = 0;
+    // The chosen full path; nullopt when cancelled.
+    virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> pickFolder(const QString& caption, const QString& startFolder) = 0;
+    virtual std::optional<QString> pickDrive(const QString& prompt) = 0;
+    // The program's own windows by name ("frmAbout", "frmSystemText").
+    virtual void showForm(const QString& form, bool modal) = 0;
+    virtual void hideForm(const QString& form) = 0;
+    // Card creation: busy pointer and a chance for the window to repaint.
+    virtual void setBusy(bool) {}
+    virtual void processEvents() {}
+
+    // Shorthand for a message box.
+    MsgAnswer message(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok,
+                      const QString& title = {}, MsgAnswer defaultButton = MsgAnswer::Yes) {
+        MessageRequest r;
+        r.text = text; r.icon = icon; r.buttons = buttons; r.title = title;
+        r.defaultButton = buttons == MsgButtons::Ok ? MsgAnswer::Ok : defaultButton;
+        return messageBox(r);
+    }
+};

@@ -1,0 +1,75 @@
+#pragma once
+// Files and drives. Every failure carries the system's own description
+// (for example "No such file or directory").
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+struct FsStatus {
+    bool ok = true;
+    QString error;  // the system's description when !ok
+    static FsStatus success() { return {}; }
+    static FsStatus failure(const QString& e) { return {false, e}; }
+    explicit operator bool() const { return ok; }
+};
+
+struct FsSize {
+    std::optional<int64_t> bytes;
+    QString error;
+    bool ok() const { return bytes.has_value(); }
+};
+
+struct FsListing {
+    bool ok = true;
+    QString error;
+    QStringList files;    // names only
+    QStringList folders;  // names only
+};
+
+struct VolumeSize {
+    enum class State { Ok, NotReady, Failed } state = State::Failed;
+    int64_t totalBytes = 0;
+    QString error;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    virtual bool fileExists(const QString& path) = 0;
+    virtual bool folderExists(const QString& path) = 0;
+    virtual FsSize fileSize(const QString& path) = 0;
+    virtual FsStatus deleteFile(const QString& path) = 0;
+    // Copies, replacing an existing target; the data are flushed to the medium.
+    virtual FsStatus copyFile(const QString& source, const QString& target) = 0;
+    virtual FsListing listFolder(const QString& path) = 0;
+    virtual FsStatus makeFolders(const QString& path) = 0;
+    // Deletes read-only files too.
+    virtual FsStatus deleteFileForced(const QString& path) = 0;
+    virtual FsStatus deleteFolderForced(const QString& path) = 0;
+    // Total size of the volume that holds root; NotReady when there is no medium.
+    virtual VolumeSize volumeTotalSize(const QString& root) = 0;
+    // First line of a text file, without its line end.
+    virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
+};
+
+// The real file system, through POSIX calls.
+class PosixFileSystem : public FileSystem {
+public:
+    bool fileExists(const QString& path) override;
+    bool folderExists(const QString& path) override;
+    FsSize fileSize(const QString& path) override;
+    FsStatus deleteFile(const QString& path) override;
+    FsStatus copyFile(const QString& source, const QString& target) override;
+    FsListing listFolder(const QString& path) override;
+    FsStatus makeFolders(const QString& path) override;
+    FsStatus deleteFileForced(const QString& path) override;
+    FsStatus deleteFolderForced(const QString& path) override;
+    VolumeSize volumeTotalSize(const QString& root) override;
+    std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
+};
+
+// Joins a folder and a name with one separator.
+QString joinPath(const QString& folder, const QString& name);
+// The system's description of errno value e.
+QString systemError(int e);

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/ControlMacros.h"
+#include "platform/Controls.h"
+#include <QStringList>
+#include <array>
+
+// The display-text dialog "Change System Text": 18 original texts and their replacements.
+struct SystemTextForm {
+    SystemTextForm();
+    static const QStringList& originalTexts();
+
+    LW_CONTROL(Control, frmSystemText);  // caption of the window
+    LW_CONTROL(Frame, Frame1);
+    LW_CONTROL(Label, Label1);
+    LW_CONTROL(Label, Label2);
+    std::array<Label, 18> lblSystemText;
+    std::array<TextBox, 18> txtSystemText;
+    LW_CONTROL(Button, buttSystemTextRestore);
+    LW_CONTROL(Button, buttSystemTextSave);
+    LW_CONTROL(Button, buttSystemTextCancel);
+};

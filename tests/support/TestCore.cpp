@@ -1,0 +1,37 @@
+#include "support/TestCore.h"
+#include "model/StartUp.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <cerrno>
+
+std::optional<Mp3Tags> ScriptedTagReader::read(const QString& path, QString* error) {
+    if (!QFile::exists(path)) { if (error) *error = systemError(ENOENT); return std::nullopt; }
+    auto it = table.find(path);
+    return it == table.end() ? Mp3Tags{} : it->second;
+}
+
+TestCore::TestCore(const QString& firmwareLine, bool load) {
+    QDir d(dir.path());
+    d.mkpath(QStringLiteral("files"));
+    d.mkpath(QStringLiteral("firmware"));
+    d.mkpath(QStringLiteral("Chimes"));
+    if (!firmwareLine.isNull()) {
+        QFile fw(dir.filePath(QStringLiteral("firmware/0002.hex")));
+        fw.open(QIODevice::WriteOnly);
+        fw.write(firmwareLine.toLatin1() + "\r\n:00000001FF\r\n");
+    }
+    core = std::make_unique<Core>(Platform{dialogs, fs, tags, nullptr, dir.path()});
+    core->p.workDir = dir.filePath(QStringLiteral("work"));
+    if (load) core->startUp->Form_Load();
+}
+
+QString TestCore::makeFile(const QString& name, qint64 bytes) const {
+    const QString p = dir.filePath(name);
+    QDir().mkpath(QFileInfo(p).path());
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.resize(bytes);
+    return p;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A core with scripted dialogs and a program folder of its own in a temporary folder.
+#include "model/Core.h"
+#include "platform/FileSystem.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TagReader.h"
+
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+// Tags from a table; a path not in the table reads as a file without tags, a path that
+// does not exist fails with the system's description.
+class ScriptedTagReader : public TagReader {
+public:
+    std::map<QString, Mp3Tags> table;
+    std::optional<Mp3Tags> read(const QString& path, QString* error) override;
+};
+
+struct TestCore {
+    // With firmwareLine set, firmware/0002.hex is made with it as the first line.
+    explicit TestCore(const QString& firmwareLine = QStringLiteral(":03.04 placeholder"), bool load = true);
+
+    QTemporaryDir dir;         // the program's folder, with files/, firmware/, Chimes/
+    ScriptedDialogs dialogs;
+    PosixFileSystem fs;
+    ScriptedTagReader tags;
+    std::unique_ptr<Core> core;
+
+    Core& operator*() { return *core; }
+    Core* operator->() { return core.get(); }
+    Project& p() { return core->p; }
+    MainForm& f() { return core->f; }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // Writes a file of the given size below the temporary folder; returns its path.
+    QString makeFile(const QString& name, qint64 bytes = 0) const;
+};
