@@ -1,0 +1,97 @@
+#include "platform/Controls.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Controls, TextChangeRunsItsHandlerOnlyWhenTheTextDiffers) {
+    TextBox box("txt");
+    int changes = 0;
+    box.onChange = [&] { ++changes; };
+    box.setText("a");
+    box.setText("a");
+    box.setText("");
+    EXPECT_EQ(changes, 2);
+
+    // Keys pass the filter first; a discarded key changes nothing.
+    box.onKeyPress = [&](int code) { return code == TextBox::Backspace || box.text().size() < 2; };
+    box.type("xyz");
+    EXPECT_EQ(box.text(), "xy");
+    box.type(QString(QChar(TextBox::Backspace)));
+    EXPECT_EQ(box.text(), "x");
+}
+
+TEST(Controls, OptionGroupSelectsOneAndRunsOnlyTheNewOnesHandler) {
+    OptionGroup g;
+    OptionButton a("a"), b("b");
+    a.joinGroup(&g);
+    b.joinGroup(&g);
+    int ra = 0, rb = 0;
+    a.onClick = [&] { ++ra; };
+    b.onClick = [&] { ++rb; };
+    a.setSelected(true);
+    b.click();
+    b.click();
+    EXPECT_FALSE(a.selected());
+    EXPECT_TRUE(b.selected());
+    EXPECT_EQ(ra, 1);
+    EXPECT_EQ(rb, 1);
+}
+
+TEST(Controls, ListSelectionRunsClickAndFollowsRowChanges) {
+    ListBox l("lst");
+    int clicks = 0;
+    l.onClick = [&] { ++clicks; };
+    for (const char* s : {"a", "b", "c"}) l.addItem(s);
+    l.setListIndex(2);
+    l.setListIndex(2);
+    l.setListIndex(-1);
+    EXPECT_EQ(clicks, 2);  // clearing the selection runs nothing
+    l.setListIndex(2);
+    l.removeItem(0);
+    EXPECT_EQ(l.listIndex(), 1);
+    EXPECT_EQ(l.selectedText(), "c");
+    l.removeItem(1);
+    EXPECT_EQ(l.listIndex(), -1);
+    EXPECT_EQ(clicks, 3);
+
+    ListBox multi("multi", true);
+    int mclicks = 0;
+    multi.onClick = [&] { ++mclicks; };
+    multi.addItem("x");
+    multi.addItem("y");
+    multi.setSelected(0, true);
+    multi.setSelected(1, true);
+    multi.setSelected(1, true);
+    EXPECT_TRUE(multi.isSelected(0) && multi.isSelected(1));
+    EXPECT_EQ(mclicks, 2);
+}
+
+TEST(Controls, DefaultRoleIsHeldByOneButtonAtATime) {
+    DefaultRole role;
+    Button a("a"), b("b");
+    a.setDefaultRole(&role);
+    b.setDefaultRole(&role);
+    a.setDefault(true);
+    b.setDefault(true);
+    EXPECT_FALSE(a.isDefault());
+    EXPECT_EQ(role.holder, &b);
+    b.setDefault(false);
+    EXPECT_EQ(role.holder, nullptr);
+}
+
+TEST(Controls, ViewIsToldOfEveryRowChange) {
+    ListBox l("lst");
+    std::vector<std::pair<ControlEvent, int>> seen;
+    l.setListener([&](ControlEvent e, int row) { seen.emplace_back(e, row); });
+    l.addItem("a");
+    l.insertItem(0, "b");
+    l.setItemText(1, "c");
+    l.removeItem(0);
+    l.clear();
+    const std::vector<std::pair<ControlEvent, int>> expected = {
+        {ControlEvent::RowInserted, 0}, {ControlEvent::RowInserted, 0}, {ControlEvent::RowChanged, 1},
+        {ControlEvent::RowRemoved, 0}, {ControlEvent::RowsReset, -1}};
+    EXPECT_EQ(seen, expected);
+}
+
+}

@@ -1,0 +1,74 @@
+#include "platform/FileFilter.h"
+#include "platform/FileSystem.h"
+#include "platform/SingleInstance.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(FileFilter, ParsesPairsAndMatchesAnyLetterCase) {
+    const auto pairs = filefilter::parse("ZEV-300 Card files (*.crd3)|*.crd3|MP3 files (*.mp3)|*.mp3");
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].first, "ZEV-300 Card files (*.crd3)");
+    EXPECT_EQ(pairs[1].second, "*.mp3");
+    EXPECT_TRUE(filefilter::matches("Song.MP3", "*.mp3"));
+    EXPECT_TRUE(filefilter::matches("song.Mp3", "*.mp3"));
+    EXPECT_FALSE(filefilter::matches("song.mp3.txt", "*.mp3"));
+}
+
+TEST(PosixFileSystem, FailuresCarryTheSystemsDescription) {
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    const QString missing = dir.filePath("none.mp3");
+    const FsSize size = fs.fileSize(missing);
+    EXPECT_FALSE(size.ok());
+    EXPECT_EQ(size.error, "No such file or directory");
+    EXPECT_EQ(fs.copyFile(missing, dir.filePath("x")).error, "No such file or directory");
+
+    const QString a = dir.filePath("a.bin");
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("12345");
+    f.close();
+    EXPECT_EQ(*fs.fileSize(a).bytes, 5);
+    const QString deep = dir.filePath("x/y/z");
+    ASSERT_TRUE(fs.makeFolders(deep).ok);
+    ASSERT_TRUE(fs.copyFile(a, deep + "/b.bin").ok);
+    ASSERT_TRUE(fs.copyFile(a, deep + "/b.bin").ok);  // replaces
+    const FsListing l = fs.listFolder(dir.path());
+    EXPECT_EQ(l.files, QStringList{"a.bin"});
+    EXPECT_EQ(l.folders, QStringList{"x"});
+    QFile::setPermissions(deep + "/b.bin", QFileDevice::ReadOwner);
+    EXPECT_TRUE(fs.deleteFolderForced(dir.filePath("x")).ok);
+    EXPECT_FALSE(fs.folderExists(dir.filePath("x")));
+    EXPECT_EQ(fs.volumeTotalSize(dir.filePath("nowhere")).state, VolumeSize::State::NotReady);
+    EXPECT_EQ(fs.volumeTotalSize(dir.path()).state, VolumeSize::State::Ok);
+}
+
+TEST(SingleInstance, SecondCopyIsRefusedAndACrashedCopysLockIsTakenOver) {
+    QTemporaryDir dir;
+    const QString lock = dir.filePath("loadwise.lock");
+    {
+        LockFileInstance first(lock), second(lock);
+        EXPECT_TRUE(first.acquire());
+        EXPECT_FALSE(second.acquire());
+    }
+    // A copy that ends without releasing its lock, as a crash would.
+    const pid_t child = fork();
+    if (child == 0) {
+        LockFileInstance dying(lock);
+        _exit(dying.acquire() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(lock));
+    LockFileInstance next(lock);
+    EXPECT_TRUE(next.acquire());
+}
+
+}
