@@ -1,5 +1,105 @@
+#include "app/Binder.h"
 #include "app/PageViews.h"
 #include "model/Core.h"
-#include <QWidget>
 
-QWidget* buildSetupPage(Core&, QWidget* parent) { return new QWidget(parent); }
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+// An option button with its caption in a label beside it.
+void addOption(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent) {
+    auto* o = new QRadioButton(parent);
+    bind::option(o, option);
+    auto* l = new QLabel(parent);
+    bind::label(l, caption);
+    l->setBuddy(o);
+    grid->addWidget(o, row, 0);
+    grid->addWidget(l, row, 1);
+}
+}
+
+QWidget* buildSetupPage(Core& core, QWidget* parent) {
+    SetupControls& s = core.f.setup;
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("SetupPage"));
+    auto* columns = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    // Chime settings: where the chime comes from, and how often it sounds.
+    auto* chime = new QGroupBox(page);
+    bind::frame(chime, s.fraChimeSettings);
+    auto* chimeLay = new QVBoxLayout(chime);
+    auto* source = new QGroupBox(chime);
+    bind::frame(source, s.Frame11);
+    auto* sourceGrid = new QGridLayout(source);
+    addOption(sourceGrid, 0, s.buttDisableChime, s.Label9, source);
+    addOption(sourceGrid, 1, s.buttPlayExtChime, s.Label20, source);
+    addOption(sourceGrid, 2, s.buttPlayIntChime, s.Label22, source);
+    auto* fileLabel = new QLabel(source);
+    bind::label(fileLabel, s.Label24);
+    sourceGrid->addWidget(fileLabel, 3, 1);
+    auto* fileRow = new QHBoxLayout;
+    auto* fileBox = new QLineEdit(source);
+    bind::lineEdit(fileBox, s.txtChimeFileName);
+    auto* browse = new QPushButton(source);
+    bind::button(browse, s.buttGetChimeFile);
+    fileRow->addWidget(fileBox, 1);
+    fileRow->addWidget(browse);
+    sourceGrid->addLayout(fileRow, 4, 1);
+    sourceGrid->setColumnStretch(1, 1);
+    chimeLay->addWidget(source);
+    auto* repeat = new QGroupBox(chime);
+    bind::frame(repeat, s.Frame10);
+    auto* repeatGrid = new QGridLayout(repeat);
+    addOption(repeatGrid, 0, s.buttChimeAlways, s.Label17, repeat);
+    addOption(repeatGrid, 1, s.buttChimeOnce, s.Label19, repeat);
+    repeatGrid->setColumnStretch(1, 1);
+    chimeLay->addWidget(repeat);
+    left->addWidget(chime);
+
+    // The two title lines shown at power-up.
+    auto* title = new QGroupBox(page);
+    bind::frame(title, s.fraCardTitle);
+    auto* titleGrid = new QGridLayout(title);
+    int row = 0;
+    for (auto [label, box] : {std::pair{&s.Label12, &s.txtCardTitle1}, std::pair{&s.Label15, &s.txtCardTitle2}}) {
+        auto* l = new QLabel(title);
+        bind::label(l, *label);
+        auto* e = new QLineEdit(title);
+        bind::lineEdit(e, *box);
+        e->setFont(fixed);
+        e->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(18, QLatin1Char('M'))));
+        titleGrid->addWidget(l, row, 0);
+        titleGrid->addWidget(e, row, 1);
+        ++row;
+    }
+    left->addWidget(title);
+    left->addStretch(1);
+
+    // The default languages, several of which may be selected.
+    auto* langs = new QGroupBox(page);
+    bind::frame(langs, s.fraDefaultLangs);
+    auto* langsLay = new QVBoxLayout(langs);
+    auto* list = new QListWidget(langs);
+    bind::listWidget(list, core.p.lstDefaultLangs);
+    list->setFont(fixed);
+    langsLay->addWidget(list);
+    right->addWidget(langs, 1);
+
+    auto* systemText = new QPushButton(page);
+    bind::button(systemText, s.buttAdvancedSettings);
+    right->addWidget(systemText, 0, Qt::AlignRight);
+    return page;
+}

@@ -1,9 +1,268 @@
 #include "cardfile/CardFileCommands.h"
+
+#include "cardcreate/CardChecks.h"
+#include "cardfile/CardFileReader.h"
+#include "cardfile/CardFileWriter.h"
+#include "content/Mp3Info.h"
+#include "content/MusicContent.h"
 #include "model/Core.h"
+#include "model/StartUp.h"
+#include "platform/Dialogs.h"
+#include "triggers/TriggerPage.h"
 
-CardFileCommands::CardFileCommands(Core& core) : c(core) {}
+#include <QFile>
 
-CardFileCommands::Result CardFileCommands::openPath(const QString&) { return {false, false, QStringLiteral("not available yet")}; }
-CardFileCommands::Result CardFileCommands::savePath(const QString&) { return {false, false, QStringLiteral("not available yet")}; }
+namespace {
+const QString kLoseChanges = QStringLiteral("You will lose any unsaved changes!  Continue? ");
+const QString kReallyExit = QStringLiteral("Changes will be lost unless the card file was saved.  Really exit?");
+const QString kContinuousMix = QStringLiteral("<Continuous Mix>");
+const QString kPlayFullList = QStringLiteral("<Play Full List>");
+}
 
-bool CardFileCommands::Form_QueryUnload() { return true; }
+const QString& CardFileCommands::cardFileFilter() {
+    static const QString filter = QStringLiteral("ZEV-300 Card files (*.crd3)|*.crd3");
+    return filter;
+}
+
+CardFileCommands::CardFileCommands(Core& core) : c(core) {
+    c.f.mnuFileNew.onClick = [this] { mnuFileNew_Click(); };
+    c.f.mnuFileOpen.onClick = [this] { mnuFileOpen_Click(); };
+    c.f.mnuFileSave.onClick = [this] { mnuFileSave_Click(); };
+    c.f.mnuFileSaveAs.onClick = [this] { mnuFileSaveAs_Click(); };
+    c.f.mnuFileExit.onClick = [this] { mnuFileExit_Click(); };
+}
+
+std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
+    request.fileName = fileName_;
+    auto chosen = c.dialogs().fileDialog(request);
+    if (chosen) fileName_ = *chosen;
+    return chosen;
+}
+
+// ---- New, Exit, closing ---------------------------------------------------------------
+
+void CardFileCommands::mnuFileNew_Click() {
+    if (c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
+        return;
+    c.p.clear();
+    c.startUp->Form_Load();
+    c.mp3->refreshCardTotals();
+}
+
+void CardFileCommands::mnuFileExit_Click() {
+    if (c.p.changed &&
+        c.dialogs().message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    c.quit();
+}
+
+bool CardFileCommands::Form_QueryUnload() {
+    if (!c.p.changed) return true;
+    return c.dialogs().message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+// ---- Save, Save As --------------------------------------------------------------------
+
+CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
+    QByteArray bytes;
+    QString why;
+    if (!cardfile::encodeRecords(cardfile::recordSequence(c), bytes, &why))
+        return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, why)};
+    if (!cardfile::writeFileAtomically(path, bytes, &why))
+        return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, why)};
+    c.p.changed = false;
+    return {};
+}
+
+void CardFileCommands::saveWithMessage(const QString& path) {
+    const Result r = savePath(path);
+    if (!r.ok) c.dialogs().message(r.error, MsgIcon::Exclamation);
+}
+
+void CardFileCommands::mnuFileSaveAs_Click() {
+    FileDialogRequest r;
+    r.save = true;
+    r.filter = cardFileFilter();
+    r.filterIndex = 1;
+    r.initialDir = c.p.appDir;
+    r.defaultExt = QStringLiteral("crd3");
+    r.overwritePrompt = true;
+    r.pathMustExist = true;
+    r.hideReadOnly = true;
+    const auto path = dlgCrdFile(r);
+    if (!path) return;
+    saveWithMessage(*path);
+}
+
+void CardFileCommands::mnuFileSave_Click() {
+    if (fileName_.isEmpty()) {
+        mnuFileSaveAs_Click();
+        return;
+    }
+    saveWithMessage(fileName_);
+}
+
+// ---- Open -----------------------------------------------------------------------------
+
+void CardFileCommands::mnuFileOpen_Click() {
+    // Unsaved work is kept unless the operator lets it go.
+    if (c.p.changed &&
+        c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
+        return;
+    FileDialogRequest r;
+    r.save = false;
+    r.filter = cardFileFilter();
+    r.filterIndex = 1;
+    r.initialDir = c.p.appDir;
+    r.overwritePrompt = true;
+    r.pathMustExist = true;
+    r.hideReadOnly = true;
+    const auto path = dlgCrdFile(r);
+    if (!path) return;
+    const Result res = openPath(*path);
+    if (!res.ok || res.damaged) c.dialogs().message(res.error, MsgIcon::Exclamation);
+}
+
+CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {false, false, QStringLiteral("The card file %1 could not be opened: %2.").arg(path, file.errorString())};
+    if (file.isSequential())
+        return {false, false, QStringLiteral("The card file %1 could not be opened: it is not a regular file.").arg(path)};
+
+    Result result;
+    c.p.clear();
+    musicSeen_ = false;
+    lastMusicGroup_ = CardValue();
+    CardFileReader reader(file, file.size());
+    for (;;) {
+        const CardFileReader::Status s = reader.next(c.p.ioRecord);
+        if (s == CardFileReader::Status::End) break;
+        QString why;
+        if (s == CardFileReader::Status::Damaged) why = reader.problem();
+        else if (dispatchRecord(c.p.ioRecord, &why)) continue;
+        result.damaged = true;
+        result.error = QStringLiteral(
+                           "The card file %1 is damaged (%2, at byte %3) and was read only in part.  "
+                           "Saving now would store only the part that was read.")
+                           .arg(path, why, QString::number(reader.recordOffset()));
+        break;
+    }
+    postLoadCheck();
+    file.close();
+    c.mp3->refreshCardTotals();
+    c.triggers->refreshJogMode();
+    if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
+    return result;
+}
+
+bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
+    Project& p = c.p;
+    const QString kind = r.kind.toText();
+    if (kind == QLatin1String("lstSpTitles")) {
+        p.lstSpTitles.addItem(r.value.toText());
+    } else if (kind == QLatin1String("lstLangs")) {
+        p.lstLangs.addItem(r.value.toText());
+    } else if (kind == QLatin1String("lstDefaultLangs")) {
+        p.defaultLangs.push_back(r);
+    } else if (kind == QLatin1String("speech")) {
+        p.mediaItems.push_back(r);
+    } else if (kind == QLatin1String("music")) {
+        // A new run of one list's records makes a new music list.
+        if (!musicSeen_ || r.group != lastMusicGroup_) {
+            c.f.music.txtNewMuList.setText(r.group.toText());
+            c.music->buttAddMuList_Click();
+        }
+        musicSeen_ = true;
+        lastMusicGroup_ = r.group;
+        c.f.music.txtNewMuTrack.setText(r.name.toText());
+        c.music->buttAddMuTrack_Click();
+        p.mediaItems.push_back(r);
+    } else if (kind == QLatin1String("stext")) {
+        bool ok = false;
+        const int i = r.name.toInt(&ok);
+        if (!ok || i < 0 || i > 18) {
+            if (error) *error = QStringLiteral("a display text has the index \"%1\"").arg(r.name.toText());
+            return false;
+        }
+        p.systemTexts[size_t(i)].group = r.group;
+        if (i < 18) c.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
+    } else if (kind == QLatin1String("setup")) {
+        SetupControls& s = c.f.setup;
+        const QString key = r.group.toText();
+        if (key == QLatin1String("title1")) s.txtCardTitle1.setText(r.value.toText());
+        else if (key == QLatin1String("title2")) s.txtCardTitle2.setText(r.value.toText());
+        else if (key == QLatin1String("chimefile")) s.txtChimeFileName.setText(r.value.toText());
+        else if (key == QLatin1String("chimealways")) s.buttChimeAlways.setSelected(r.value.toBool());
+        else if (key == QLatin1String("chimeonce")) s.buttChimeOnce.setSelected(r.value.toBool());
+        else if (key == QLatin1String("extchime")) s.buttPlayExtChime.setSelected(r.value.toBool());
+        else if (key == QLatin1String("intchime")) s.buttPlayIntChime.setSelected(r.value.toBool());
+        else if (key == QLatin1String("disablechime")) s.buttDisableChime.setSelected(r.value.toBool());
+        else if (key == QLatin1String("cfdrive")) p.cfDrive = r.value;
+        else if (key == QLatin1String("jogmode")) {
+            c.f.trig.chkJogMode.setChecked(r.value.toInt() != 0);
+            c.triggers->refreshJogMode();
+        }
+    } else if (kind == QLatin1String("powerup")) {
+        p.powerUp = r;
+        if (r.tag == QLatin1String("musi")) p.powerUp.kind = CardValue("music");
+        else if (r.tag == QLatin1String("spee")) p.powerUp.kind = CardValue("speech");
+    } else if (kind == QLatin1String("dtrig")) {
+        bool ok = false;
+        const int i = r.tag.trimmed().toInt(&ok);
+        if (!ok || i < 0 || i > 6) {
+            QString shown = r.tag;
+            shown.replace(QChar(0), QLatin1String("\\0"));
+            if (error) *error = QStringLiteral("a trigger has the number \"%1\"").arg(shown);
+            return false;
+        }
+        p.triggers[size_t(i)] = r;
+    } else if (kind == QLatin1String("gtrigs")) {
+        p.gpsTriggers.push_back(r);
+    }
+    return true;
+}
+
+void CardFileCommands::postLoadCheck() {
+    Project& p = c.p;
+    auto anyItem = [&](auto pred) {
+        for (const CardRecord& m : p.mediaItems)
+            if (pred(m)) return true;
+        return false;
+    };
+    // Assignments to the pseudo-entries of the trigger page have no item of their own.
+    auto pseudoValid = [&](const CardRecord& r) {
+        if (r.group == kContinuousMix) return true;
+        if (r.name == kPlayFullList)
+            return anyItem([&](const CardRecord& m) { return m.kind == "music" && m.group == r.group; });
+        return false;
+    };
+    auto nameAndGroup = [&](const CardRecord& r) {
+        return pseudoValid(r) || anyItem([&](const CardRecord& m) { return m.name == r.name && m.group == r.group; });
+    };
+    auto nameOnly = [&](const CardRecord& r) {
+        return anyItem([&](const CardRecord& m) { return m.name == r.name; });
+    };
+
+    // 1. Triggers.
+    for (CardRecord& t : p.triggers) {
+        bool valid = false;
+        if (t.value == "speech")
+            valid = anyItem([&](const CardRecord& m) { return m.kind == "speech" && m.name == t.name; });
+        else if (t.value == "music")
+            valid = pseudoValid(t) || anyItem([&](const CardRecord& m) {
+                        return m.kind == "music" && m.name == t.name && m.group == t.group;
+                    });
+        if (!valid) t.value = CardValue("empty");
+    }
+    // 2. GPS triggers.
+    for (CardRecord& g : p.gpsTriggers) {
+        const bool valid = g.group == "!speech!" ? nameOnly(g) : nameAndGroup(g);
+        if (!valid) g.kind = CardValue("empty");
+    }
+    // 3. Power-up.
+    if (p.powerUp.kind != "empty") {
+        const bool valid = p.powerUp.kind == "speech" ? nameOnly(p.powerUp) : nameAndGroup(p.powerUp);
+        if (!valid) p.powerUp.kind = CardValue("empty");
+    }
+}

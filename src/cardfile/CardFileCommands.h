@@ -1,8 +1,11 @@
 #pragma once
+#include "model/CardRecord.h"
 #include <QString>
+#include <optional>
 class Core;
+struct FileDialogRequest;
 
-// New, Open, Save, Save As, Exit.
+// New, Open, Save, Save As, Exit, and closing the main window.
 class CardFileCommands {
 public:
     explicit CardFileCommands(Core& core);
@@ -13,13 +16,38 @@ public:
         QString error;         // what went wrong, for a person
     };
     // Open without the dialog and without questions: clear, read, post-load check, refresh.
+    // A file that cannot be opened at all leaves the project as it was.
     Result openPath(const QString& path);
-    // Write the project to path (what Save As does after its dialog).
+    // Write the project to path (what Save As does after its dialog); sets changed := false.
+    // On failure nothing is written and the file that was there stays whole.
     Result savePath(const QString& path);
 
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
     // The operator closes the main window: true when it may close.
     bool Form_QueryUnload();
 
+    // The common file dialog of the card file commands (dlgCrdFile): it proposes and
+    // remembers the name last chosen, which Save uses.
+    std::optional<QString> dlgCrdFile(FileDialogRequest request);
+    const QString& fileName() const { return fileName_; }
+    void setFileName(const QString& name) { fileName_ = name; }
+
+    // One record read from a card file, acted on by its kind.
+    // False when the record is an error that ends reading (a bad trigger or text index).
+    bool dispatchRecord(const CardRecord& r, QString* error);
+    // Removes assignments whose target is not in mediaItems.
+    void postLoadCheck();
+
+    static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
+
 private:
+    void saveWithMessage(const QString& path);
     Core& c;
+    QString fileName_;
+    bool musicSeen_ = false;  // a "music" record was read from this file already
+    CardValue lastMusicGroup_;
 };

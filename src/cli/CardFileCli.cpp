@@ -1,4 +1,115 @@
+// loadwise-cli convert and show.
 #include "cli/CliCommands.h"
 
-int cliConvert(const QStringList&) { std::fputs("loadwise-cli: convert is not available yet\n", stderr); return 1; }
-int cliShow(const QStringList&) { std::fputs("loadwise-cli: show is not available yet\n", stderr); return 1; }
+#include "cardfile/CardFileCommands.h"
+#include "cardfile/CardFileReader.h"
+#include "model/Core.h"
+#include "model/StartUp.h"
+#include "platform/FileSystem.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TagReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+void errorLine(const QString& text) {
+    std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData());
+}
+
+// A text with quotes, backslashes, NULs and other control characters made visible.
+QString quoted(const QString& s) {
+    QString out = QStringLiteral("\"");
+    for (QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (u == 0) out += QStringLiteral("\\0");
+        else if (u == '"') out += QStringLiteral("\\\"");
+        else if (u == '\\') out += QStringLiteral("\\\\");
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) out += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else out += ch;
+    }
+    return out + QLatin1Char('"');
+}
+
+QString describe(const CardValue& v, bool utf8) {
+    switch (v.type()) {
+    case CardValue::Type::Empty: return QStringLiteral("empty");
+    case CardValue::Type::Integer: return QStringLiteral("int:%1").arg(v.rawInt());
+    case CardValue::Type::Boolean: return v.rawInt() ? QStringLiteral("bool:true") : QStringLiteral("bool:false");
+    case CardValue::Type::Text:
+        return (utf8 ? QStringLiteral("text(utf-8):") : QStringLiteral("text:")) + quoted(v.toText());
+    }
+    return {};
+}
+
+// A core as the program has it after start-up, with no window and no questions.
+struct HeadlessCore {
+    ScriptedDialogs dialogs;
+    PosixFileSystem fs;
+    TagLibReader tags;
+    Core core{Platform{dialogs, fs, tags, nullptr, QCoreApplication::applicationDirPath()}};
+    HeadlessCore() { core.startUp->Form_Load(); }
+};
+
+}
+
+int cliConvert(const QStringList& args) {
+    if (args.size() != 2) {
+        errorLine(QStringLiteral("convert needs two arguments: IN.crd3 OUT.crd3"));
+        return 2;
+    }
+    HeadlessCore h;
+    const auto opened = h.core.cardFile->openPath(args[0]);
+    if (!opened.ok || opened.damaged) {
+        errorLine(opened.error + QStringLiteral("  Nothing was written."));
+        return 1;
+    }
+    const auto saved = h.core.cardFile->savePath(args[1]);
+    if (!saved.ok) {
+        errorLine(saved.error);
+        return 1;
+    }
+    return 0;
+}
+
+int cliShow(const QStringList& args) {
+    if (args.size() != 1) {
+        errorLine(QStringLiteral("show needs one argument: FILE.crd3"));
+        return 2;
+    }
+    QFile file(args[0]);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errorLine(QStringLiteral("%1: %2").arg(args[0], file.errorString()));
+        return 1;
+    }
+    if (file.isSequential()) {
+        errorLine(QStringLiteral("%1: not a regular file").arg(args[0]));
+        return 1;
+    }
+    CardFileReader reader(file, file.size());
+    CardRecord r;
+    int n = 0;
+    for (;;) {
+        const auto s = reader.next(r);
+        if (s == CardFileReader::Status::End) break;
+        if (s == CardFileReader::Status::Damaged) {
+            std::fflush(stdout);
+            errorLine(QStringLiteral("%1: damaged at byte %2: %3").arg(args[0], QString::number(reader.recordOffset()), reader.problem()));
+            return 1;
+        }
+        const auto& u = reader.utf8Fields();
+        // Built by concatenation: the texts may hold "%1" themselves.
+        const QString line = QString::number(n++) + QStringLiteral(" @") + QString::number(reader.recordOffset()) +
+                             QStringLiteral("  kind=") + describe(r.kind, u[0]) +
+                             QStringLiteral("  name=") + describe(r.name, u[1]) +
+                             QStringLiteral("  group=") + describe(r.group, u[2]) +
+                             QStringLiteral("  value=") + describe(r.value, u[3]) +
+                             QStringLiteral("  endlessLoop=") + QString::number(r.endlessLoop) +
+                             QStringLiteral(" cancelOnInt=") + QString::number(r.cancelOnInt) +
+                             QStringLiteral(" loudVolume=") + QString::number(r.loudVolume) +
+                             QStringLiteral("  tag=") + quoted(r.tag) + QLatin1Char('\n');
+        std::fputs(line.toUtf8().constData(), stdout);
+    }
+    return 0;
+}

@@ -1,12 +1,32 @@
 #include "triggers/SystemTextDialog.h"
 #include "model/Core.h"
+#include "platform/Dialogs.h"
 
-SystemTextDialog::SystemTextDialog(Core& core) : c(core) {}
+namespace {
+const QString kForm = QStringLiteral("frmSystemText");
+}
+
+SystemTextDialog::SystemTextDialog(Core& core) : c(core) {
+    auto& form = c.f.systemText;
+    form.buttSystemTextRestore.onClick = [this] { buttSystemTextRestore_Click(); };
+    form.buttSystemTextSave.onClick = [this] { buttSystemTextSave_Click(); };
+    form.buttSystemTextCancel.onClick = [this] { buttSystemTextCancel_Click(); };
+    for (int i = 0; i < 18; ++i)
+        form.txtSystemText[size_t(i)].onKeyPress = [this, i](int code) { return txtSystemText_KeyPress(i, code); };
+    c.f.setup.buttAdvancedSettings.onClick = [this] { buttAdvancedSettings_Click(); };
+}
 
 void SystemTextDialog::load() {
     if (loaded_) return;
     loaded_ = true;
     buttSystemTextRestore_Click();
+}
+
+void SystemTextDialog::buttAdvancedSettings_Click() {
+    c.p.changed = true;
+    load();
+    c.f.systemText.frmSystemText.setVisible(true);
+    c.dialogs().showForm(kForm, false);
 }
 
 void SystemTextDialog::buttSystemTextRestore_Click() {
@@ -18,4 +38,35 @@ void SystemTextDialog::buttSystemTextRestore_Click() {
         r.group = CardValue(form.txtSystemText[size_t(i)].text());
         r.name = CardValue::integer(int16_t(i));
     }
+}
+
+void SystemTextDialog::buttSystemTextSave_Click() {
+    c.p.changed = true;
+    auto& form = c.f.systemText;
+    for (int i = 0; i < 18; ++i) {
+        CardRecord& r = c.p.systemTexts[size_t(i)];
+        r.kind = CardValue("stext");
+        r.group = CardValue(form.txtSystemText[size_t(i)].text());
+        r.name = CardValue::integer(int16_t(i));
+    }
+    hide();
+}
+
+void SystemTextDialog::buttSystemTextCancel_Click() {
+    c.p.changed = true;
+    hide();
+}
+
+bool SystemTextDialog::txtSystemText_KeyPress(int i, int keyCode) {
+    const TextBox& box = c.f.systemText.txtSystemText.at(size_t(i));
+    if (box.text().size() > MaxTyped - 1 && keyCode != TextBox::Backspace) {
+        c.dialogs().beep();
+        return false;
+    }
+    return true;
+}
+
+void SystemTextDialog::hide() {
+    c.f.systemText.frmSystemText.setVisible(false);
+    c.dialogs().hideForm(kForm);
 }

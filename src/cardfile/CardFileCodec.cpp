@@ -1,0 +1,129 @@
+#include "cardfile/CardFileCodec.h"
+#include "model/Cp1252.h"
+
+#include <QList>
+
+namespace cardfile {
+
+namespace {
+void put16(QByteArray& out, uint16_t v) {
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+}
+
+bool hasHighByte(const QByteArray& b) {
+    for (char ch : b)
+        if (static_cast<unsigned char>(ch) >= 0x80) return true;
+    return false;
+}
+
+QString shortened(const QString& s) {
+    return s.size() <= 40 ? s : s.left(40) + QStringLiteral("...");
+}
+}
+
+bool isValidUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) { ++i; continue; }
+        int len;
+        uint32_t cp;
+        if (b >= 0xC2 && b <= 0xDF) { len = 2; cp = b & 0x1F; }
+        else if (b >= 0xE0 && b <= 0xEF) { len = 3; cp = b & 0x0F; }
+        else if (b >= 0xF0 && b <= 0xF4) { len = 4; cp = b & 0x07; }
+        else return false;
+        if (i + len > n) return false;
+        for (int k = 1; k < len; ++k) {
+            const unsigned char cb = p[i + k];
+            if ((cb & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cb & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+QByteArray encodeText(const QString& text, bool* asUtf8) {
+    if (cp1252::canEncode(text)) {
+        QByteArray b = cp1252::encode(text);
+        // Bytes such as "Ã©" would read back as UTF-8 ("é"); such a text goes as UTF-8.
+        if (!(hasHighByte(b) && isValidUtf8(b))) {
+            if (asUtf8) *asUtf8 = false;
+            return b;
+        }
+    }
+    if (asUtf8) *asUtf8 = true;
+    return text.toUtf8();
+}
+
+QString decodeText(const QByteArray& bytes, bool* asUtf8) {
+    const bool utf8 = hasHighByte(bytes) && isValidUtf8(bytes);
+    if (asUtf8) *asUtf8 = utf8;
+    return utf8 ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
+}
+
+QByteArray encodeTag(const QString& tag) {
+    QByteArray out;
+    const auto chars = tag.toUcs4();
+    for (int i = 0; i < 4; ++i) {
+        if (i >= chars.size()) { out.append(' '); continue; }
+        const int b = cp1252::byteOf(chars[i]);
+        out.append(char(b < 0 ? '?' : b));
+    }
+    return out;
+}
+
+QString decodeTag(const QByteArray& bytes) { return cp1252::decode(bytes); }
+
+bool appendValue(QByteArray& out, const CardValue& v, QString* error) {
+    switch (v.type()) {
+    case CardValue::Type::Empty:
+        put16(out, 0);
+        return true;
+    case CardValue::Type::Integer:
+        put16(out, 2);
+        put16(out, uint16_t(v.rawInt()));
+        return true;
+    case CardValue::Type::Boolean:
+        put16(out, 11);
+        put16(out, v.rawInt() ? 0xFFFF : 0x0000);
+        return true;
+    case CardValue::Type::Text: {
+        const QByteArray b = encodeText(v.toText());
+        if (b.size() > MaxTextBytes) {
+            if (error)
+                *error = QStringLiteral("the text \"%1\" is %2 bytes long; a card file holds at most 65,535 bytes per text")
+                             .arg(shortened(v.toText()), QString::number(b.size()));
+            return false;
+        }
+        put16(out, 8);
+        put16(out, uint16_t(b.size()));
+        out.append(b);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool appendRecord(QByteArray& out, const CardRecord& r, QString* error) {
+    const qsizetype start = out.size();
+    for (const CardValue* v : {&r.kind, &r.name, &r.group, &r.value}) {
+        if (!appendValue(out, *v, error)) {
+            out.truncate(start);
+            return false;
+        }
+    }
+    put16(out, uint16_t(r.endlessLoop));
+    put16(out, uint16_t(r.cancelOnInt));
+    put16(out, uint16_t(r.loudVolume));
+    out.append(encodeTag(r.tag));
+    return true;
+}
+
+}

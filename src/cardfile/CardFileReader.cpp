@@ -1,0 +1,108 @@
+#include "cardfile/CardFileReader.h"
+#include "cardfile/CardFileCodec.h"
+
+#include <QBuffer>
+
+CardFileReader::CardFileReader(QIODevice& device, qint64 limit) : device_(&device), limit_(limit < 0 ? 0 : limit) {}
+
+CardFileReader::CardFileReader(const QByteArray& bytes) {
+    auto* buffer = new QBuffer;
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    owned_ = device_ = buffer;
+    limit_ = bytes.size();
+}
+
+CardFileReader::~CardFileReader() { delete owned_; }
+
+bool CardFileReader::read(char* into, qint64 n) {
+    if (n > limit_ - pos_) return false;
+    qint64 got = 0;
+    while (got < n) {
+        const qint64 r = device_->read(into + got, n - got);
+        if (r <= 0) return false;
+        got += r;
+    }
+    pos_ += n;
+    return true;
+}
+
+bool CardFileReader::read16(uint16_t& v) {
+    unsigned char b[2];
+    if (!read(reinterpret_cast<char*>(b), 2)) return false;
+    v = uint16_t(b[0] | (b[1] << 8));
+    return true;
+}
+
+CardFileReader::Status CardFileReader::fail(const QString& why) {
+    problem_ = why;
+    done_ = Status::Damaged;
+    return done_;
+}
+
+bool CardFileReader::readValue(CardValue& v, bool& utf8, const char* field) {
+    utf8 = false;
+    uint16_t type = 0;
+    if (!read16(type)) {
+        problem_ = QStringLiteral("the record ends inside its %1").arg(QLatin1String(field));
+        return false;
+    }
+    uint16_t payload = 0;
+    switch (type) {
+    case 0: v = CardValue(); return true;
+    case 2:
+        if (!read16(payload)) break;
+        v = CardValue::integer(int16_t(payload));
+        return true;
+    case 11:
+        if (!read16(payload)) break;
+        v = CardValue::boolean(payload != 0);
+        return true;
+    case 8: {
+        if (!read16(payload)) break;
+        if (payload > limit_ - pos_) {
+            problem_ = QStringLiteral("the %1 text is %2 bytes long, more than the rest of the file")
+                           .arg(QLatin1String(field)).arg(payload);
+            return false;
+        }
+        QByteArray bytes(payload, Qt::Uninitialized);
+        if (!read(bytes.data(), payload)) break;
+        v = CardValue(cardfile::decodeText(bytes, &utf8));
+        return true;
+    }
+    default:
+        problem_ = QStringLiteral("the %1 has the unknown type code %2").arg(QLatin1String(field)).arg(type);
+        return false;
+    }
+    problem_ = QStringLiteral("the record ends inside its %1").arg(QLatin1String(field));
+    return false;
+}
+
+CardFileReader::Status CardFileReader::next(CardRecord& out) {
+    if (done_ != Status::Record) return done_;
+    recordStart_ = pos_;
+    if (pos_ >= limit_) {
+        done_ = Status::End;
+        return done_;
+    }
+    CardRecord r;
+    std::array<bool, 4> utf8{};
+    const char* fields[4] = {"kind", "name", "group", "value"};
+    CardValue* values[4] = {&r.kind, &r.name, &r.group, &r.value};
+    for (int i = 0; i < 4; ++i)
+        if (!readValue(*values[i], utf8[size_t(i)], fields[i])) return fail(problem_);
+    uint16_t attr[3];
+    const char* attrNames[3] = {"endlessLoop", "cancelOnInt", "loudVolume"};
+    for (int i = 0; i < 3; ++i)
+        if (!read16(attr[i]))
+            return fail(QStringLiteral("the record ends inside its %1").arg(QLatin1String(attrNames[i])));
+    r.endlessLoop = int16_t(attr[0]);
+    r.cancelOnInt = int16_t(attr[1]);
+    r.loudVolume = int16_t(attr[2]);
+    char tag[4];
+    if (!read(tag, 4)) return fail(QStringLiteral("the record ends inside its tag"));
+    r.tag = cardfile::decodeTag(QByteArray(tag, 4));
+    utf8_ = utf8;
+    out = r;
+    return Status::Record;
+}

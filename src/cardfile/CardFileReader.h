@@ -1,0 +1,46 @@
+#pragma once
+// Reads card file records one at a time. Reading never goes past the size the file had when
+// it was opened, and never allocates more than one text (at most 65,535 bytes) at a time.
+#include "model/CardRecord.h"
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+class QIODevice;
+
+class CardFileReader {
+public:
+    enum class Status { Record, End, Damaged };
+
+    // Reads from device, at most limit bytes from its current position.
+    CardFileReader(QIODevice& device, qint64 limit);
+    // Reads from a byte array (kept by the caller while reading).
+    explicit CardFileReader(const QByteArray& bytes);
+    ~CardFileReader();
+
+    // The next record into r. End: the file ended after a whole record. Damaged: the
+    // record at recordOffset() could not be read completely or decoded (see problem());
+    // r is left as it was. After End or Damaged every call returns the same.
+    Status next(CardRecord& r);
+
+    qint64 recordOffset() const { return recordStart_; }  // where the last record began
+    qint64 offset() const { return pos_; }
+    const QString& problem() const { return problem_; }
+    // For the last record read: which of kind, name, group, value were UTF-8 texts.
+    const std::array<bool, 4>& utf8Fields() const { return utf8_; }
+
+private:
+    bool read(char* into, qint64 n);
+    bool read16(uint16_t& v);
+    bool readValue(CardValue& v, bool& utf8, const char* field);
+    Status fail(const QString& why);
+
+    QIODevice* device_ = nullptr;
+    QIODevice* owned_ = nullptr;
+    qint64 limit_ = 0;
+    qint64 pos_ = 0;
+    qint64 recordStart_ = 0;
+    Status done_ = Status::Record;
+    QString problem_;
+    std::array<bool, 4> utf8_{};
+};

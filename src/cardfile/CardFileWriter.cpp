@@ -1,0 +1,119 @@
+#include "cardfile/CardFileWriter.h"
+#include "cardfile/CardFileCodec.h"
+#include "model/Core.h"
+
+#include <QSaveFile>
+
+namespace cardfile {
+
+std::vector<CardRecord> recordSequence(Core& c) {
+    Project& p = c.p;
+    SetupControls& s = c.f.setup;
+    std::vector<CardRecord> out;
+
+    // 1. Speech titles and languages behind the filler slot of listRecords.
+    p.listRecords = Project::oneSlot();
+    for (const QString& row : p.lstSpTitles.rows()) {
+        CardRecord r;
+        r.kind = CardValue("lstSpTitles");
+        r.value = CardValue(row);
+        p.listRecords.push_back(r);
+    }
+    for (const QString& row : p.lstLangs.rows()) {
+        CardRecord r;
+        r.kind = CardValue("lstLangs");
+        r.value = CardValue(row);
+        p.listRecords.push_back(r);
+    }
+    out.insert(out.end(), p.listRecords.begin(), p.listRecords.end());
+
+    // 2. Default languages, filler included.
+    out.insert(out.end(), p.defaultLangs.begin(), p.defaultLangs.end());
+
+    // 3. Display texts 0 to 17.
+    for (int i = 0; i < 18; ++i) out.push_back(p.systemTexts[size_t(i)]);
+
+    // 4. Setup records: one buffer, only key and value change.
+    p.ioRecord = CardRecord();
+    p.ioRecord.kind = CardValue("setup");
+    auto setup = [&](const char* key, const CardValue& v) {
+        p.ioRecord.group = CardValue(key);
+        p.ioRecord.value = v;
+        out.push_back(p.ioRecord);
+    };
+    setup("title1", CardValue(s.txtCardTitle1.text()));
+    setup("title2", CardValue(s.txtCardTitle2.text()));
+    setup("chimealways", CardValue::boolean(s.buttChimeAlways.selected()));
+    setup("chimeonce", CardValue::boolean(s.buttChimeOnce.selected()));
+    setup("extchime", CardValue::boolean(s.buttPlayExtChime.selected()));
+    setup("intchime", CardValue::boolean(s.buttPlayIntChime.selected()));
+    setup("disablechime", CardValue::boolean(s.buttDisableChime.selected()));
+    setup("chimefile", CardValue(s.txtChimeFileName.text()));
+    setup("cfdrive", p.cfDrive);
+    setup("jogmode", CardValue::integer(c.f.trig.chkJogMode.checked() ? 1 : 0));
+
+    // 5. Power-up assignment.
+    if (p.powerUp.kind != "empty") {
+        p.ioRecord = p.powerUp;
+        p.ioRecord.kind = CardValue("powerup");
+        if (p.powerUp.kind == "speech") p.ioRecord.tag = QStringLiteral("spee");
+        else if (p.powerUp.kind == "music") p.ioRecord.tag = QStringLiteral("musi");
+        out.push_back(p.ioRecord);
+    }
+
+    // 6. Speech items.
+    for (const CardRecord& r : p.mediaItems)
+        if (r.kind == "speech") out.push_back(r);
+
+    // 7. Music items, list by list in the order of lstMuList.
+    for (const QString& list : p.lstMuList.rows())
+        for (const CardRecord& r : p.mediaItems)
+            if (r.kind == "music" && r.group == list) out.push_back(r);
+
+    // 8. The seven triggers.
+    for (const CardRecord& t : p.triggers) {
+        p.ioRecord = t;
+        out.push_back(p.ioRecord);
+    }
+
+    // 9. GPS triggers that were not deleted.
+    for (const CardRecord& g : p.gpsTriggers)
+        if (g.kind != "empty") out.push_back(g);
+    return out;
+}
+
+bool encodeRecords(const std::vector<CardRecord>& records, QByteArray& out, QString* error) {
+    out.clear();
+    for (const CardRecord& r : records) {
+        QString why;
+        if (!appendRecord(out, r, &why)) {
+            if (error) {
+                const QString kind = r.kind.toText();
+                *error = kind.isEmpty() ? why : QStringLiteral("%1 (in a \"%2\" record)").arg(why, kind);
+            }
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}

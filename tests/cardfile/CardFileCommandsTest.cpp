@@ -1,0 +1,194 @@
+// New, Open, Save, Save As, Exit and closing, with their questions, dialogs and failures.
+#include "CardBytes.h"
+#include "cardfile/CardFileCommands.h"
+#include "support/TestCore.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLose = QStringLiteral("You will lose any unsaved changes!  Continue? ");
+const QString kExit = QStringLiteral("Changes will be lost unless the card file was saved.  Really exit?");
+
+struct CardFileCommandsTest : ::testing::Test {
+    TestCore t;
+    QString file = t.path(QStringLiteral("card.crd3"));
+    QByteArray oneLang = CardBytes().t("lstLangs").e().e().t("EN").attrs(0, 0, 0).noTag().b;
+
+    void addLanguage(const QString& name) { t.p().lstLangs.addItem(name); t.p().changed = true; }
+    void expectQuestion(size_t i, const QString& text, MsgAnswer defaultButton) {
+        ASSERT_GT(t.dialogs.messages.size(), i);
+        const MessageRequest& m = t.dialogs.messages[i].request;
+        EXPECT_EQ(m.text, text);
+        EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(m.defaultButton, defaultButton);
+        EXPECT_TRUE(m.title.isEmpty());
+    }
+};
+
+TEST_F(CardFileCommandsTest, NewAsksEvenWithoutChangesAndClearsOnYes) {
+    addLanguage(QStringLiteral("EN"));
+    t.p().changed = false;
+    t.f().systemText.txtSystemText[0].setText(QStringLiteral("edited"));
+    t.dialogs.answers = {MsgAnswer::No};
+    t.f().mnuFileNew.click();
+    expectQuestion(0, kLose, MsgAnswer::No);
+    EXPECT_EQ(t.p().lstLangs.count(), 1);
+
+    t.p().changed = true;
+    t.dialogs.answers = {MsgAnswer::Yes};
+    t.f().mnuFileNew.click();
+    EXPECT_EQ(t.p().lstLangs.count(), 0);
+    EXPECT_FALSE(t.p().changed);
+    EXPECT_EQ(t.p().gpsTriggers[0].kind, QStringLiteral("empty"));
+    EXPECT_EQ(t.f().systemText.txtSystemText[0].text(), QStringLiteral("edited"));
+}
+
+TEST_F(CardFileCommandsTest, SaveAsShowsTheDialogThenSaveUsesTheRememberedName) {
+    t.dialogs.files.push_back(file);
+    t.p().changed = true;
+    t.f().mnuFileSave.click();  // no name yet: Save As
+    ASSERT_EQ(t.dialogs.fileRequests.size(), 1u);
+    const FileDialogRequest& r = t.dialogs.fileRequests[0];
+    EXPECT_TRUE(r.save);
+    EXPECT_EQ(r.filter, QStringLiteral("ZEV-300 Card files (*.crd3)|*.crd3"));
+    EXPECT_EQ(r.filterIndex, 1);
+    EXPECT_EQ(r.initialDir, t.p().appDir);
+    EXPECT_EQ(r.defaultExt, QStringLiteral("crd3"));
+    EXPECT_TRUE(r.overwritePrompt && r.pathMustExist && r.hideReadOnly);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(t.p().changed);
+
+    // The name survives New and a cancelled Open.
+    t.dialogs.answers = {MsgAnswer::Yes};
+    t.f().mnuFileNew.click();
+    t.f().mnuFileOpen.click();  // dialog cancelled
+    addLanguage(QStringLiteral("FR"));
+    t.f().mnuFileSave.click();
+    EXPECT_EQ(t.dialogs.fileRequests.size(), 2u);  // only the Open dialog
+    EXPECT_EQ(t.dialogs.fileRequests[1].fileName, file);
+    EXPECT_TRUE(fileBytes(file).contains("FR"));
+    EXPECT_FALSE(t.p().changed);
+
+    // A cancelled Save As writes nothing and keeps changed.
+    t.p().changed = true;
+    t.f().mnuFileSaveAs.click();
+    EXPECT_TRUE(t.p().changed);
+    EXPECT_TRUE(t.dialogs.messages.size() == 1u);  // only New's question
+}
+
+TEST_F(CardFileCommandsTest, OpenAsksFirstWhenChangedAndKeepsTheProjectUntilAFileIsChosen) {
+    writeBytes(file, oneLang);
+    addLanguage(QStringLiteral("unsaved"));
+
+    t.dialogs.answers = {MsgAnswer::No};
+    t.f().mnuFileOpen.click();
+    expectQuestion(0, kLose, MsgAnswer::No);
+    EXPECT_TRUE(t.dialogs.fileRequests.empty());
+    EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"unsaved"}));
+
+    t.dialogs.answers = {MsgAnswer::Yes};
+    t.f().mnuFileOpen.click();  // dialog cancelled
+    ASSERT_EQ(t.dialogs.fileRequests.size(), 1u);
+    const FileDialogRequest& r = t.dialogs.fileRequests[0];
+    EXPECT_FALSE(r.save);
+    EXPECT_EQ(r.filter, QStringLiteral("ZEV-300 Card files (*.crd3)|*.crd3"));
+    EXPECT_EQ(r.initialDir, t.p().appDir);
+    EXPECT_TRUE(r.overwritePrompt && r.pathMustExist && r.hideReadOnly);
+    EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"unsaved"}));
+    EXPECT_TRUE(t.p().changed);
+
+    t.dialogs.answers = {MsgAnswer::Yes};
+    t.dialogs.files.push_back(file);
+    t.f().mnuFileOpen.click();
+    EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"EN"}));
+    EXPECT_TRUE(t.p().changed);  // Open keeps changed as it was
+    EXPECT_EQ(t.dialogs.messages.size(), 3u);  // three questions, no warning
+
+    // Unchanged: no question.
+    t.p().changed = false;
+    t.dialogs.files.push_back(file);
+    t.f().mnuFileOpen.click();
+    EXPECT_EQ(t.dialogs.messages.size(), 3u);
+    EXPECT_FALSE(t.p().changed);
+}
+
+TEST_F(CardFileCommandsTest, OpenOfAFileThatCannotBeReadSaysSoAndKeepsTheProject) {
+    addLanguage(QStringLiteral("kept"));
+    t.p().changed = false;
+    const QString missing = t.path(QStringLiteral("missing.crd3"));
+    t.dialogs.files.push_back(missing);
+    t.f().mnuFileOpen.click();
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].request.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(t.dialogs.lastText().contains(missing));
+    EXPECT_TRUE(t.dialogs.lastText().contains(QLatin1String("No such file or directory"))) << t.dialogs.lastText().toStdString();
+    EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"kept"}));
+}
+
+TEST_F(CardFileCommandsTest, ADamagedFileLoadsWhatCanBeReadAndWarns) {
+    writeBytes(file, oneLang + oneLang.left(25));
+    t.dialogs.files.push_back(file);
+    t.f().mnuFileOpen.click();
+    EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"EN"}));
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].request.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(t.dialogs.lastText().contains(file));
+    EXPECT_TRUE(t.dialogs.lastText().contains(QLatin1String("read only in part")));
+    EXPECT_EQ(t->cardFile->fileName(), file);
+}
+
+TEST_F(CardFileCommandsTest, AFailedSaveSaysWhyKeepsChangedAndLeavesTheOldFileWhole) {
+    t.dialogs.files.push_back(file);
+    t.f().mnuFileSaveAs.click();
+    const QByteArray old = fileBytes(file);
+    ASSERT_FALSE(old.isEmpty());
+
+    // A text the file cannot hold: refused, nothing written.
+    t.p().lstSpTitles.addItem(QString(70000, QLatin1Char('x')));
+    t.p().changed = true;
+    t.f().mnuFileSave.click();
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].request.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(t.dialogs.lastText().contains(file));
+    EXPECT_TRUE(t.dialogs.lastText().contains(QLatin1String("65,535")));
+    EXPECT_TRUE(t.dialogs.lastText().contains(QLatin1String("xxxxxxxx")));
+    EXPECT_TRUE(t.p().changed);
+    EXPECT_EQ(fileBytes(file), old);
+    EXPECT_EQ(QDir(t.dir.path()).entryList({"card.crd3*"}, QDir::Files | QDir::Hidden), QStringList({"card.crd3"}));
+
+    // A folder that does not exist: the system's reason.
+    t.p().lstSpTitles.clear();
+    const QString nowhere = t.path(QStringLiteral("no/such/folder/card.crd3"));
+    t.dialogs.files.push_back(nowhere);
+    t.f().mnuFileSaveAs.click();
+    ASSERT_EQ(t.dialogs.messages.size(), 2u);
+    EXPECT_TRUE(t.dialogs.lastText().contains(nowhere));
+    EXPECT_TRUE(t.dialogs.lastText().contains(QLatin1String("No such file or directory"))) << t.dialogs.lastText().toStdString();
+    EXPECT_TRUE(t.p().changed);
+}
+
+TEST_F(CardFileCommandsTest, ExitAndClosingAskOnlyWhenChanged) {
+    EXPECT_TRUE(t->cardFile->Form_QueryUnload());
+    t.f().mnuFileExit.click();
+    EXPECT_TRUE(t->ended);
+    EXPECT_TRUE(t.dialogs.messages.empty());
+
+    TestCore u;
+    u.p().changed = true;
+    u.dialogs.answers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::Yes};
+    u.f().mnuFileExit.click();
+    ASSERT_EQ(u.dialogs.messages.size(), 1u);
+    EXPECT_EQ(u.dialogs.messages[0].request.text, kExit);
+    EXPECT_EQ(u.dialogs.messages[0].request.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(u.dialogs.messages[0].request.buttons, MsgButtons::YesNo);
+    EXPECT_FALSE(u->ended);
+    EXPECT_FALSE(u->cardFile->Form_QueryUnload());
+    EXPECT_EQ(u.dialogs.messages[1].request.text, kExit);
+    u.f().mnuFileExit.click();
+    EXPECT_TRUE(u->ended);
+}
+
+}

@@ -1,0 +1,380 @@
+// The byte format of card files: values, records, the writer's record sequence and the
+// reader's dispatch, on files spelled out byte by byte.
+#include "CardBytes.h"
+#include "cardfile/CardFileCodec.h"
+#include "cardfile/CardFileCommands.h"
+#include "cardfile/CardFileReader.h"
+#include "content/MusicContent.h"
+#include "content/SpeechContent.h"
+#include "support/TestCore.h"
+
+#include <gtest/gtest.h>
+
+using cardfile::appendRecord;
+using cardfile::appendValue;
+
+namespace {
+
+QByteArray encoded(const CardRecord& r) {
+    QByteArray out;
+    EXPECT_TRUE(appendRecord(out, r));
+    return out;
+}
+
+// Seven start-up trigger records: kind "dtrig", value "empty", tag "0   " to "6   ".
+CardBytes& startupTriggers(CardBytes& b) {
+    for (int i = 0; i < 7; ++i)
+        b.t("dtrig").e().e().t("empty").attrs(0, 0, 0).tag(QByteArray::number(i) + "   ");
+    return b;
+}
+
+CardBytes& originalTexts(CardBytes& b, int replaced = -1, const QByteArray& with = {}) {
+    const char* texts[18] = {"=Speech=  (Play)", "Choose Languages", "(Language Menu)", "Continuous Mix",
+                             "=Music=   (Play)", "=Music= (Select)", "= End of List =", "(Return to Menu)",
+                             "Play Whole List",  "=Music=   (Play)", " ==< PLAYING >==", " (Push to Pause)",
+                             " == <PAUSED> ==",  " (Push to Play)",  "(Push to change)", " (Hold to Stop) ",
+                             "==< CHIMING >==",  "(Please Wait...)"};
+    for (int i = 0; i < 18; ++i)
+        b.t("stext").i(i).t(i == replaced ? with : QByteArray(texts[i])).e().attrs(0, 0, 0).noTag();
+    return b;
+}
+
+CardBytes& setupRecords(CardBytes& b, const QByteArray& title1, bool jog, bool cfdriveText) {
+    auto setup = [&](const char* key) -> CardBytes& { return b.t("setup").e().t(key); };
+    setup("title1").t(title1).attrs(0, 0, 0).noTag();
+    setup("title2").t("").attrs(0, 0, 0).noTag();
+    setup("chimealways").bo(true).attrs(0, 0, 0).noTag();
+    setup("chimeonce").bo(false).attrs(0, 0, 0).noTag();
+    setup("extchime").bo(true).attrs(0, 0, 0).noTag();
+    setup("intchime").bo(false).attrs(0, 0, 0).noTag();
+    setup("disablechime").bo(false).attrs(0, 0, 0).noTag();
+    setup("chimefile").t("").attrs(0, 0, 0).noTag();
+    if (cfdriveText) setup("cfdrive").t("").attrs(0, 0, 0).noTag();
+    else setup("cfdrive").e().attrs(0, 0, 0).noTag();
+    setup("jogmode").i(jog ? 1 : 0).attrs(0, 0, 0).noTag();
+    return b;
+}
+
+struct CardFileFormat : ::testing::Test {
+    TestCore t;
+    QString file = t.path(QStringLiteral("card.crd3"));
+
+    QByteArray save() {
+        EXPECT_TRUE(t->cardFile->savePath(file).ok);
+        return fileBytes(file);
+    }
+    CardFileCommands::Result open(const QByteArray& bytes) {
+        writeBytes(file, bytes);
+        return t->cardFile->openPath(file);
+    }
+    // Composes a small project through the editing operations.
+    void compose() {
+        auto& s = t.f().speech;
+        for (const char* lang : {"EN", "DE"}) {
+            s.txtNewLang.setText(QString::fromLatin1(lang));
+            t->speech->buttAddLang_Click();
+        }
+        s.txtNewSpTitle.setText(QStringLiteral("Welcome"));
+        t->speech->buttAddSpTitle_Click();
+        t.p().lstSpTitles.setListIndex(0);
+        t.p().lstLangs.setListIndex(0);
+        t.dialogs.files.push_back(QStringLiteral("/cards/welcome_en.mp3"));
+        t->speech->buttAddSpFile_Click();
+
+        auto& m = t.f().music;
+        m.txtNewMuList.setText(QStringLiteral("Jazz"));
+        t->music->buttAddMuList_Click();
+        m.txtNewMuTrack.setText(QStringLiteral("Blue"));
+        t->music->buttAddMuTrack_Click();
+        m.txtNewMuList.setText(QStringLiteral("No files"));
+        t->music->buttAddMuList_Click();
+        m.txtNewMuTrack.setText(QStringLiteral("Silent"));
+        t->music->buttAddMuTrack_Click();
+        t.p().lstMuList.setListIndex(0);
+        t->music->shownTracks().setListIndex(0);
+        t.dialogs.files.push_back(QStringLiteral("/cards/blue.mp3"));
+        t->music->buttAddMuFile_Click();
+
+        t.f().setup.txtCardTitle1.setText(QStringLiteral("HELLO"));
+        t.f().Tabs.select(4);
+        t.p().lstDefaultLangs.setSelected(1, true);
+        t.f().setup.buttAdvancedSettings.click();
+        t.f().systemText.txtSystemText[3].setText(QStringLiteral("Mix"));
+        t.f().systemText.buttSystemTextSave.click();
+        t.f().trig.chkJogMode.setChecked(true);
+    }
+};
+
+TEST(CardFileCodec, TheExampleRecordByteForByte) {
+    CardRecord r;
+    r.kind = CardValue("lstLangs");
+    r.value = CardValue("EN");
+    const QByteArray expected = QByteArray::fromHex("08000800") + "lstLangs" + QByteArray::fromHex("0000" "0000" "08000200") +
+                                "EN" + QByteArray::fromHex("000000000000" "00000000");
+    EXPECT_EQ(encoded(r).toHex(' '), expected.toHex(' '));
+}
+
+TEST(CardFileCodec, ValuesOfEachType) {
+    struct Case { CardValue v; const char* hex; };
+    const Case cases[] = {
+        {CardValue(), "0000"},
+        {CardValue::integer(1), "02000100"},
+        {CardValue::integer(-2), "0200feff"},
+        {CardValue::boolean(true), "0b00ffff"},
+        {CardValue::boolean(false), "0b000000"},
+        {CardValue(""), "08000000"},
+        {CardValue("A\xe2\x82\xac"), "08000200" "4180"},  // "A€": the euro sign is byte 0x80
+        {CardValue("\xc5\x92"), "08000100" "8c"},         // Œ
+        {CardValue("\xce\xa9"), "08000200" "cea9"},       // Ω is not in Windows-1252: UTF-8
+        {CardValue("\xc3\x83\xc2\xa9"), "08000400" "c383c2a9"},  // "Ã©" would read back as "é": UTF-8
+    };
+    for (const Case& c : cases) {
+        QByteArray out;
+        ASSERT_TRUE(appendValue(out, c.v));
+        EXPECT_EQ(out.toHex(), QByteArray(c.hex)) << c.v.toText().toStdString();
+        // And back, with the same type and text.
+        CardFileReader reader(out + QByteArray(16, '\0'));  // three empty values, attributes, tag
+        CardRecord r;
+        ASSERT_EQ(reader.next(r), CardFileReader::Status::Record);
+        EXPECT_TRUE(r.kind.identical(c.v)) << c.hex;
+    }
+}
+
+TEST(CardFileCodec, TextBytesReadAsUtf8OnlyWhenValidAndNotPlainAscii) {
+    struct Case { QByteArray bytes; const char* text; bool utf8; };
+    const Case cases[] = {
+        {"abc", "abc", false},
+        {QByteArray::fromHex("e9"), "\xc3\xa9", false},            // é in Windows-1252
+        {QByteArray::fromHex("c3a9"), "\xc3\xa9", true},           // é in UTF-8
+        {QByteArray::fromHex("80"), "\xe2\x82\xac", false},         // €
+        {QByteArray::fromHex("c0af"), "\xc3\x80\xc2\xaf", false},  // overlong: not UTF-8
+        {QByteArray::fromHex("eda080"), "\xc3\xad\xc2\xa0\xe2\x82\xac", false},  // surrogate: not UTF-8
+        {QByteArray::fromHex("e282"), "\xc3\xa2\xe2\x80\x9a", false},  // cut sequence
+    };
+    for (const Case& c : cases) {
+        bool utf8 = false;
+        EXPECT_EQ(cardfile::decodeText(c.bytes, &utf8), QString::fromUtf8(c.text)) << c.bytes.toHex().constData();
+        EXPECT_EQ(utf8, c.utf8) << c.bytes.toHex().constData();
+    }
+}
+
+TEST(CardFileCodec, TextLongerThan65535BytesIsRefused) {
+    QByteArray out("x");
+    QString error;
+    EXPECT_TRUE(appendValue(out, CardValue(QString(65535, QLatin1Char('a'))), &error));
+    CardRecord r;
+    r.kind = CardValue("speech");
+    r.value = CardValue(QString(65536, QLatin1Char('b')));
+    out = "x";
+    EXPECT_FALSE(appendRecord(out, r, &error));
+    EXPECT_EQ(out, QByteArray("x"));
+    EXPECT_TRUE(error.contains(QLatin1String("bbbb"))) << error.toStdString();
+}
+
+TEST_F(CardFileFormat, GoldenFileOfAProjectMadeByEditing) {
+    compose();
+    CardBytes b;
+    b.filler();
+    b.t("lstSpTitles").e().e().t("Welcome").attrs(0, 0, 0).noTag();
+    b.t("lstLangs").e().e().t("EN").attrs(0, 0, 0).noTag();
+    b.t("lstLangs").e().e().t("DE").attrs(0, 0, 0).noTag();
+    b.filler();
+    b.t("lstDefaultLangs").e().t("DE").e().attrs(0, 0, 0).noTag();
+    originalTexts(b, 3, "Mix");
+    setupRecords(b, "HELLO", true, false);
+    b.t("speech").t("Welcome").t("EN").t("/cards/welcome_en.mp3").attrs(0, -1, 0).noTag();
+    b.t("music").t("Blue").t("Jazz").t("/cards/blue.mp3").attrs(0, -1, 0).noTag();
+    startupTriggers(b);
+    EXPECT_EQ(save().toHex(' '), b.b.toHex(' '));
+    EXPECT_FALSE(t.p().changed);
+}
+
+TEST_F(CardFileFormat, SaveOpenSaveGivesTheSameBytes) {
+    compose();
+    const QByteArray first = save();
+    ASSERT_FALSE(open(first).damaged);
+    const QByteArray second = save();
+    // Open leaves the GPS filler slot with an empty kind: one more filler at the end.
+    EXPECT_EQ(second.toHex(' '), (first + CardBytes().filler().b).toHex(' '));
+    ASSERT_FALSE(open(second).damaged);
+    EXPECT_EQ(save().toHex(' '), second.toHex(' '));
+    // What was read is back in place.
+    EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"EN", "DE"}));
+    EXPECT_EQ(t.p().lstMuList.rows(), QStringList({"Jazz"}));  // the list without files is gone
+    EXPECT_EQ(t.f().systemText.txtSystemText[3].text(), QStringLiteral("Mix"));
+    EXPECT_EQ(t.f().setup.txtCardTitle1.text(), QStringLiteral("HELLO"));
+    EXPECT_TRUE(t.f().trig.chkJogMode.checked());
+    EXPECT_FALSE(t.f().trig.buttTrig[5].visible());
+}
+
+TEST_F(CardFileFormat, ValueTypesAttributesAndTagsOfReadRecordsAreWrittenBack) {
+    const QByteArray kept[] = {
+        CardBytes().t("music").t("T").t("L").t("/m.mp3").attrs(-1, 0, -1).tag("0001").b,
+        CardBytes().t("dtrig").t("T").t("L").t("music").attrs(7, 8, 9).tag(" 3\t\xa0").b,
+        CardBytes().t("gtrigs").t("T").t("L").t("012345.678001234.567").attrs(-1, 0, 0).tag("004 ").b,
+        CardBytes().t("lstDefaultLangs").i(4).t("EN").bo(false).attrs(1, 2, 3).tag(QByteArray("ab\0\xff", 4)).b,
+    };
+    QByteArray file;
+    for (const QByteArray& r : kept) file += r;
+    ASSERT_FALSE(open(file).damaged);
+    const QByteArray out = save();
+    for (const QByteArray& r : kept) EXPECT_TRUE(out.contains(r)) << r.toHex(' ').constData();
+}
+
+TEST_F(CardFileFormat, EdgeCases) {
+    // A fresh project starts with two filler records and writes cfdrive as an empty value.
+    {
+        const QByteArray fresh = save();
+        CardBytes b;
+        b.filler().filler();
+        originalTexts(b);
+        setupRecords(b, "", false, false);
+        startupTriggers(b);
+        EXPECT_EQ(fresh.toHex(' '), b.b.toHex(' '));
+    }
+    // After New (which clears), cfdrive is the empty text.
+    {
+        t.dialogs.answers.push_back(MsgAnswer::Yes);
+        t->cardFile->mnuFileNew_Click();
+        CardBytes b;
+        b.filler().filler();
+        originalTexts(b);
+        setupRecords(b, "", false, true);
+        startupTriggers(b);
+        EXPECT_EQ(save().toHex(' '), b.b.toHex(' '));
+    }
+    struct Case {
+        const char* what;
+        QByteArray file;
+        std::function<void(Project&)> check;
+    };
+    const Case cases[] = {
+        {"non-contiguous list records make the list twice",
+         CardBytes().t("music").t("a").t("L").t("/a").attrs(0, -1, 0).noTag()
+             .t("music").t("b").t("M").t("/b").attrs(0, -1, 0).noTag()
+             .t("music").t("c").t("L").t("/c").attrs(0, -1, 0).noTag().b,
+         [](Project& p) {
+             ASSERT_EQ(p.lstMuList.count(), 3);
+             EXPECT_EQ(p.lstMuList.text(0), QStringLiteral("L"));
+             EXPECT_NE(p.lstMuList.text(2), QStringLiteral("L"));
+             ASSERT_EQ(p.mediaItems.size(), 4u);
+             EXPECT_EQ(p.mediaItems[3].group, QStringLiteral("L"));
+             EXPECT_EQ(p.lstMuTrack(2).rows(), QStringList({"c"}));
+             EXPECT_TRUE(p.changed);
+         }},
+        {"a power-up tag that is neither spee nor musi",
+         CardBytes().t("music").t("a").t("L").t("/a").attrs(0, -1, 0).noTag()
+             .t("powerup").t("a").t("L").e().attrs(0, 0, 0).tag("xyz ").b,
+         [](Project& p) { EXPECT_EQ(p.powerUp.kind, QStringLiteral("powerup")); }},
+        {"a speech trigger whose title has no file becomes unassigned",
+         CardBytes().t("lstSpTitles").e().e().t("Hello").attrs(0, 0, 0).noTag()
+             .t("dtrig").t("Hello").e().t("speech").attrs(0, 0, 0).tag("2   ").b,
+         [](Project& p) {
+             EXPECT_EQ(p.triggers[2].value, QStringLiteral("empty"));
+             EXPECT_EQ(p.triggers[2].name, QStringLiteral("Hello"));
+         }},
+        {"pseudo-entries are kept when valid",
+         CardBytes().t("music").t("a").t("L").t("/a").attrs(0, -1, 0).noTag()
+             .t("dtrig").t("").t("<Continuous Mix>").t("music").attrs(0, 0, 0).tag("0   ")
+             .t("dtrig").t("<Play Full List>").t("L").t("music").attrs(0, 0, 0).tag("1   ")
+             .t("dtrig").t("<Play Full List>").t("Gone").t("music").attrs(0, 0, 0).tag("2   ")
+             .t("dtrig").t("b").t("L").t("music").attrs(0, 0, 0).tag("3   ")
+             .t("powerup").t("<Play Full List>").t("L").e().attrs(0, 0, 0).tag("musi")
+             .t("gtrigs").t("").t("<Continuous Mix>").t("000000.000000000.000").attrs(0, 0, 0).tag("001 ")
+             .t("gtrigs").t("<Play Full List>").t("Gone").t("000000.000000000.000").attrs(0, 0, 0).tag("001 ")
+             .t("gtrigs").t("a").t("!speech!").t("000000.000000000.000").attrs(0, 0, 0).tag("001 ").b,
+         [](Project& p) {
+             EXPECT_EQ(p.triggers[0].value, QStringLiteral("music"));
+             EXPECT_EQ(p.triggers[1].value, QStringLiteral("music"));
+             EXPECT_EQ(p.triggers[2].value, QStringLiteral("empty"));
+             EXPECT_EQ(p.triggers[3].value, QStringLiteral("empty"));
+             EXPECT_EQ(p.powerUp.kind, QStringLiteral("music"));
+             ASSERT_EQ(p.gpsTriggers.size(), 4u);
+             EXPECT_TRUE(p.gpsTriggers[0].kind.isEmpty());  // the filler slot
+             EXPECT_EQ(p.gpsTriggers[1].kind, QStringLiteral("gtrigs"));
+             EXPECT_EQ(p.gpsTriggers[2].kind, QStringLiteral("empty"));
+             EXPECT_EQ(p.gpsTriggers[3].kind, QStringLiteral("gtrigs"));  // name only for "!speech!"
+         }},
+        {"setup records set the controls and the drive",
+         CardBytes().t("setup").e().t("disablechime").bo(true).attrs(0, 0, 0).noTag()
+             .t("setup").e().t("chimeonce").bo(true).attrs(0, 0, 0).noTag()
+             .t("setup").e().t("chimefile").t("/c.mp3").attrs(0, 0, 0).noTag()
+             .t("setup").e().t("cfdrive").t("/media/cf/").attrs(0, 0, 0).noTag()
+             .t("setup").e().t("unknown").t("x").attrs(0, 0, 0).noTag().b,
+         [](Project& p) { EXPECT_EQ(p.cfDrive, QStringLiteral("/media/cf/")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.p().changed = false;
+        ASSERT_FALSE(open(c.file).damaged);
+        c.check(t.p());
+    }
+    EXPECT_TRUE(t.f().setup.buttDisableChime.selected());
+    EXPECT_FALSE(t.f().setup.buttPlayExtChime.selected());
+    EXPECT_TRUE(t.f().setup.buttChimeOnce.selected());
+    EXPECT_EQ(t.f().setup.txtChimeFileName.text(), QStringLiteral("/c.mp3"));
+}
+
+TEST_F(CardFileFormat, SaveAfterTheFileWasDeletedRecreatesIt) {
+    const QByteArray first = save();
+    t->cardFile->setFileName(file);
+    QFile::remove(file);
+    t->cardFile->mnuFileSave_Click();
+    EXPECT_EQ(fileBytes(file), first);
+    EXPECT_TRUE(t.dialogs.fileRequests.empty());
+}
+
+TEST_F(CardFileFormat, AFileCutAtEveryByteLoadsAPrefixAndWarns) {
+    compose();
+    const QByteArray whole = save();
+    // Record boundaries and what each prefix holds, from the whole file.
+    std::vector<qint64> ends;
+    std::vector<int> langsAt, itemsAt;
+    {
+        CardFileReader reader(whole);
+        CardRecord r;
+        int langs = 0, items = 0;
+        ends.push_back(0); langsAt.push_back(0); itemsAt.push_back(0);
+        while (reader.next(r) == CardFileReader::Status::Record) {
+            langs += r.kind == "lstLangs";
+            items += r.kind == "speech" || r.kind == "music";
+            ends.push_back(reader.offset()); langsAt.push_back(langs); itemsAt.push_back(items);
+        }
+    }
+    ASSERT_EQ(ends.back(), whole.size());
+    size_t whole_records = 0;
+    for (qint64 cut = 0; cut < whole.size(); ++cut) {
+        while (whole_records + 1 < ends.size() && ends[whole_records + 1] <= cut) ++whole_records;
+        const auto r = open(whole.left(cut));
+        ASSERT_TRUE(r.ok);
+        ASSERT_EQ(r.damaged, ends[whole_records] != cut) << cut;
+        ASSERT_EQ(t.p().lstLangs.count(), langsAt[whole_records]) << cut;
+        ASSERT_EQ(int(t.p().mediaItems.size()) - 1, itemsAt[whole_records]) << cut;
+    }
+}
+
+TEST_F(CardFileFormat, DamagedInputEndsReadingWithAReason) {
+    const QByteArray good = CardBytes().t("lstLangs").e().e().t("EN").attrs(0, 0, 0).noTag().b;
+    struct Case { const char* what; QByteArray tail; };
+    const Case cases[] = {
+        {"unknown type code", CardBytes().word(3).b + QByteArray(30, '\0')},
+        {"text longer than the rest", CardBytes().word(8).word(0xFFFF).b + QByteArray(40, 'x')},
+        {"trigger number out of range", CardBytes().t("dtrig").e().e().t("empty").attrs(0, 0, 0).tag("7   ").b},
+        {"trigger number not a number", CardBytes().t("dtrig").e().e().t("empty").attrs(0, 0, 0).noTag().b},
+        {"display text index out of range", CardBytes().t("stext").i(19).t("x").e().attrs(0, 0, 0).noTag().b},
+        {"display text index not a number", CardBytes().t("stext").t("one").t("x").e().attrs(0, 0, 0).noTag().b},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = open(good + c.tail + good);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.damaged);
+        EXPECT_TRUE(r.error.contains(file)) << r.error.toStdString();
+        EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"EN"}));
+    }
+    // Index 18 is a display text slot without a box: accepted.
+    EXPECT_FALSE(open(CardBytes().t("stext").i(18).t("x").e().attrs(0, 0, 0).noTag().b).damaged);
+    EXPECT_EQ(t.p().systemTexts[18].group, QStringLiteral("x"));
+}
+
+}
