@@ -1,5 +1,219 @@
+// The Music page: lists, the tracks of the shown list, the file of the selected track
+// with its size and tags.
+#include "app/Binder.h"
 #include "app/PageViews.h"
 #include "model/Core.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
-QWidget* buildMusicPage(Core&, QWidget* parent) { return new QWidget(parent); }
+namespace {
+
+QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, Button& control) {
+    auto* b = new QToolButton(parent);
+    b->setArrowType(arrow);
+    bind::button(b, control);
+    return b;
+}
+
+QPushButton* pushButton(QWidget* parent, Button& control) {
+    auto* b = new QPushButton(parent);
+    bind::button(b, control);
+    return b;
+}
+
+// One list widget for all track lists: it shows lstMuTrack(k) for the k that was shown
+// last. Every track list that is not shown keeps a listener that only waits for it to
+// be shown; the shown one is mirrored row by row.
+class TrackListView : public QObject {
+public:
+    TrackListView(Core& core, QListWidget* widget) : QObject(widget), c_(core), w_(widget) {
+        w_->setObjectName(QStringLiteral("lstMuTrack"));
+        w_->setSelectionMode(QAbstractItemView::SingleSelection);
+        QObject::connect(w_, &QListWidget::itemSelectionChanged, this, [this] { fromWidget(); });
+        for (int k = 0; k < c_.p.muTrackCount(); ++k) watch(k);
+        QPointer<TrackListView> self(this);
+        c_.p.onMuTracksChanged = [self](int k) {
+            if (!self) return;
+            if (k >= 0) self->watch(k);
+            else self->listsReset();
+        };
+        attach(shownIndex());
+    }
+
+private:
+    int shownIndex() const {
+        const int cur = c_.p.curMuList;
+        if (c_.p.hasMuTrack(cur)) return cur;
+        return 0;
+    }
+
+    // A track list that is not on screen: only its being shown matters.
+    void watch(int k) {
+        if (k == bound_ || !c_.p.hasMuTrack(k)) return;
+        QPointer<TrackListView> self(this);
+        c_.p.lstMuTrack(k).setListener([self, k](ControlEvent e, int) {
+            if (self && e == ControlEvent::Visible && self->c_.p.hasMuTrack(k) && self->c_.p.lstMuTrack(k).visible())
+                self->attach(k);
+        });
+    }
+
+    // All but lstMuTrack(0) were destroyed.
+    void listsReset() {
+        bound_ = -1;
+        attach(shownIndex());
+    }
+
+    void attach(int k) {
+        const int previous = bound_;
+        bound_ = k;
+        if (previous >= 0 && previous != k) watch(previous);
+        ListBox& list = c_.p.lstMuTrack(k);
+        {
+            QSignalBlocker block(w_);
+            w_->clear();
+            w_->addItems(list.rows());
+            syncSelection(list);
+        }
+        QPointer<TrackListView> self(this);
+        list.setListener([self, k](ControlEvent e, int row) {
+            if (!self || self->bound_ != k) return;
+            self->toWidget(self->c_.p.lstMuTrack(k), e, row);
+        });
+    }
+
+    void toWidget(ListBox& list, ControlEvent e, int row) {
+        QSignalBlocker block(w_);
+        switch (e) {
+        case ControlEvent::RowInserted: w_->insertItem(row, list.text(row)); break;
+        case ControlEvent::RowRemoved: delete w_->takeItem(row); break;
+        case ControlEvent::RowChanged: if (auto* it = w_->item(row)) it->setText(list.text(row)); break;
+        case ControlEvent::RowsReset: w_->clear(); w_->addItems(list.rows()); break;
+        case ControlEvent::Selection: syncSelection(list); break;
+        default: break;  // the widget stays on screen whichever list it shows
+        }
+    }
+
+    void syncSelection(ListBox& list) {
+        w_->setCurrentRow(list.listIndex(), QItemSelectionModel::ClearAndSelect);
+        if (list.listIndex() < 0) w_->clearSelection();
+    }
+
+    void fromWidget() {
+        if (bound_ < 0 || !c_.p.hasMuTrack(bound_)) return;
+        ListBox& list = c_.p.lstMuTrack(bound_);
+        const auto sel = w_->selectedItems();
+        const int row = sel.isEmpty() ? -1 : w_->row(sel.first());
+        if (row >= 0) list.setListIndex(row);
+        else if (list.listIndex() >= 0) list.setListIndex(-1);
+    }
+
+    Core& c_;
+    QListWidget* w_;
+    int bound_ = -1;
+};
+
+// Caption, list with arrows, entry box with Add, Edit and Remove.
+QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,
+                  TextBox& entry, Button& add, Button& edit, Button& remove) {
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(box);
+    bind::label(title, caption);
+    v->addWidget(title);
+
+    auto* listRow = new QHBoxLayout;
+    rows->setParent(box);
+    listRow->addWidget(rows, 1);
+    auto* arrows = new QVBoxLayout;
+    arrows->addStretch(1);
+    arrows->addWidget(arrowButton(box, Qt::UpArrow, up));
+    arrows->addWidget(arrowButton(box, Qt::DownArrow, down));
+    arrows->addStretch(1);
+    listRow->addLayout(arrows);
+    v->addLayout(listRow, 1);
+
+    auto* entryRow = new QHBoxLayout;
+    auto* line = new QLineEdit(box);
+    bind::lineEdit(line, entry);
+    entryRow->addWidget(line, 1);
+    entryRow->addWidget(pushButton(box, add));
+    v->addLayout(entryRow);
+
+    auto* editRow = new QHBoxLayout;
+    editRow->addStretch(1);
+    editRow->addWidget(pushButton(box, edit));
+    editRow->addWidget(pushButton(box, remove));
+    v->addLayout(editRow);
+    return box;
+}
+
+QLabel* boundLabel(QWidget* parent, Label& control) {
+    auto* l = new QLabel(parent);
+    bind::label(l, control);
+    return l;
+}
+
+}
+
+QWidget* buildMusicPage(Core& core, QWidget* parent) {
+    MusicControls& m = core.f.music;
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("MusicPage"));
+    auto* grid = new QGridLayout(page);
+
+    auto* lists = new QListWidget(page);
+    bind::listWidget(lists, core.p.lstMuList);
+    grid->addWidget(listStep(page, m.lblMuStep1, lists, m.imgMuListUp, m.imgMuListDn,
+                             m.txtNewMuList, m.buttAddMuList, m.buttEditMuList, m.buttDelMuList), 0, 0);
+
+    auto* tracks = new QListWidget(page);
+    new TrackListView(core, tracks);
+    grid->addWidget(listStep(page, m.lblMuStep2, tracks, m.imgMuTrackUp, m.imgMuTrackDn,
+                             m.txtNewMuTrack, m.buttAddMuTrack, m.buttEditMuTrack, m.buttDelMuTrack), 0, 1);
+    grid->setRowStretch(0, 1);
+
+    // Step 3: the selected track's file, its size and tags.
+    auto* step3 = new QWidget(page);
+    auto* v = new QVBoxLayout(step3);
+    v->setContentsMargins(0, 8, 0, 0);
+    v->addWidget(boundLabel(step3, m.lblMuStep3));
+    auto* fileRow = new QHBoxLayout;
+    auto* file = new QLineEdit(step3);
+    file->setReadOnly(true);
+    bind::lineEdit(file, m.txtMuFile);
+    fileRow->addWidget(file, 1);
+    fileRow->addWidget(pushButton(step3, m.buttAddMuFile));
+    v->addLayout(fileRow);
+
+    auto* info = new QGridLayout;
+    info->setColumnStretch(1, 1);
+    const std::pair<Label*, Label*> rows[] = {
+        {&m.lblMuFileSizeCaption, &m.lblMuFileSize},
+        {&m.lblMP3tagTitleCaption, &m.lblMP3tagTitle},
+        {&m.lblMP3tagArtistCaption, &m.lblMP3tagArtist},
+        {&m.lblMP3tagAlbumCaption, &m.lblMP3tagAlbum},
+    };
+    int r = 0;
+    for (const auto& [caption, value] : rows) {
+        info->addWidget(boundLabel(step3, *caption), r, 0);
+        QLabel* shown = boundLabel(step3, *value);
+        shown->setTextFormat(Qt::PlainText);
+        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        info->addWidget(shown, r, 1);
+        ++r;
+    }
+    v->addLayout(info);
+    grid->addWidget(step3, 1, 0, 1, 2);
+    return page;
+}

@@ -1,7 +1,80 @@
 #include "content/Mp3Info.h"
+
+#include "content/MusicContent.h"
+#include "content/UniqueName.h"
 #include "model/Core.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/TagReader.h"
+
+namespace {
+const QString kMusic = QStringLiteral("music");
+const QString kSpeech = QStringLiteral("speech");
+}
 
 Mp3Info::Mp3Info(Core& core) : c(core) {}
 
-void Mp3Info::showMusicTrack() {}
-void Mp3Info::refreshCardTotals() {}
+QString Mp3Info::pickTag(const QString& first, const QString& second) {
+    return first.trimmed().isEmpty() ? second : first;
+}
+
+void Mp3Info::showMusicTrack() {
+    MusicControls& m = c.f.music;
+    const QString track = c.music->shownTracks().selectedText();
+    const QString list = c.p.lstMuList.selectedText();
+    for (const CardRecord& item : c.p.mediaItems) {
+        if (item.kind.toText() == kMusic && item.name == track && item.group == list) {
+            const QString path = item.value.toText();
+            m.txtMuFile.setText(path);
+            const FsSize size = c.fs().fileSize(path);
+            if (!size.ok()) {
+                c.dialogs().message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+                refreshCardTotals();
+                return;
+            }
+            m.lblMuFileSize.setCaption(sizeText(*size.bytes));
+            break;
+        }
+        m.txtMuFile.setText(QString());
+        m.lblMuFileSize.setCaption(QStringLiteral("0.0 MB"));
+    }
+    const QString path = m.txtMuFile.text();
+    if (!path.isEmpty()) {
+        QString error;
+        const std::optional<Mp3Tags> tags = c.pf.tags.read(path, &error);
+        if (!tags) {
+            c.dialogs().message(error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+            refreshCardTotals();
+            return;
+        }
+        m.lblMP3tagTitle.setCaption(pickTag(tags->first.title, tags->second.title));
+        m.lblMP3tagArtist.setCaption(pickTag(tags->first.artist, tags->second.artist));
+        m.lblMP3tagAlbum.setCaption(pickTag(tags->first.album, tags->second.album));
+    }
+    refreshCardTotals();
+}
+
+QString Mp3Info::statusLine(int64_t totalBytes, int64_t tracks, const QString& firmwareVersion) {
+    return QStringLiteral("Total card size: ") + megabytesText(totalBytes) +
+           QStringLiteral(" MB        Total number of Tracks: ") + QString::number(tracks) +
+           QStringLiteral("                 ZEV300 firmware version: ") + firmwareVersion;
+}
+
+void Mp3Info::refreshCardTotals() {
+    Project& p = c.p;
+    int64_t total = 0;
+    int64_t count = 0;
+    p.missingFile = false;
+    FileSystem& fs = c.fs();
+    for (const CardRecord& item : p.mediaItems) {
+        const QString kind = item.kind.toText();
+        if (kind != kMusic && kind != kSpeech) continue;
+        const FsSize size = fs.fileSize(item.value.toText());
+        if (size.ok()) total += *size.bytes;
+        else p.missingFile = true;
+        ++count;
+    }
+    p.totalBytes = CardValue(QString::number(total));
+    p.trackCount = CardValue(QString::number(count));
+    c.f.sbStatusBar.setCaption(statusLine(total, count, p.firmwareVersion));
+}

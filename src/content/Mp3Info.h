@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <cstdint>
 class Core;
 
 // The selected track's file, size and tags, and the card totals in the status bar.
@@ -6,7 +8,15 @@ class Mp3Info {
 public:
     explicit Mp3Info(Core& core);
     void showMusicTrack();
+    // Recounts totalBytes, trackCount and missingFile and rewrites the status bar.
+    // totalBytes and trackCount are kept as decimal texts (they outgrow 16 bits);
+    // read them with toText().toLongLong().
     void refreshCardTotals();
+
+    // The status line for a total and a track count.
+    static QString statusLine(int64_t totalBytes, int64_t tracks, const QString& firmwareVersion);
+    // The first tag set's text, unless it is empty or only blanks; then the second's.
+    static QString pickTag(const QString& first, const QString& second);
 
 private:
     Core& c;

@@ -1,8 +1,329 @@
 #include "content/MusicContent.h"
+
+#include "content/Mp3Info.h"
+#include "content/UniqueName.h"
 #include "model/Core.h"
+#include "platform/Dialogs.h"
 
-MusicContent::MusicContent(Core& core) : c(core) {}
+#include <algorithm>
+#include <utility>
 
-void MusicContent::buttAddMuList_Click() {}
-void MusicContent::buttAddMuTrack_Click() {}
-void MusicContent::lstMuList_Click() {}
+namespace {
+const QString kMusic = QStringLiteral("music");
+const QString kEmpty = QStringLiteral("empty");
+
+bool isMusicItem(const CardRecord& r) { return r.kind.toText() == kMusic; }
+bool isLiveGps(const CardRecord& g) { return g.kind.toText() != kEmpty; }
+}
+
+MusicContent::MusicContent(Core& core) : c(core) {
+    MusicControls& m = c.f.music;
+    m.buttAddMuList.onClick = [this] { buttAddMuList_Click(); };
+    m.buttAddMuTrack.onClick = [this] { buttAddMuTrack_Click(); };
+    m.buttEditMuList.onClick = [this] { buttEditMuList_Click(); };
+    m.buttEditMuTrack.onClick = [this] { buttEditMuTrack_Click(); };
+    m.buttDelMuList.onClick = [this] { buttDelMuList_Click(); };
+    m.buttDelMuTrack.onClick = [this] { buttDelMuTrack_Click(); };
+    m.imgMuListUp.onClick = [this] { imgMuListUp_Click(); };
+    m.imgMuListDn.onClick = [this] { imgMuListDn_Click(); };
+    m.imgMuTrackUp.onClick = [this] { imgMuTrackUp_Click(); };
+    m.imgMuTrackDn.onClick = [this] { imgMuTrackDn_Click(); };
+    m.buttAddMuFile.onClick = [this] { buttAddMuFile_Click(); };
+    m.txtNewMuList.onChange = [this] { txtNewMuList_Change(); };
+    m.txtNewMuTrack.onChange = [this] { txtNewMuTrack_Change(); };
+    m.txtMuFile.onChange = [this] { txtMuFile_Change(); };
+    c.p.lstMuList.onClick = [this] { lstMuList_Click(); };
+    c.p.onMuTrackClick = [this] { lstMuTrack_Click(); };
+}
+
+void MusicContent::ensureTrackLists() {
+    // One track list per slot of muListNames.
+    while (c.p.muTrackCount() < int(c.p.muListNames.size())) c.p.createMuTrack();
+    if (!c.p.hasMuTrack(c.p.curMuList)) c.p.curMuList = 0;
+}
+
+ListBox& MusicContent::shownTracks() {
+    ensureTrackLists();
+    return c.p.lstMuTrack(c.p.curMuList);
+}
+
+QString MusicContent::shownListName() {
+    if (c.p.lstMuList.listIndex() >= 0) return c.p.lstMuList.selectedText();
+    const auto k = size_t(c.p.curMuList);
+    return k < c.p.muListNames.size() ? c.p.muListNames[k] : QString();
+}
+
+// ---- Adding ----
+
+void MusicContent::buttAddMuList_Click() {
+    MusicControls& m = c.f.music;
+    Project& p = c.p;
+    p.changed = true;
+    const size_t k = p.muListNames.size() - 1;
+    makeUniqueName(m.txtNewMuList.text(), p.lstMuList.rows(), [&](const QString& n) { m.txtNewMuList.setText(n); });
+    const QString name = m.txtNewMuList.text();
+    p.lstMuList.addItem(name);
+    m.buttAddMuList.setEnabled(false);
+    p.muListNames[k] = name;
+    p.muListNames.emplace_back();
+    ensureTrackLists();  // creates lstMuTrack(k + 1), hidden
+    m.txtNewMuList.setText(QString());
+    p.lstMuList.setListIndex(p.lstMuList.count() - 1);
+}
+
+void MusicContent::buttAddMuTrack_Click() {
+    MusicControls& m = c.f.music;
+    c.p.changed = true;
+    ListBox& tracks = shownTracks();
+    makeUniqueName(m.txtNewMuTrack.text(), tracks.rows(), [&](const QString& n) { m.txtNewMuTrack.setText(n); });
+    tracks.addItem(m.txtNewMuTrack.text());
+    c.p.lastTrackName = CardValue(m.txtNewMuTrack.text());
+    m.txtNewMuTrack.setText(QString());
+    m.buttAddMuTrack.setEnabled(false);
+}
+
+// ---- Renaming ----
+
+void MusicContent::buttEditMuList_Click() {
+    Project& p = c.p;
+    const int k = p.lstMuList.listIndex();
+    if (k < 0) return;  // no row to rename
+    p.changed = true;
+    const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new name of Music List:"), QString(), p.lstMuList.text(k));
+    if (answer.isEmpty()) return;  // cancelled
+    const QString name = makeUniqueName(answer, p.lstMuList.rows());
+    if (name.isEmpty()) return;
+    const QString old = p.lstMuList.text(k);
+    const CardValue renamed(name);
+    for (CardRecord& r : p.mediaItems)
+        if (isMusicItem(r) && r.group == old) r.group = renamed;
+    for (QString& n : p.muListNames)
+        if (n == old) n = name;
+    for (CardRecord& t : p.triggers)
+        if (t.value == kMusic && t.group == old) t.group = renamed;
+    for (CardRecord& g : p.gpsTriggers)
+        if (isLiveGps(g) && g.group == old) g.group = renamed;
+    if (p.powerUp.kind == kMusic && p.powerUp.group == old) p.powerUp.group = renamed;
+    p.lstMuList.removeItem(k);
+    p.lstMuList.insertItem(k, name);
+}
+
+void MusicContent::buttEditMuTrack_Click() {
+    Project& p = c.p;
+    ListBox& tracks = shownTracks();
+    const int k = tracks.listIndex();
+    if (k < 0) return;  // no row to rename
+    p.changed = true;
+    const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for Music Track:"), QString(), tracks.text(k));
+    if (answer.isEmpty()) return;  // cancelled
+    const QString name = makeUniqueName(answer, tracks.rows());
+    if (name.isEmpty()) return;
+    const QString list = shownListName();
+    const QString old = tracks.text(k);
+    const CardValue renamed(name);
+    for (CardRecord& r : p.mediaItems)
+        if (isMusicItem(r) && r.group == list && r.name == old) r.name = renamed;
+    for (CardRecord& t : p.triggers)
+        if (t.value == kMusic && t.group == list && t.name == old) t.name = renamed;
+    for (CardRecord& g : p.gpsTriggers)
+        if (isLiveGps(g) && g.group == list && g.name == old) g.name = renamed;
+    if (p.powerUp.kind == kMusic && p.powerUp.group == list && p.powerUp.name == old) p.powerUp.name = renamed;
+    tracks.removeItem(k);
+    tracks.insertItem(k, name);
+    tracks.setListIndex(k);
+}
+
+// ---- Removing ----
+
+void MusicContent::buttDelMuList_Click() {
+    Project& p = c.p;
+    p.changed = true;
+    const int k = p.lstMuList.listIndex();
+    if (k < 0) return;
+    const QString list = p.lstMuList.text(k);
+    const CardValue empty(kEmpty);
+    for (CardRecord& r : p.mediaItems)
+        if (isMusicItem(r) && r.group == list) r.kind = empty;
+    for (QString& n : p.muListNames)
+        if (n == list) n.clear();
+    for (CardRecord& t : p.triggers)
+        if (t.value == kMusic && t.group == list) t.value = empty;
+    for (CardRecord& g : p.gpsTriggers)
+        if (isLiveGps(g) && g.group == list) g.kind = empty;
+    if (p.powerUp.kind == kMusic && p.powerUp.group == list) p.powerUp.kind = empty;
+    p.lstMuList.removeItem(k);
+    if (p.lstMuList.count() > 0) p.lstMuList.setListIndex(std::min(k, p.lstMuList.count() - 1));
+    else lstMuList_Click();
+}
+
+void MusicContent::buttDelMuTrack_Click() {
+    MusicControls& m = c.f.music;
+    Project& p = c.p;
+    p.changed = true;
+    ListBox& tracks = shownTracks();
+    const int k = tracks.listIndex();
+    if (k >= 0) {
+        const QString list = shownListName();
+        const QString track = tracks.text(k);
+        const CardValue empty(kEmpty);
+        for (CardRecord& r : p.mediaItems)
+            if (isMusicItem(r) && r.group == list && r.name == track) r.kind = empty;
+        for (CardRecord& t : p.triggers)
+            if (t.value == kMusic && t.group == list && t.name == track) t.value = empty;
+        for (CardRecord& g : p.gpsTriggers)
+            if (isLiveGps(g) && g.group == list && g.name == track) g.kind = empty;
+        if (p.powerUp.kind == kMusic && p.powerUp.group == list && p.powerUp.name == track) p.powerUp.kind = empty;
+        tracks.removeItem(k);
+        if (tracks.count() > 0) tracks.setListIndex(std::min(k, tracks.count() - 1));
+    }
+    if (tracks.count() == 0) {
+        m.buttDelMuTrack.setEnabled(false);
+        m.buttEditMuTrack.setEnabled(false);
+        m.buttAddMuFile.setEnabled(false);
+        m.txtMuFile.setText(QString());
+    }
+}
+
+// ---- Moving ----
+
+void MusicContent::imgMuListUp_Click() {
+    ListBox& lists = c.p.lstMuList;
+    const int a = lists.listIndex();
+    if (a <= 0) { c.dialogs().beep(); return; }
+    const QString ta = lists.text(a), tb = lists.text(a - 1);
+    lists.setItemText(a, tb);
+    lists.setItemText(a - 1, ta);
+    lists.setListIndex(a - 1);
+}
+
+void MusicContent::imgMuListDn_Click() {
+    ListBox& lists = c.p.lstMuList;
+    const int a = lists.listIndex();
+    if (a < 0 || a >= lists.count() - 1) { c.dialogs().beep(); return; }
+    const QString ta = lists.text(a), tb = lists.text(a + 1);
+    lists.setItemText(a, tb);
+    lists.setItemText(a + 1, ta);
+    lists.setListIndex(a + 1);
+}
+
+void MusicContent::moveTrack(int step) {
+    ListBox& tracks = shownTracks();
+    const int a = tracks.listIndex();
+    const int b = a + step;
+    if (a < 0 || b < 0 || b >= tracks.count()) {
+        c.dialogs().beep();
+        return;
+    }
+    // Keep the items in the order of the rows: the card file stores a list's items in
+    // table order and rebuilds the track order from it. An item in the first or last
+    // slot has no neighbour on the far side; then only the rows change places.
+    auto& items = c.p.mediaItems;
+    const QString list = shownListName();
+    const QString track = tracks.text(a);
+    const QString file = c.f.music.txtMuFile.text();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const CardRecord& r = items[i];
+        if (isMusicItem(r) && r.name == track && r.group == list && r.value == file) {
+            const long j = long(i) + step;
+            if (j >= 0 && j < long(items.size())) std::swap(items[i], items[size_t(j)]);
+            break;
+        }
+    }
+    const QString tb = tracks.text(b);
+    tracks.setItemText(a, tb);
+    tracks.setItemText(b, track);
+    tracks.setListIndex(b);
+}
+
+void MusicContent::imgMuTrackUp_Click() { moveTrack(-1); }
+void MusicContent::imgMuTrackDn_Click() { moveTrack(+1); }
+
+// ---- Selection ----
+
+void MusicContent::lstMuList_Click() {
+    MusicControls& m = c.f.music;
+    Project& p = c.p;
+    ensureTrackLists();
+    m.buttDelMuList.setEnabled(true);
+    m.buttEditMuList.setEnabled(true);
+    p.lstMuTrack(p.curMuList).setVisible(false);
+    const QString selected = p.lstMuList.selectedText();
+    for (size_t k = 0; k < p.muListNames.size(); ++k)
+        if (p.muListNames[k] == selected) p.curMuList = int16_t(k);
+    ListBox& tracks = p.lstMuTrack(p.curMuList);
+    if (p.lstMuList.count() == 0) tracks.clear();
+    tracks.setVisible(true);
+    m.buttAddMuFile.setEnabled(tracks.listIndex() >= 0);
+    c.mp3->showMusicTrack();
+}
+
+void MusicContent::lstMuTrack_Click() {
+    MusicControls& m = c.f.music;
+    if (c.p.lstMuList.listIndex() >= 0) {
+        m.buttDelMuTrack.setEnabled(true);
+        m.buttEditMuTrack.setEnabled(true);
+        m.buttAddMuFile.setEnabled(true);
+        c.mp3->showMusicTrack();
+    } else {
+        m.buttAddMuFile.setEnabled(false);
+        m.txtMuFile.setText(QString());
+    }
+}
+
+// ---- The file of the selected track ----
+
+void MusicContent::buttAddMuFile_Click() {
+    MusicControls& m = c.f.music;
+    c.p.changed = true;
+    ListBox& tracks = shownTracks();
+    // A file needs a selected track of a selected list; otherwise the item would
+    // belong to no track.
+    if (tracks.listIndex() < 0 || c.p.lstMuList.listIndex() < 0) return;
+    FileDialogRequest r;
+    r.filter = QStringLiteral("MP3 files (*.mp3)|*.mp3");
+    r.filterIndex = 1;
+    r.fileMustExist = true;
+    r.pathMustExist = true;
+    r.hideReadOnly = true;
+    const std::optional<QString> chosen = c.dialogs().fileDialog(r);
+    if (!chosen) return;
+    const QString track = tracks.selectedText();
+    const QString list = c.p.lstMuList.selectedText();
+    const CardValue path(*chosen);
+    if (!m.txtMuFile.text().isEmpty()) {
+        for (CardRecord& item : c.p.mediaItems)
+            if (isMusicItem(item) && item.name == track && item.group == list) item.value = path;
+    } else {
+        CardRecord item;
+        item.kind = CardValue(kMusic);
+        item.name = CardValue(track);
+        item.group = CardValue(list);
+        item.value = path;
+        item.cancelOnInt = -1;
+        item.loudVolume = 0;
+        c.p.mediaItems.push_back(item);
+    }
+    c.mp3->showMusicTrack();
+}
+
+// ---- Entry boxes ----
+
+void MusicContent::txtNewMuList_Change() {
+    MusicControls& m = c.f.music;
+    c.p.changed = true;
+    const bool any = !m.txtNewMuList.text().isEmpty();
+    m.buttAddMuList.setEnabled(any);
+    m.buttAddMuList.setDefault(any);
+    m.buttEditMuList.setEnabled(false);
+    m.buttDelMuList.setEnabled(false);
+    c.p.lstMuList.setListIndex(-1);
+}
+
+void MusicContent::txtNewMuTrack_Change() {
+    MusicControls& m = c.f.music;
+    c.p.changed = true;
+    m.buttAddMuTrack.setEnabled(true);
+    m.buttAddMuTrack.setDefault(true);
+}
+
+void MusicContent::txtMuFile_Change() { c.p.changed = true; }

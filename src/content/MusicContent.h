@@ -1,14 +1,39 @@
 #pragma once
+#include <QString>
 class Core;
+class ListBox;
 
 // Music lists, their tracks and the file of each track.
 class MusicContent {
 public:
     explicit MusicContent(Core& core);
+
+    // Also called by Open and the imports after they set txtNewMuList / txtNewMuTrack.
     void buttAddMuList_Click();
     void buttAddMuTrack_Click();
+    void buttEditMuList_Click();
+    void buttEditMuTrack_Click();
+    void buttDelMuList_Click();
+    void buttDelMuTrack_Click();
+    void imgMuListUp_Click();
+    void imgMuListDn_Click();
+    void imgMuTrackUp_Click();
+    void imgMuTrackDn_Click();
     void lstMuList_Click();
+    void lstMuTrack_Click();
+    void buttAddMuFile_Click();
+    void txtNewMuList_Change();
+    void txtNewMuTrack_Change();
+    void txtMuFile_Change();
+
+    // The track list of the shown music list, lstMuTrack(curMuList).
+    ListBox& shownTracks();
+    // The name of the music list whose tracks are shown: the selected row of lstMuList,
+    // or, with no row selected, the name kept for lstMuTrack(curMuList).
+    QString shownListName();
 
 private:
+    void ensureTrackLists();
+    void moveTrack(int step);
     Core& c;
 };

@@ -1,6 +1,299 @@
 #include "content/SpeechContent.h"
+
+#include "content/Mp3Info.h"
+#include "content/UniqueName.h"
 #include "model/Core.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 
-SpeechContent::SpeechContent(Core& core) : c(core) {}
+#include <algorithm>
 
-void SpeechContent::showSpeechFile() {}
+namespace {
+const QString kSpeech = QStringLiteral("speech");
+const QString kEmpty = QStringLiteral("empty");
+const QString kSpeechGps = QStringLiteral("!speech!");
+
+bool isSpeechItem(const CardRecord& r) { return r.kind.toText() == kSpeech; }
+}
+
+SpeechContent::SpeechContent(Core& core) : c(core) {
+    SpeechControls& s = c.f.speech;
+    s.buttAddLang.onClick = [this] { buttAddLang_Click(); };
+    s.buttAddSpTitle.onClick = [this] { buttAddSpTitle_Click(); };
+    s.buttEditLang.onClick = [this] { buttEditLang_Click(); };
+    s.buttEditSpTitle.onClick = [this] { buttEditSpTitle_Click(); };
+    s.buttDelLang.onClick = [this] { buttDelLang_Click(); };
+    s.buttDelSpTitle.onClick = [this] { buttDelSpTitle_Click(); };
+    s.imgLangsUp.onClick = [this] { imgLangsUp_Click(); };
+    s.imgLangsDn.onClick = [this] { imgLangsDn_Click(); };
+    s.imgSpUp.onClick = [this] { imgSpUp_Click(); };
+    s.imgSpDn.onClick = [this] { imgSpDn_Click(); };
+    c.p.lstLangs.onClick = [this] { lstLangs_Click(); };
+    c.p.lstSpTitles.onClick = [this] { lstSpTitles_Click(); };
+    s.txtNewLang.onChange = [this] { txtNewLang_Change(); };
+    s.txtNewSpTitle.onChange = [this] { txtNewSpTitle_Change(); };
+    s.txtNewLang.onKeyPress = [this](int code) { return txtNewLang_KeyPress(code); };
+    s.txtNewSpTitle.onKeyPress = [this](int code) { return txtNewSpTitle_KeyPress(code); };
+    s.buttAddSpFile.onClick = [this] { buttAddSpFile_Click(); };
+    s.txtSpeechFile.onChange = [this] { txtSpeechFile_Change(); };
+}
+
+// ---- Adding ----
+
+void SpeechContent::buttAddLang_Click() {
+    SpeechControls& s = c.f.speech;
+    ListBox& langs = c.p.lstLangs;
+    // The player offers at most 16 languages; the button is normally disabled by then,
+    // but a list filled by a card file may reach the limit while it is enabled.
+    if (langs.count() >= maxLanguages) {
+        s.buttAddLang.setEnabled(false);
+        return;
+    }
+    makeUniqueName(s.txtNewLang.text(), langs.rows(), [&](const QString& n) { s.txtNewLang.setText(n); });
+    langs.addItem(s.txtNewLang.text());
+    s.txtNewLang.setText(QString());
+    s.buttAddLang.setEnabled(false);
+    c.p.changed = true;
+}
+
+void SpeechContent::buttAddSpTitle_Click() {
+    SpeechControls& s = c.f.speech;
+    c.p.changed = true;
+    makeUniqueName(s.txtNewSpTitle.text(), c.p.lstSpTitles.rows(), [&](const QString& n) { s.txtNewSpTitle.setText(n); });
+    c.p.lstSpTitles.addItem(s.txtNewSpTitle.text());
+    s.txtNewSpTitle.setText(QString());
+    s.buttAddSpTitle.setEnabled(false);
+}
+
+// ---- Renaming ----
+
+void SpeechContent::buttEditLang_Click() {
+    ListBox& langs = c.p.lstLangs;
+    const int k = langs.listIndex();
+    if (k < 0) return;  // no row to rename
+    c.p.changed = true;
+    const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for language:"), QString(), langs.text(k));
+    if (answer.isEmpty()) return;  // cancelled
+    const QString name = makeUniqueName(answer, langs.rows());
+    if (name.isEmpty()) return;
+    const QString old = langs.text(k);
+    for (CardRecord& r : c.p.mediaItems)
+        if (isSpeechItem(r) && r.group == old) r.group = CardValue(name);
+    langs.removeItem(k);
+    langs.insertItem(k, name);
+}
+
+void SpeechContent::buttEditSpTitle_Click() {
+    ListBox& titles = c.p.lstSpTitles;
+    const int k = titles.listIndex();
+    if (k < 0) return;  // no row to rename
+    c.p.changed = true;
+    const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for speech title:"), QString(), titles.text(k));
+    if (answer.isEmpty()) return;  // cancelled
+    const QString name = makeUniqueName(answer, titles.rows());
+    if (name.isEmpty()) return;
+    const QString old = titles.text(k);
+    const CardValue renamed(name);
+    for (CardRecord& r : c.p.mediaItems)
+        if (isSpeechItem(r) && r.name == old) r.name = renamed;
+    for (CardRecord& t : c.p.triggers)
+        if (t.value == kSpeech && t.name == old) t.name = renamed;
+    for (CardRecord& g : c.p.gpsTriggers)
+        if (g.group == kSpeechGps && g.name == old) g.name = renamed;
+    if (c.p.powerUp.kind == kSpeech && c.p.powerUp.name == old) c.p.powerUp.name = renamed;
+    titles.removeItem(k);
+    titles.insertItem(k, name);
+}
+
+// ---- Removing ----
+
+void SpeechContent::buttDelLang_Click() {
+    SpeechControls& s = c.f.speech;
+    ListBox& langs = c.p.lstLangs;
+    c.p.changed = true;
+    const int k = langs.listIndex();
+    if (k >= 0) {
+        const QString lang = langs.text(k);
+        for (CardRecord& r : c.p.mediaItems)
+            if (isSpeechItem(r) && r.group == lang) r.kind = CardValue(kEmpty);
+        langs.removeItem(k);
+        if (langs.count() > 0) langs.setListIndex(std::min(k, langs.count() - 1));
+    }
+    if (langs.count() == 0) {
+        s.txtSpeechFile.setText(QString());
+        s.buttAddSpFile.setEnabled(false);
+    }
+    c.mp3->refreshCardTotals();
+}
+
+void SpeechContent::buttDelSpTitle_Click() {
+    SpeechControls& s = c.f.speech;
+    ListBox& titles = c.p.lstSpTitles;
+    c.p.changed = true;
+    const int k = titles.listIndex();
+    if (k >= 0) {
+        const QString title = titles.text(k);
+        for (CardRecord& r : c.p.mediaItems)
+            if (isSpeechItem(r) && r.name == title) r.kind = CardValue(kEmpty);
+        for (CardRecord& t : c.p.triggers)
+            if (t.value == kSpeech && t.name == title) t.value = CardValue(kEmpty);
+        for (CardRecord& g : c.p.gpsTriggers)
+            if (g.group == kSpeechGps && g.name == title) g.kind = CardValue(kEmpty);
+        if (c.p.powerUp.kind == kSpeech && c.p.powerUp.name == title) c.p.powerUp.kind = CardValue(kEmpty);
+        titles.removeItem(k);
+        if (titles.count() > 0) titles.setListIndex(std::min(k, titles.count() - 1));
+    }
+    if (titles.count() == 0) {
+        s.txtSpeechFile.setText(QString());
+        s.buttAddSpFile.setEnabled(false);
+    }
+    c.mp3->refreshCardTotals();
+}
+
+// ---- Moving ----
+
+void SpeechContent::moveRow(ListBox& list, int step) {
+    const int a = list.listIndex();
+    const int b = a + step;
+    if (a < 0 || b < 0 || b >= list.count()) {
+        c.dialogs().beep();
+        return;
+    }
+    const QString ta = list.text(a);
+    const QString tb = list.text(b);
+    list.setItemText(a, tb);
+    list.setItemText(b, ta);
+    list.setListIndex(b);
+}
+
+void SpeechContent::imgLangsUp_Click() { moveRow(c.p.lstLangs, -1); }
+void SpeechContent::imgLangsDn_Click() { moveRow(c.p.lstLangs, +1); }
+void SpeechContent::imgSpUp_Click() { moveRow(c.p.lstSpTitles, -1); }
+void SpeechContent::imgSpDn_Click() { moveRow(c.p.lstSpTitles, +1); }
+
+// ---- Selection ----
+
+void SpeechContent::lstSpTitles_Click() {
+    SpeechControls& s = c.f.speech;
+    s.buttDelSpTitle.setEnabled(true);
+    s.buttEditSpTitle.setEnabled(true);
+    if (c.p.lstLangs.listIndex() >= 0) {
+        s.buttAddSpFile.setEnabled(true);
+        showSpeechFile();
+    } else {
+        s.buttAddSpFile.setEnabled(false);
+        s.txtSpeechFile.setText(QString());
+    }
+}
+
+void SpeechContent::lstLangs_Click() {
+    SpeechControls& s = c.f.speech;
+    if (c.p.lstSpTitles.listIndex() >= 0) {
+        s.buttAddSpFile.setEnabled(true);
+        showSpeechFile();
+    } else {
+        s.buttAddSpFile.setEnabled(false);
+        s.txtSpeechFile.setText(QString());
+    }
+}
+
+// ---- Entry boxes ----
+
+void SpeechContent::txtNewLang_Change() {
+    SpeechControls& s = c.f.speech;
+    c.p.changed = true;
+    if (!s.txtNewLang.text().isEmpty()) {
+        if (c.p.lstLangs.count() < maxLanguages) {
+            s.buttAddLang.setEnabled(true);
+            s.buttAddLang.setDefault(true);
+        }
+    } else {
+        s.buttAddLang.setEnabled(false);
+        s.buttAddLang.setDefault(false);
+    }
+}
+
+void SpeechContent::txtNewSpTitle_Change() {
+    SpeechControls& s = c.f.speech;
+    c.p.changed = true;
+    if (!s.txtNewSpTitle.text().isEmpty()) {
+        s.buttAddSpTitle.setEnabled(true);
+        s.buttAddSpTitle.setDefault(true);
+    } else {
+        s.buttAddSpTitle.setEnabled(false);
+        s.buttAddSpTitle.setDefault(false);
+    }
+    s.buttEditSpTitle.setEnabled(false);
+    s.buttDelSpTitle.setEnabled(false);
+    c.p.lstSpTitles.setListIndex(-1);
+}
+
+bool SpeechContent::keyAllowed(TextBox& box, int limit, int code) {
+    if (code == TextBox::Backspace) return true;
+    if (box.text().size() >= limit) {
+        c.dialogs().beep();
+        return false;
+    }
+    return true;
+}
+
+bool SpeechContent::txtNewLang_KeyPress(int code) { return keyAllowed(c.f.speech.txtNewLang, maxLanguageKeys, code); }
+bool SpeechContent::txtNewSpTitle_KeyPress(int code) { return keyAllowed(c.f.speech.txtNewSpTitle, maxTitleKeys, code); }
+
+// ---- The file of the selected title in the selected language ----
+
+void SpeechContent::buttAddSpFile_Click() {
+    SpeechControls& s = c.f.speech;
+    c.p.changed = true;
+    // Both rows must be selected: a file stored for an unselected title or language
+    // would make an item that no pair owns.
+    if (c.p.lstSpTitles.listIndex() < 0 || c.p.lstLangs.listIndex() < 0) return;
+    FileDialogRequest r;
+    r.filter = QStringLiteral("MP3 files (*.mp3)|*.mp3");
+    r.filterIndex = 1;
+    r.fileMustExist = true;
+    r.pathMustExist = true;
+    r.hideReadOnly = true;
+    const std::optional<QString> chosen = c.dialogs().fileDialog(r);
+    if (!chosen) return;
+    const QString title = c.p.lstSpTitles.selectedText();
+    const QString lang = c.p.lstLangs.selectedText();
+    const CardValue path(*chosen);
+    if (!s.txtSpeechFile.text().isEmpty()) {
+        for (CardRecord& item : c.p.mediaItems)
+            if (isSpeechItem(item) && item.name == title && item.group == lang) item.value = path;
+    } else {
+        CardRecord item;
+        item.kind = CardValue(kSpeech);
+        item.name = CardValue(title);
+        item.group = CardValue(lang);
+        item.value = path;
+        item.cancelOnInt = -1;
+        item.loudVolume = 0;
+        c.p.mediaItems.push_back(item);
+    }
+    showSpeechFile();
+}
+
+void SpeechContent::showSpeechFile() {
+    SpeechControls& s = c.f.speech;
+    const QString title = c.p.lstSpTitles.selectedText();
+    const QString lang = c.p.lstLangs.selectedText();
+    for (const CardRecord& item : c.p.mediaItems) {
+        if (isSpeechItem(item) && item.name == title && item.group == lang) {
+            const QString path = item.value.toText();
+            s.txtSpeechFile.setText(path);
+            const FsSize size = c.fs().fileSize(path);
+            if (!size.ok()) {
+                c.dialogs().message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+                return;
+            }
+            s.lblSpFilesize.setCaption(sizeText(*size.bytes));
+            break;
+        }
+        s.txtSpeechFile.setText(QString());
+    }
+    c.mp3->refreshCardTotals();
+}
+
+void SpeechContent::txtSpeechFile_Change() { c.p.changed = true; }

@@ -1,12 +1,40 @@
 #pragma once
 class Core;
+class ListBox;
+class TextBox;
 
 // Languages, speech titles and the speech file of each title in each language.
 class SpeechContent {
 public:
     explicit SpeechContent(Core& core);
+
+    static constexpr int maxLanguages = 16;
+    static constexpr int maxLanguageKeys = 8;  // typing stops at this many characters
+    static constexpr int maxTitleKeys = 16;
+
+    void buttAddLang_Click();
+    void buttAddSpTitle_Click();
+    void buttEditLang_Click();
+    void buttEditSpTitle_Click();
+    void buttDelLang_Click();
+    void buttDelSpTitle_Click();
+    void imgLangsUp_Click();
+    void imgLangsDn_Click();
+    void imgSpUp_Click();
+    void imgSpDn_Click();
+    void lstLangs_Click();
+    void lstSpTitles_Click();
+    void txtNewLang_Change();
+    void txtNewSpTitle_Change();
+    bool txtNewLang_KeyPress(int code);
+    bool txtNewSpTitle_KeyPress(int code);
+
+    void buttAddSpFile_Click();
     void showSpeechFile();
+    void txtSpeechFile_Change();
 
 private:
+    void moveRow(ListBox& list, int step);
+    bool keyAllowed(TextBox& box, int limit, int code);
     Core& c;
 };

@@ -1,0 +1,352 @@
+#include "content/MusicContent.h"
+#include "support/TestCore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Music : public ::testing::Test {
+protected:
+    TestCore t;
+    MusicControls& m = t.f().music;
+    Project& p = t.p();
+
+    void addList(const QString& name) { m.txtNewMuList.setText(name); t->music->buttAddMuList_Click(); }
+    void addTrack(const QString& name) { m.txtNewMuTrack.setText(name); t->music->buttAddMuTrack_Click(); }
+    void selectList(const QString& name) { p.lstMuList.setListIndex(p.lstMuList.indexOf(name)); }
+    ListBox& shown() { return p.lstMuTrack(p.curMuList); }
+    void selectTrack(const QString& name) { shown().setListIndex(shown().indexOf(name)); }
+    // Assigns a file of the given size to the selected track through "Browse...".
+    QString assign(const QString& file, qint64 bytes = 1000) {
+        const QString path = t.makeFile(file, bytes);
+        t.dialogs.files.push_back(path);
+        m.buttAddMuFile.click();
+        return path;
+    }
+    CardRecord& record(std::vector<CardRecord>& v, const char* kind, const char* name, const char* group) {
+        CardRecord r;
+        r.kind = CardValue(kind); r.name = CardValue(name); r.group = CardValue(group);
+        v.push_back(r);
+        return v.back();
+    }
+    void setTrigger(int i, const char* value, const char* name, const char* group) {
+        p.triggers[size_t(i)].value = CardValue(value);
+        p.triggers[size_t(i)].name = CardValue(name);
+        p.triggers[size_t(i)].group = CardValue(group);
+    }
+};
+
+TEST_F(Music, AddingAListTwiceGivesEachItsOwnTrackList) {
+    addList(QStringLiteral("Rock"));
+    EXPECT_EQ(p.lstMuList.listIndex(), 0);
+    EXPECT_EQ(p.curMuList, 0);
+    addTrack(QStringLiteral("Song"));
+    addList(QStringLiteral("Rock"));
+    EXPECT_EQ(p.lstMuList.rows(), (QStringList{"Rock", "01 Rock"}));
+    EXPECT_EQ(p.muListNames, (std::vector<QString>{"Rock", "01 Rock", ""}));
+    EXPECT_EQ(p.muTrackCount(), 3);
+    EXPECT_EQ(p.lstMuList.listIndex(), 1);
+    EXPECT_EQ(p.curMuList, 1);
+    EXPECT_TRUE(p.lstMuTrack(1).visible());
+    EXPECT_FALSE(p.lstMuTrack(0).visible());
+    EXPECT_FALSE(p.lstMuTrack(2).visible());
+    addTrack(QStringLiteral("Song"));  // the same name in another list
+    addTrack(QStringLiteral("Song"));
+    EXPECT_EQ(p.lstMuTrack(0).rows(), QStringList{"Song"});
+    EXPECT_EQ(p.lstMuTrack(1).rows(), (QStringList{"Song", "01 Song"}));
+    EXPECT_EQ(p.lastTrackName, "01 Song");
+    EXPECT_EQ(m.txtNewMuList.text(), "");
+    EXPECT_TRUE(m.buttEditMuList.enabled());
+    EXPECT_TRUE(m.buttDelMuList.enabled());
+    EXPECT_TRUE(p.changed);
+}
+
+TEST_F(Music, EntryBoxesSetTheButtons) {
+    addList(QStringLiteral("Rock"));
+    m.txtNewMuList.setText(QStringLiteral("Jazz"));
+    EXPECT_TRUE(m.buttAddMuList.enabled());
+    EXPECT_TRUE(m.buttAddMuList.isDefault());
+    EXPECT_EQ(p.lstMuList.listIndex(), -1);
+    EXPECT_FALSE(m.buttEditMuList.enabled());
+    EXPECT_FALSE(m.buttDelMuList.enabled());
+    m.txtNewMuList.setText(QString());
+    EXPECT_FALSE(m.buttAddMuList.enabled());
+    EXPECT_FALSE(m.buttAddMuList.isDefault());
+
+    // An emptied track box still allows Add, which adds a track without a name.
+    m.txtNewMuTrack.setText(QStringLiteral("x"));
+    m.txtNewMuTrack.setText(QString());
+    EXPECT_TRUE(m.buttAddMuTrack.enabled());
+    EXPECT_TRUE(m.buttAddMuTrack.isDefault());
+    m.buttAddMuTrack.click();
+    EXPECT_EQ(shown().rows(), QStringList{""});
+    EXPECT_FALSE(m.buttAddMuTrack.enabled());
+}
+
+// Two lists with a track of the same name, each with a file, and every kind of
+// assignment of them.
+class MusicRefs : public Music {
+protected:
+    void SetUp() override {
+        addList(QStringLiteral("Rock"));
+        addTrack(QStringLiteral("Song"));
+        addTrack(QStringLiteral("Other"));
+        selectTrack(QStringLiteral("Song"));
+        rockSong = assign(QStringLiteral("rock-song.mp3"));
+        addList(QStringLiteral("Jazz"));
+        addTrack(QStringLiteral("Song"));
+        selectTrack(QStringLiteral("Song"));
+        jazzSong = assign(QStringLiteral("jazz-song.mp3"));
+        ASSERT_EQ(p.mediaItems.size(), 3u);
+        setTrigger(0, "music", "Song", "Rock");
+        setTrigger(1, "music", "<Play Full List>", "Rock");
+        setTrigger(2, "music", "Song", "Jazz");
+        setTrigger(3, "speech", "Song", "");
+        record(p.gpsTriggers, "gtrigs", "Song", "Rock");
+        record(p.gpsTriggers, "gtrigs", "<Play Full List>", "Rock");
+        record(p.gpsTriggers, "gtrigs", "Song", "Jazz");
+        record(p.gpsTriggers, "empty", "Song", "Rock");
+        p.powerUp.kind = CardValue("music");
+        p.powerUp.name = CardValue("Song");
+        p.powerUp.group = CardValue("Rock");
+        selectList(QStringLiteral("Rock"));
+        selectTrack(QStringLiteral("Song"));
+    }
+    QString rockSong, jazzSong;
+};
+
+TEST_F(MusicRefs, RenamingATrackTouchesOnlyItsOwnList) {
+    t.dialogs.inputs.push_back(QStringLiteral("Tune"));
+    m.buttEditMuTrack.click();
+    ASSERT_EQ(t.dialogs.prompts.size(), 1u);
+    EXPECT_EQ(t.dialogs.prompts[0].prompt, "Enter new text for Music Track:");
+    EXPECT_EQ(t.dialogs.prompts[0].proposed, "Song");
+    EXPECT_EQ(p.lstMuTrack(0).rows(), (QStringList{"Tune", "Other"}));
+    EXPECT_EQ(p.lstMuTrack(0).listIndex(), 0);  // selected again
+    EXPECT_EQ(p.lstMuTrack(1).rows(), QStringList{"Song"});
+    EXPECT_EQ(p.mediaItems[1].name, "Tune");
+    EXPECT_EQ(p.mediaItems[2].name, "Song");
+    EXPECT_EQ(p.triggers[0].name, "Tune");
+    EXPECT_EQ(p.triggers[1].name, "<Play Full List>");
+    EXPECT_EQ(p.triggers[2].name, "Song");
+    EXPECT_EQ(p.triggers[3].name, "Song");
+    EXPECT_EQ(p.gpsTriggers[1].name, "Tune");
+    EXPECT_EQ(p.gpsTriggers[3].name, "Song");
+    EXPECT_EQ(p.gpsTriggers[4].name, "Song");  // deleted GPS triggers are left alone
+    EXPECT_EQ(p.powerUp.name, "Tune");
+    EXPECT_EQ(m.txtMuFile.text(), rockSong);   // the track keeps its file
+}
+
+TEST_F(MusicRefs, RemovingATrackKeepsFullListAssignments) {
+    m.buttDelMuTrack.click();
+    EXPECT_EQ(p.lstMuTrack(0).rows(), QStringList{"Other"});
+    EXPECT_EQ(p.lstMuTrack(0).listIndex(), 0);
+    EXPECT_EQ(p.mediaItems[1].kind, "empty");
+    EXPECT_EQ(p.mediaItems[2].kind, "music");
+    EXPECT_EQ(p.triggers[0].value, "empty");
+    EXPECT_EQ(p.triggers[0].name, "Song");
+    EXPECT_EQ(p.triggers[1].value, "music");
+    EXPECT_EQ(p.triggers[2].value, "music");
+    EXPECT_EQ(p.triggers[3].value, "speech");
+    EXPECT_EQ(p.gpsTriggers[1].kind, "empty");
+    EXPECT_EQ(p.gpsTriggers[2].kind, "gtrigs");
+    EXPECT_EQ(p.gpsTriggers[3].kind, "gtrigs");
+    EXPECT_EQ(p.powerUp.kind, "empty");
+
+    m.buttDelMuTrack.click();
+    EXPECT_EQ(p.lstMuTrack(0).count(), 0);
+    EXPECT_FALSE(m.buttDelMuTrack.enabled());
+    EXPECT_FALSE(m.buttEditMuTrack.enabled());
+    EXPECT_FALSE(m.buttAddMuFile.enabled());
+    EXPECT_EQ(m.txtMuFile.text(), "");
+}
+
+TEST_F(MusicRefs, TrackEditsFollowTheShownListWhenItsRowIsNotSelected) {
+    // Typing a new list name clears the list selection; the shown tracks stay.
+    m.txtNewMuList.setText(QStringLiteral("N"));
+    ASSERT_EQ(p.lstMuList.listIndex(), -1);
+    t.dialogs.inputs.push_back(QStringLiteral("Tune"));
+    m.buttEditMuTrack.click();
+    EXPECT_EQ(p.mediaItems[1].name, "Tune");
+    EXPECT_EQ(p.triggers[0].name, "Tune");
+    selectTrack(QStringLiteral("Tune"));
+    m.buttDelMuTrack.click();
+    EXPECT_EQ(p.mediaItems[1].kind, "empty");
+    EXPECT_EQ(p.triggers[0].value, "empty");
+}
+
+TEST_F(MusicRefs, RenamingAListCarriesIntoEveryRecordThatNamesIt) {
+    t.dialogs.inputs.push_back(QStringLiteral("Metal"));
+    m.buttEditMuList.click();
+    EXPECT_EQ(t.dialogs.prompts.at(0).prompt, "Enter new name of Music List:");
+    EXPECT_EQ(t.dialogs.prompts.at(0).proposed, "Rock");
+    EXPECT_EQ(p.lstMuList.rows(), (QStringList{"Metal", "Jazz"}));
+    EXPECT_EQ(p.lstMuList.listIndex(), -1);
+    EXPECT_EQ(p.curMuList, 0);  // the shown track list stays
+    EXPECT_EQ(p.muListNames, (std::vector<QString>{"Metal", "Jazz", ""}));
+    EXPECT_EQ(p.mediaItems[1].group, "Metal");
+    EXPECT_EQ(p.mediaItems[2].group, "Jazz");
+    EXPECT_EQ(p.triggers[0].group, "Metal");
+    EXPECT_EQ(p.triggers[1].group, "Metal");
+    EXPECT_EQ(p.triggers[2].group, "Jazz");
+    EXPECT_EQ(p.gpsTriggers[1].group, "Metal");
+    EXPECT_EQ(p.gpsTriggers[2].group, "Metal");
+    EXPECT_EQ(p.gpsTriggers[3].group, "Jazz");
+    EXPECT_EQ(p.gpsTriggers[4].group, "Rock");
+    EXPECT_EQ(p.powerUp.group, "Metal");
+    // Selecting the renamed list finds its tracks by the new name.
+    selectList(QStringLiteral("Metal"));
+    EXPECT_EQ(p.curMuList, 0);
+}
+
+TEST_F(MusicRefs, RemovingAListEmptiesEveryAssignmentOfIt) {
+    m.buttDelMuList.click();
+    EXPECT_EQ(p.lstMuList.rows(), QStringList{"Jazz"});
+    EXPECT_EQ(p.lstMuList.listIndex(), 0);
+    EXPECT_EQ(p.curMuList, 1);
+    EXPECT_EQ(p.muListNames, (std::vector<QString>{"", "Jazz", ""}));
+    EXPECT_EQ(p.lstMuTrack(0).count(), 2);  // kept, unreachable
+    EXPECT_EQ(p.mediaItems[1].kind, "empty");
+    EXPECT_EQ(p.mediaItems[2].kind, "music");
+    EXPECT_EQ(p.triggers[0].value, "empty");
+    EXPECT_EQ(p.triggers[1].value, "empty");  // "<Play Full List>" too
+    EXPECT_EQ(p.triggers[2].value, "music");
+    EXPECT_EQ(p.gpsTriggers[1].kind, "empty");
+    EXPECT_EQ(p.gpsTriggers[2].kind, "empty");
+    EXPECT_EQ(p.gpsTriggers[3].kind, "gtrigs");
+    EXPECT_EQ(p.powerUp.kind, "empty");
+
+    // A new list gets a new slot.
+    addList(QStringLiteral("Pop"));
+    EXPECT_EQ(p.muListNames, (std::vector<QString>{"", "Jazz", "Pop", ""}));
+    EXPECT_EQ(p.curMuList, 2);
+
+    // Removing every list leaves no row selected and an empty track list shown.
+    m.buttDelMuList.click();
+    m.buttDelMuList.click();
+    EXPECT_EQ(p.lstMuList.count(), 0);
+    EXPECT_EQ(p.lstMuList.listIndex(), -1);
+    EXPECT_EQ(shown().count(), 0);
+    EXPECT_TRUE(shown().visible());
+    EXPECT_EQ(m.txtMuFile.text(), "");
+}
+
+TEST_F(Music, EditWithoutASelectedRowDoesNothing) {
+    addList(QStringLiteral("Rock"));
+    addTrack(QStringLiteral("Song"));
+    m.txtNewMuList.setText(QStringLiteral("x"));  // clears the list selection
+    t.dialogs.inputs.push_back(QStringLiteral("New"));
+    t.dialogs.inputs.push_back(QStringLiteral("New"));
+    m.buttEditMuList.click();
+    m.buttEditMuTrack.click();  // no track selected either
+    EXPECT_TRUE(t.dialogs.prompts.empty());
+    EXPECT_EQ(p.lstMuList.rows(), QStringList{"Rock"});
+    EXPECT_EQ(shown().rows(), QStringList{"Song"});
+}
+
+TEST_F(Music, AssigningTwiceKeepsOneItem) {
+    addList(QStringLiteral("Rock"));
+    addTrack(QStringLiteral("Song"));
+    addTrack(QStringLiteral("Bare"));
+    selectTrack(QStringLiteral("Song"));
+    EXPECT_TRUE(m.buttAddMuFile.enabled());
+    assign(QStringLiteral("a.mp3"), 3460000);
+    const FileDialogRequest& r = t.dialogs.fileRequests.at(0);
+    EXPECT_EQ(r.filter, "MP3 files (*.mp3)|*.mp3");
+    EXPECT_TRUE(r.fileMustExist && r.pathMustExist && r.hideReadOnly);
+    EXPECT_EQ(m.lblMuFileSize.caption(), "3.5 MB");
+    const QString second = assign(QStringLiteral("b.mp3"), 100);
+    ASSERT_EQ(p.mediaItems.size(), 2u);
+    const CardRecord& it = p.mediaItems[1];
+    EXPECT_EQ(it.kind, "music");
+    EXPECT_EQ(it.name, "Song");
+    EXPECT_EQ(it.group, "Rock");
+    EXPECT_EQ(it.value, second);
+    EXPECT_EQ(it.cancelOnInt, -1);
+    EXPECT_EQ(it.loudVolume, 0);
+    EXPECT_EQ(it.endlessLoop, 0);
+    EXPECT_EQ(m.txtMuFile.text(), second);
+
+    // A cancelled dialog stores nothing.
+    selectTrack(QStringLiteral("Bare"));
+    t.dialogs.files.push_back(std::nullopt);
+    m.buttAddMuFile.click();
+    EXPECT_EQ(p.mediaItems.size(), 2u);
+}
+
+class MusicMoves : public Music {
+protected:
+    void SetUp() override {
+        addList(QStringLiteral("Rock"));
+        for (const char* n : {"A", "B", "C"}) addTrack(QString::fromLatin1(n));
+        // Files assigned in list order.
+        for (const char* n : {"A", "B", "C"}) {
+            selectTrack(QString::fromLatin1(n));
+            assign(QString::fromLatin1(n) + QStringLiteral(".mp3"));
+        }
+    }
+    QStringList itemOrder() const {
+        QStringList names;
+        for (const CardRecord& r : p.mediaItems) names << r.name.toText();
+        return names;
+    }
+};
+
+TEST_F(MusicMoves, TrackMovesExchangeTheRowsAndTheItems) {
+    selectTrack(QStringLiteral("B"));
+    p.changed = false;
+    m.imgMuTrackUp.click();
+    EXPECT_EQ(shown().rows(), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(shown().listIndex(), 0);
+    EXPECT_EQ(itemOrder(), (QStringList{"", "B", "A", "C"}));
+    EXPECT_TRUE(m.txtMuFile.text().endsWith("B.mp3"));
+
+    selectTrack(QStringLiteral("A"));
+    m.imgMuTrackDn.click();
+    EXPECT_EQ(shown().rows(), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(itemOrder(), (QStringList{"", "B", "C", "A"}));
+    EXPECT_EQ(shown().listIndex(), 2);
+
+    // At the ends (and with no selection) only a beep.
+    int beeps = t.dialogs.beeps;
+    m.imgMuTrackDn.click();
+    EXPECT_EQ(t.dialogs.beeps, ++beeps);
+    selectTrack(QStringLiteral("B"));
+    m.imgMuTrackUp.click();
+    EXPECT_EQ(t.dialogs.beeps, ++beeps);
+    shown().setListIndex(-1);
+    m.imgMuTrackUp.click();
+    m.imgMuTrackDn.click();
+    EXPECT_EQ(t.dialogs.beeps, beeps + 2);
+    EXPECT_EQ(shown().rows(), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(itemOrder(), (QStringList{"", "B", "C", "A"}));
+}
+
+TEST_F(MusicMoves, AnItemInTheLastSlotOnlyMovesItsRow) {
+    // Rows A B C with A's item in the last slot: items "", B, C, A.
+    std::swap(p.mediaItems[1], p.mediaItems[3]);  // "", C, B, A
+    std::swap(p.mediaItems[1], p.mediaItems[2]);  // "", B, C, A
+    selectTrack(QStringLiteral("A"));
+    m.imgMuTrackDn.click();
+    EXPECT_EQ(shown().rows(), (QStringList{"B", "A", "C"}));
+    EXPECT_EQ(itemOrder(), (QStringList{"", "B", "C", "A"}));
+}
+
+TEST_F(MusicMoves, ListMovesExchangeRowsAndKeepTheTrackLists) {
+    addList(QStringLiteral("Jazz"));
+    addTrack(QStringLiteral("J"));
+    m.imgMuListUp.click();
+    EXPECT_EQ(p.lstMuList.rows(), (QStringList{"Jazz", "Rock"}));
+    EXPECT_EQ(p.lstMuList.listIndex(), 0);
+    EXPECT_EQ(shown().rows(), QStringList{"J"});
+    const int beeps = t.dialogs.beeps;
+    m.imgMuListUp.click();
+    EXPECT_EQ(t.dialogs.beeps, beeps + 1);
+    m.imgMuListDn.click();
+    EXPECT_EQ(p.lstMuList.rows(), (QStringList{"Rock", "Jazz"}));
+    EXPECT_EQ(shown().rows(), QStringList{"J"});
+    m.imgMuListDn.click();
+    EXPECT_EQ(t.dialogs.beeps, beeps + 2);
+}
+
+}
