@@ -1,4 +1,142 @@
+// loadwise-cli image and inspect.
 #include "cli/CliCommands.h"
 
-int cliImage(const QStringList&) { std::fputs("loadwise-cli: image is not available yet\n", stderr); return 1; }
-int cliInspect(const QStringList&) { std::fputs("loadwise-cli: inspect is not available yet\n", stderr); return 1; }
+#include "cardfile/CardFileCommands.h"
+#include "cardimage/CardImageBuilder.h"
+#include "cardimage/ImageInspector.h"
+#include "model/Core.h"
+#include "model/StartUp.h"
+#include "platform/FileSystem.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TagReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+namespace {
+
+void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }
+
+// Writes a whole file, or leaves the one there untouched.
+QString writeWhole(const QString& path, const QByteArray& data) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return out.errorString();
+    if (out.write(data) != data.size()) return out.errorString();
+    if (!out.commit()) return out.errorString();
+    return QString();
+}
+
+QByteArray readWhole(const QString& path, QString* error) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) { *error = in.errorString(); return {}; }
+    QByteArray data = in.readAll();
+    if (in.error() != QFileDevice::NoError) *error = in.errorString();
+    return data;
+}
+
+}  // namespace
+
+int cliImage(const QStringList& args) {
+    QString in, out, bin;
+    QStringList rest = args;
+    for (int i = 0; i < rest.size(); ++i) {
+        if (rest[i] == QLatin1String("--bin")) {
+            if (i + 1 >= rest.size()) { errorLine(QStringLiteral("--bin needs a file name")); return 2; }
+            bin = rest[i + 1];
+            rest.remove(i, 2);
+            --i;
+        }
+    }
+    if (rest.size() != 2) {
+        errorLine(QStringLiteral("image needs two arguments: IN.crd3 OUT.hex [--bin OUT.bin]"));
+        return 2;
+    }
+    in = rest[0];
+    out = rest[1];
+
+    ScriptedDialogs dialogs;
+    PosixFileSystem fs;
+    TagLibReader tags;
+    Core core(Platform{dialogs, fs, tags, nullptr, QCoreApplication::applicationDirPath()});
+    // A private folder of this run's own: the temporary files of a card creation in the
+    // window are left alone.
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        errorLine(QStringLiteral("cannot make a temporary folder: ") + work.errorString());
+        return 1;
+    }
+    core.p.workDir = work.path();
+    core.startUp->Form_Load();
+
+    const size_t before = dialogs.messages.size();
+    const auto opened = core.cardFile->openPath(in);
+    for (size_t i = before; i < dialogs.messages.size(); ++i)
+        errorLine(QStringLiteral("while opening: ") + dialogs.messages[i].request.text);
+    if (!opened.ok || opened.damaged) {
+        errorLine((opened.error.isEmpty() ? QStringLiteral("cannot open ") + in : opened.error) +
+                  QStringLiteral("  Nothing was written."));
+        return 1;
+    }
+
+    CardImageBuilder builder(core);
+    try {
+        builder.buildCardImage();
+    } catch (const CardCreationError& e) {
+        // As the window shows it: the title, then the text with its line break.
+        QString text = e.messageText();
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        std::fprintf(stderr, "%s\n%s\n", CardCreationError::title(core.p.errorStage.toInt()).toUtf8().constData(),
+                     text.toUtf8().constData());
+        return 1;
+    }
+
+    QString err;
+    const QByteArray hex = readWhole(builder.hexPath(), &err);
+    if (!err.isEmpty()) { errorLine(builder.hexPath() + QStringLiteral(": ") + err); return 1; }
+    err = writeWhole(out, hex);
+    if (!err.isEmpty()) { errorLine(out + QStringLiteral(": ") + err); return 1; }
+    if (!bin.isEmpty()) {
+        const QByteArray image = readWhole(builder.binPath(), &err);
+        if (!err.isEmpty()) { errorLine(builder.binPath() + QStringLiteral(": ") + err); return 1; }
+        err = writeWhole(bin, image);
+        if (!err.isEmpty()) { errorLine(bin + QStringLiteral(": ") + err); return 1; }
+    }
+    return 0;
+}
+
+int cliInspect(const QStringList& args) {
+    if (args.size() != 1) {
+        errorLine(QStringLiteral("inspect needs one argument: FILE (\"0002.xd3\" or a raw image)"));
+        return 2;
+    }
+    const QString path = args[0];
+    QString err;
+    const QByteArray file = readWhole(path, &err);
+    if (!err.isEmpty()) { errorLine(path + QStringLiteral(": ") + err); return 1; }
+
+    QByteArray image = file;
+    QString form = QStringLiteral("raw image");
+    if (imageinspect::looksLikeHexText(file)) {
+        const auto hex = imageinspect::readImageHex(file);
+        if (!hex.problems.isEmpty()) {
+            errorLine(path + QStringLiteral(": damaged Intel HEX settings file:"));
+            for (const QString& p : hex.problems) errorLine(QStringLiteral("  ") + p);
+            return 1;
+        }
+        image = hex.image;
+        form = QStringLiteral("Intel HEX, header line %1, %2 data records, every checksum and address correct")
+                   .arg(hex.headerLine).arg(hex.dataRecords);
+    }
+    const auto d = imageinspect::describeImage(image);
+    std::fprintf(stdout, "File: %s (%s)\n%s", path.toUtf8().constData(), form.toUtf8().constData(),
+                 d.text.toUtf8().constData());
+    std::fflush(stdout);
+    if (!d.problems.isEmpty()) {
+        errorLine(path + QStringLiteral(": the image is not consistent:"));
+        for (const QString& p : d.problems) errorLine(QStringLiteral("  ") + p);
+        return 1;
+    }
+    return 0;
+}
