@@ -6,7 +6,10 @@ namespace {
 
 QString nextCandidate(const QString& candidate, int n) {
     if (n == 1) return QStringLiteral("01 ") + candidate;
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + candidate.mid(2);
+    QString number = QString::number(n);
+    if (n < 10) number.prepend(QLatin1Char('0'));
+    number.append(QStringView(candidate).mid(2));
+    return number;
 }
 
 }
@@ -14,12 +17,17 @@ QString nextCandidate(const QString& candidate, int n) {
 QString makeUniqueName(const QString& candidate, const QStringList& rows,
                        const std::function<void(const QString&)>& onChange) {
     // The scan restarts from the first row after every change, so the result is the
-    // first candidate of the sequence that no row holds. A plain scan answers the
-    // usual case (no clash); a set keeps long runs of clashes linear.
+    // first name of the sequence candidate, "01 candidate", "02 candidate", ... that no
+    // row holds. A plain scan answers the usual case (no clash). Every numbered name
+    // ends with a blank and the candidate, so only such rows are kept for the lookups.
     if (!rows.contains(candidate)) return candidate;
-    const QSet<QString> taken(rows.begin(), rows.end());
-    QString name = candidate;
-    for (int n = 1; taken.contains(name); ++n) {
+    const QString tail = QLatin1Char(' ') + candidate;
+    QSet<QString> taken;
+    for (const QString& row : rows)
+        if (row.size() >= tail.size() + 2 && row.endsWith(tail)) taken.insert(row);
+    QString name = nextCandidate(candidate, 1);
+    if (onChange) onChange(name);
+    for (int n = 2; taken.contains(name); ++n) {
         name = nextCandidate(name, n);
         if (onChange) onChange(name);
     }
