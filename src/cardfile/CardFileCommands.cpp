@@ -120,7 +120,10 @@ void CardFileCommands::mnuFileOpen_Click() {
     const auto path = dlgCrdFile(r);
     if (!path) return;
     const Result res = openPath(*path);
-    if (!res.ok || res.damaged) c.dialogs().message(res.error, MsgIcon::Exclamation);
+    if (!res.ok) c.dialogs().message(res.error, MsgIcon::Exclamation);
+    else if (res.damaged)
+        c.dialogs().message(res.error + QStringLiteral("  Saving it now would store only the part that was read."),
+                            MsgIcon::Exclamation);
 }
 
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
@@ -142,9 +145,7 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
         if (s == CardFileReader::Status::Damaged) why = reader.problem();
         else if (dispatchRecord(c.p.ioRecord, &why)) continue;
         result.damaged = true;
-        result.error = QStringLiteral(
-                           "The card file %1 is damaged (%2, at byte %3) and was read only in part.  "
-                           "Saving now would store only the part that was read.")
+        result.error = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
                            .arg(path, why, QString::number(reader.recordOffset()));
         break;
     }

@@ -21,40 +21,6 @@ QByteArray encoded(const CardRecord& r) {
     return out;
 }
 
-// Seven start-up trigger records: kind "dtrig", value "empty", tag "0   " to "6   ".
-CardBytes& startupTriggers(CardBytes& b) {
-    for (int i = 0; i < 7; ++i)
-        b.t("dtrig").e().e().t("empty").attrs(0, 0, 0).tag(QByteArray::number(i) + "   ");
-    return b;
-}
-
-CardBytes& originalTexts(CardBytes& b, int replaced = -1, const QByteArray& with = {}) {
-    const char* texts[18] = {"=Speech=  (Play)", "Choose Languages", "(Language Menu)", "Continuous Mix",
-                             "=Music=   (Play)", "=Music= (Select)", "= End of List =", "(Return to Menu)",
-                             "Play Whole List",  "=Music=   (Play)", " ==< PLAYING >==", " (Push to Pause)",
-                             " == <PAUSED> ==",  " (Push to Play)",  "(Push to change)", " (Hold to Stop) ",
-                             "==< CHIMING >==",  "(Please Wait...)"};
-    for (int i = 0; i < 18; ++i)
-        b.t("stext").i(i).t(i == replaced ? with : QByteArray(texts[i])).e().attrs(0, 0, 0).noTag();
-    return b;
-}
-
-CardBytes& setupRecords(CardBytes& b, const QByteArray& title1, bool jog, bool cfdriveText) {
-    auto setup = [&](const char* key) -> CardBytes& { return b.t("setup").e().t(key); };
-    setup("title1").t(title1).attrs(0, 0, 0).noTag();
-    setup("title2").t("").attrs(0, 0, 0).noTag();
-    setup("chimealways").bo(true).attrs(0, 0, 0).noTag();
-    setup("chimeonce").bo(false).attrs(0, 0, 0).noTag();
-    setup("extchime").bo(true).attrs(0, 0, 0).noTag();
-    setup("intchime").bo(false).attrs(0, 0, 0).noTag();
-    setup("disablechime").bo(false).attrs(0, 0, 0).noTag();
-    setup("chimefile").t("").attrs(0, 0, 0).noTag();
-    if (cfdriveText) setup("cfdrive").t("").attrs(0, 0, 0).noTag();
-    else setup("cfdrive").e().attrs(0, 0, 0).noTag();
-    setup("jogmode").i(jog ? 1 : 0).attrs(0, 0, 0).noTag();
-    return b;
-}
-
 struct CardFileFormat : ::testing::Test {
     TestCore t;
     QString file = t.path(QStringLiteral("card.crd3"));
