@@ -4,6 +4,13 @@
 
 namespace {
 
+// Sizes are checked with the '.' decimal sign, whatever the locale of the machine.
+class CLocale : public ::testing::Environment {
+public:
+    void SetUp() override { QLocale::setDefault(QLocale::c()); }
+};
+[[maybe_unused]] ::testing::Environment* const cLocale = ::testing::AddGlobalTestEnvironment(new CLocale);
+
 QStringList numbered(const QString& base, int upTo) {
     QStringList rows{base};
     for (int n = 1; n <= upTo; ++n) rows << QStringLiteral("%1 ").arg(n, 2, 10, QLatin1Char('0')) + base;
