@@ -4,6 +4,7 @@
 #include "model/Core.h"
 #include "model/Cp1252.h"
 #include "platform/FileSystem.h"
+#include "triggers/SystemTextDialog.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -293,6 +294,8 @@ QByteArray CardImageBuilder::layoutImage(uint16_t identifier) {
                  .arg(p.lstMuList.count()));
     w.put8(109, unsigned(p.lstMuList.count()));
     w.recordOffset(110);
+    // The display texts come from the dialog's boxes; loading it (hidden) fills them.
+    if (!c.systemText->loaded()) c.systemText->load();
     for (const TextBox& box : c.f.systemText.txtSystemText) w.appendText(box.text(), 16);
 
     // The seven triggers and the number of GPS triggers.

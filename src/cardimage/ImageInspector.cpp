@@ -453,7 +453,8 @@ void Decoder::run() {
                 const double whole = std::floor(deg + 1e-9);
                 const QString hemi = a == 0 ? (sign == QLatin1Char('-') ? QStringLiteral("S") : QStringLiteral("N"))
                                             : (sign == QLatin1Char('-') ? QStringLiteral("E") : QStringLiteral("W"));
-                words = QStringLiteral("%1 deg %2 min %3").arg(int(whole)).arg(QString::number(std::max(0.0, (deg - whole) * 60.0), 'f', 3), hemi);
+                // Five decimals of a radian are about 0.03 minutes of arc.
+                words = QStringLiteral("about %1 deg %2 min %3").arg(int(whole)).arg(QString::number(std::max(0.0, (deg - whole) * 60.0), 'f', 1), hemi);
             }
             angle << QStringLiteral("%1 %2 (%3)").arg(a ? QStringLiteral("longitude") : QStringLiteral("latitude"), readable(field), words);
         }

@@ -432,3 +432,15 @@ TEST(CardImage, WorkFolderThatIsAFileFailsWithTheSystemsDescription) {
 }
 
 }  // namespace
+
+namespace {
+TEST(CardImage, DisplayTextsComeFromTheDialogEvenBeforeItWasLoaded) {
+    TestCore t(QStringLiteral(":03.04 placeholder"), false);
+    CardImageBuilder b(*t);
+    b.numberFiles();
+    const QByteArray img = b.layoutImage(1);
+    ASSERT_EQ(img.size(), 144 + 8 + 16 + 16 + 2 + 288);
+    EXPECT_EQ(img.mid(186, 16), QByteArray("=Speech=  (Play)"));
+    EXPECT_EQ(img.right(16), QByteArray("(Please Wait...)"));
+}
+}  // namespace
