@@ -137,6 +137,8 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     c.p.clear();
     musicSeen_ = false;
     lastMusicGroup_ = CardValue();
+    runTrackNames_.clear();
+    mediaRecords_ = 0;
     CardFileReader reader(file, file.size());
     for (;;) {
         const CardFileReader::Status s = reader.next(c.p.ioRecord);
@@ -166,13 +168,32 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
         p.lstLangs.addItem(r.value.toText());
     } else if (kind == QLatin1String("lstDefaultLangs")) {
         p.defaultLangs.push_back(r);
+    } else if ((kind == QLatin1String("speech") || kind == QLatin1String("music")) &&
+               ++mediaRecords_ > kMaxMediaRecords) {
+        if (error) *error = QStringLiteral("it holds more than %1 MP3 files, more than a card can take").arg(kMaxMediaRecords);
+        return false;
     } else if (kind == QLatin1String("speech")) {
         p.mediaItems.push_back(r);
     } else if (kind == QLatin1String("music")) {
         // A new run of one list's records makes a new music list.
+        // Names that clash get numbered, and each clash makes the numbered names longer.
+        // A file made by this program never comes near these bounds; a damaged or forged
+        // one could otherwise keep Open busy for hours.
         if (!musicSeen_ || r.group != lastMusicGroup_) {
+            if (p.lstMuList.count() >= kMaxMusicLists) {
+                if (error) *error = QStringLiteral("it holds more than %1 music lists, more than a card can take").arg(kMaxMusicLists);
+                return false;
+            }
             c.f.music.txtNewMuList.setText(r.group.toText());
             c.music->buttAddMuList_Click();
+            runTrackNames_.clear();
+        }
+        int& repeats = runTrackNames_[r.name.toText()];
+        if (++repeats > kMaxNameRepeats) {
+            if (error)
+                *error = QStringLiteral("the track \"%1\" stands more than %2 times in the music list \"%3\"")
+                             .arg(r.name.toText()).arg(kMaxNameRepeats).arg(r.group.toText());
+            return false;
         }
         musicSeen_ = true;
         lastMusicGroup_ = r.group;

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/CardRecord.h"
+#include <QHash>
 #include <QString>
 #include <optional>
 class Core;
@@ -50,4 +51,9 @@ private:
     QString fileName_;
     bool musicSeen_ = false;  // a "music" record was read from this file already
     CardValue lastMusicGroup_;
+    QHash<QString, int> runTrackNames_;  // track names of the current run of music records
+    int mediaRecords_ = 0;                        // speech and music records read so far
+    static constexpr int kMaxMediaRecords = 4095;  // a card numbers its MP3 files in 12 bits
+    static constexpr int kMaxMusicLists = 255;   // the card image counts music lists in one byte
+    static constexpr int kMaxNameRepeats = 99;   // "01 " to "99 " before the names start to grow
 };

@@ -344,3 +344,35 @@ TEST_F(CardFileFormat, DamagedInputEndsReadingWithAReason) {
 }
 
 }
+
+namespace {
+
+QByteArray musicRecords(int count, const std::function<QByteArray(int)>& group, const std::function<QByteArray(int)>& name) {
+    CardBytes b;
+    for (int i = 0; i < count; ++i)
+        b.t("music").t(name(i)).t(group(i)).t("/cards/x.mp3").attrs(0, -1, 0).noTag();
+    return b.b;
+}
+
+TEST_F(CardFileFormat, FilesBeyondWhatACardCanTakeStopReadingInsteadOfHanging) {
+    struct Case { const char* what; QByteArray bytes; int lists; int items; };
+    const Case cases[] = {
+        {"music records alternating between two lists",
+         musicRecords(5000, [](int i) { return QByteArray(i % 2 ? "A" : "B"); }, [](int) { return QByteArray("T"); }),
+         255, 255},
+        {"one track name repeated in one list",
+         musicRecords(500, [](int) { return QByteArray("A"); }, [](int) { return QByteArray("T"); }), 1, 99},
+        {"more MP3 files than a card numbers",
+         musicRecords(5000, [](int) { return QByteArray("A"); }, [](int i) { return QByteArray::number(i); }), 1, 4095},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = open(c.bytes);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.damaged);
+        EXPECT_EQ(t.p().lstMuList.count(), c.lists);
+        EXPECT_EQ(int(t.p().mediaItems.size()) - 1, c.items);
+    }
+}
+
+}
