@@ -3,7 +3,7 @@
 
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
-#include "cardimage/ImageInspector.h"
+#include "cardimage/ImageDecoder.h"
 #include "model/Core.h"
 #include "model/StartUp.h"
 #include "platform/FileSystem.h"
@@ -118,8 +118,8 @@ int cliInspect(const QStringList& args) {
 
     QByteArray image = file;
     QString form = QStringLiteral("raw image");
-    if (imageinspect::looksLikeHexText(file)) {
-        const auto hex = imageinspect::readImageHex(file);
+    if (imagedecode::looksLikeHexText(file)) {
+        const auto hex = imagedecode::readImageHex(file);
         if (!hex.problems.isEmpty()) {
             errorLine(path + QStringLiteral(": damaged Intel HEX settings file:"));
             for (const QString& p : hex.problems) errorLine(QStringLiteral("  ") + p);
@@ -129,7 +129,7 @@ int cliInspect(const QStringList& args) {
         form = QStringLiteral("Intel HEX, header line %1, %2 data records, every checksum and address correct")
                    .arg(hex.headerLine).arg(hex.dataRecords);
     }
-    const auto d = imageinspect::describeImage(image);
+    const auto d = imagedecode::describeImage(image);
     std::fprintf(stdout, "File: %s (%s)\n%s", path.toUtf8().constData(), form.toUtf8().constData(),
                  d.text.toUtf8().constData());
     std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "content/MusicContent.h"
 
+#include "content/MediaFile.h"
 #include "content/Mp3Info.h"
 #include "content/UniqueName.h"
 #include "model/Core.h"
@@ -279,30 +280,10 @@ void MusicContent::buttAddMuFile_Click() {
     // A file needs a selected track of a selected list; otherwise the item would
     // belong to no track.
     if (tracks.listIndex() < 0 || c.p.lstMuList.listIndex() < 0) return;
-    FileDialogRequest r;
-    r.filter = QStringLiteral("MP3 files (*.mp3)|*.mp3");
-    r.filterIndex = 1;
-    r.fileMustExist = true;
-    r.pathMustExist = true;
-    r.hideReadOnly = true;
-    const std::optional<QString> chosen = c.dialogs().fileDialog(r);
+    const std::optional<QString> chosen = mediafile::choose(c.dialogs());
     if (!chosen) return;
-    const QString track = tracks.selectedText();
-    const QString list = c.p.lstMuList.selectedText();
-    const CardValue path(*chosen);
-    if (!m.txtMuFile.text().isEmpty()) {
-        for (CardRecord& item : c.p.mediaItems)
-            if (isMusicItem(item) && item.name == track && item.group == list) item.value = path;
-    } else {
-        CardRecord item;
-        item.kind = CardValue(kMusic);
-        item.name = CardValue(track);
-        item.group = CardValue(list);
-        item.value = path;
-        item.cancelOnInt = -1;
-        item.loudVolume = 0;
-        c.p.mediaItems.push_back(item);
-    }
+    mediafile::assign(c.p.mediaItems, !m.txtMuFile.text().isEmpty(), kMusic,
+                      tracks.selectedText(), c.p.lstMuList.selectedText(), *chosen);
     c.mp3->showMusicTrack();
 }
 

@@ -1,5 +1,6 @@
 #include "content/SpeechContent.h"
 
+#include "content/MediaFile.h"
 #include "content/Mp3Info.h"
 #include "content/UniqueName.h"
 #include "model/Core.h"
@@ -248,30 +249,10 @@ void SpeechContent::buttAddSpFile_Click() {
     // Both rows must be selected: a file stored for an unselected title or language
     // would make an item that no pair owns.
     if (c.p.lstSpTitles.listIndex() < 0 || c.p.lstLangs.listIndex() < 0) return;
-    FileDialogRequest r;
-    r.filter = QStringLiteral("MP3 files (*.mp3)|*.mp3");
-    r.filterIndex = 1;
-    r.fileMustExist = true;
-    r.pathMustExist = true;
-    r.hideReadOnly = true;
-    const std::optional<QString> chosen = c.dialogs().fileDialog(r);
+    const std::optional<QString> chosen = mediafile::choose(c.dialogs());
     if (!chosen) return;
-    const QString title = c.p.lstSpTitles.selectedText();
-    const QString lang = c.p.lstLangs.selectedText();
-    const CardValue path(*chosen);
-    if (!s.txtSpeechFile.text().isEmpty()) {
-        for (CardRecord& item : c.p.mediaItems)
-            if (isSpeechItem(item) && item.name == title && item.group == lang) item.value = path;
-    } else {
-        CardRecord item;
-        item.kind = CardValue(kSpeech);
-        item.name = CardValue(title);
-        item.group = CardValue(lang);
-        item.value = path;
-        item.cancelOnInt = -1;
-        item.loudVolume = 0;
-        c.p.mediaItems.push_back(item);
-    }
+    mediafile::assign(c.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
+                      c.p.lstSpTitles.selectedText(), c.p.lstLangs.selectedText(), *chosen);
     showSpeechFile();
 }
 

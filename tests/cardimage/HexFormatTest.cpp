@@ -1,6 +1,6 @@
 // The Intel HEX form of the settings image, the hex formatters, and reading it back.
 #include "cardimage/HexFormat.h"
-#include "cardimage/ImageInspector.h"
+#include "cardimage/ImageDecoder.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ TEST(HexFormat, BlockCountsAndRecordCounts) {
         EXPECT_EQ(last.left(9), ":" + twohex(k.lastLength).toLatin1() + k.lastAddress + "00") << k.size;
         EXPECT_EQ(lines.last(), QByteArray(":00000001FF"));
         // Read back: the same bytes, nothing wrong.
-        const auto back = imageinspect::readImageHex(encodeImageHexText(img));
+        const auto back = imagedecode::readImageHex(encodeImageHexText(img));
         EXPECT_TRUE(back.problems.isEmpty()) << k.size << ": " << back.problems.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(back.image, img);
     }
@@ -101,7 +101,7 @@ TEST(HexFormat, DamageIsFoundRecordByRecord) {
     const auto damaged = [&](const std::function<void(QByteArray&)>& change) {
         QByteArray t = good;
         change(t);
-        return imageinspect::readImageHex(t).problems.join(QLatin1Char('\n'));
+        return imagedecode::readImageHex(t).problems.join(QLatin1Char('\n'));
     };
     const struct { const char* what; std::function<void(QByteArray&)> change; const char* found; } cases[] = {
         {"checksum", [](QByteArray& t) { const int e = t.indexOf("\r\n", 12); t[e - 1] = t[e - 1] == '0' ? '1' : '0'; }, "checksum"},
@@ -120,21 +120,21 @@ TEST(HexFormat, DamageIsFoundRecordByRecord) {
 }
 
 TEST(HexFormat, TextFormIsToldFromARawImage) {
-    EXPECT_TRUE(imageinspect::looksLikeHexText(encodeImageHexText(patterned(200))));
+    EXPECT_TRUE(imagedecode::looksLikeHexText(encodeImageHexText(patterned(200))));
     QByteArray raw(200, '\0');
     raw[0] = 'S';
-    EXPECT_FALSE(imageinspect::looksLikeHexText(raw));
+    EXPECT_FALSE(imagedecode::looksLikeHexText(raw));
 }
 
 TEST(HexFormat, ReferencesInWords) {
-    EXPECT_EQ(imageinspect::fileReferenceText(0xB00C),
+    EXPECT_EQ(imagedecode::fileReferenceText(0xB00C),
               QStringLiteral("file 0012.mp3, endless loop, speech, resume if interrupted, loud volume"));
-    EXPECT_EQ(imageinspect::fileReferenceText(0x4005),
+    EXPECT_EQ(imagedecode::fileReferenceText(0x4005),
               QStringLiteral("file 0005.mp3, cancel if interrupted, normal volume"));
-    EXPECT_EQ(imageinspect::playReferenceKind(0xFE03), QStringLiteral("speech title 3"));
-    EXPECT_EQ(imageinspect::playReferenceKind(0x0401), QStringLiteral("whole music list 2"));
-    EXPECT_EQ(imageinspect::playReferenceKind(0x0402), QStringLiteral("track 1 of music list 2"));
-    EXPECT_EQ(imageinspect::playReferenceKind(0x0000), QStringLiteral("continuous mix"));
+    EXPECT_EQ(imagedecode::playReferenceKind(0xFE03), QStringLiteral("speech title 3"));
+    EXPECT_EQ(imagedecode::playReferenceKind(0x0401), QStringLiteral("whole music list 2"));
+    EXPECT_EQ(imagedecode::playReferenceKind(0x0402), QStringLiteral("track 1 of music list 2"));
+    EXPECT_EQ(imagedecode::playReferenceKind(0x0000), QStringLiteral("continuous mix"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace imageinspect {
+namespace imagedecode {
 
 // True when the file is the text form (header line and records) rather than a raw image.
 bool looksLikeHexText(const QByteArray& file);
@@ -30,4 +30,4 @@ Description describeImage(const QByteArray& image);
 QString playReferenceKind(uint16_t ref);
 QString fileReferenceText(uint16_t ref);
 
-}  // namespace imageinspect
+}  // namespace imagedecode

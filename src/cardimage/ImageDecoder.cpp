@@ -1,4 +1,4 @@
-#include "cardimage/ImageInspector.h"
+#include "cardimage/ImageDecoder.h"
 
 #include "cardimage/HexFormat.h"
 #include "model/Cp1252.h"
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace imageinspect {
+namespace imagedecode {
 
 namespace {
 constexpr int kMaxProblems = 20;
@@ -480,4 +480,4 @@ Description describeImage(const QByteArray& image) {
     return d;
 }
 
-}  // namespace imageinspect
+}  // namespace imagedecode
