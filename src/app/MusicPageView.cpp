@@ -1,6 +1,7 @@
 // The Music page: lists, the tracks of the shown list, the file of the selected track
 // with its size and tags.
 #include "app/Binder.h"
+#include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Core.h"
 
@@ -17,19 +18,6 @@
 #include <QWidget>
 
 namespace {
-
-QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, Button& control) {
-    auto* b = new QToolButton(parent);
-    b->setArrowType(arrow);
-    bind::button(b, control);
-    return b;
-}
-
-QPushButton* pushButton(QWidget* parent, Button& control) {
-    auto* b = new QPushButton(parent);
-    bind::button(b, control);
-    return b;
-}
 
 // One list widget for all track lists: it shows lstMuTrack(k) for the k that was shown
 // last. Every track list that is not shown keeps a listener that only waits for it to
@@ -122,47 +110,7 @@ private:
     int bound_ = -1;
 };
 
-// Caption, list with arrows, entry box with Add, Edit and Remove.
-QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,
-                  TextBox& entry, Button& add, Button& edit, Button& remove) {
-    auto* box = new QWidget(parent);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QLabel(box);
-    bind::label(title, caption);
-    v->addWidget(title);
 
-    auto* listRow = new QHBoxLayout;
-    rows->setParent(box);
-    listRow->addWidget(rows, 1);
-    auto* arrows = new QVBoxLayout;
-    arrows->addStretch(1);
-    arrows->addWidget(arrowButton(box, Qt::UpArrow, up));
-    arrows->addWidget(arrowButton(box, Qt::DownArrow, down));
-    arrows->addStretch(1);
-    listRow->addLayout(arrows);
-    v->addLayout(listRow, 1);
-
-    auto* entryRow = new QHBoxLayout;
-    auto* line = new QLineEdit(box);
-    bind::lineEdit(line, entry);
-    entryRow->addWidget(line, 1);
-    entryRow->addWidget(pushButton(box, add));
-    v->addLayout(entryRow);
-
-    auto* editRow = new QHBoxLayout;
-    editRow->addStretch(1);
-    editRow->addWidget(pushButton(box, edit));
-    editRow->addWidget(pushButton(box, remove));
-    v->addLayout(editRow);
-    return box;
-}
-
-QLabel* boundLabel(QWidget* parent, Label& control) {
-    auto* l = new QLabel(parent);
-    bind::label(l, control);
-    return l;
-}
 
 }
 
@@ -174,12 +122,12 @@ QWidget* buildMusicPage(Core& core, QWidget* parent) {
 
     auto* lists = new QListWidget(page);
     bind::listWidget(lists, core.p.lstMuList);
-    grid->addWidget(listStep(page, m.lblMuStep1, lists, m.imgMuListUp, m.imgMuListDn,
+    grid->addWidget(parts::listStep(page, m.lblMuStep1, lists, m.imgMuListUp, m.imgMuListDn,
                              m.txtNewMuList, m.buttAddMuList, m.buttEditMuList, m.buttDelMuList), 0, 0);
 
     auto* tracks = new QListWidget(page);
     new TrackListView(core, tracks);
-    grid->addWidget(listStep(page, m.lblMuStep2, tracks, m.imgMuTrackUp, m.imgMuTrackDn,
+    grid->addWidget(parts::listStep(page, m.lblMuStep2, tracks, m.imgMuTrackUp, m.imgMuTrackDn,
                              m.txtNewMuTrack, m.buttAddMuTrack, m.buttEditMuTrack, m.buttDelMuTrack), 0, 1);
     grid->setRowStretch(0, 1);
 
@@ -187,13 +135,13 @@ QWidget* buildMusicPage(Core& core, QWidget* parent) {
     auto* step3 = new QWidget(page);
     auto* v = new QVBoxLayout(step3);
     v->setContentsMargins(0, 8, 0, 0);
-    v->addWidget(boundLabel(step3, m.lblMuStep3));
+    v->addWidget(parts::label(step3, m.lblMuStep3));
     auto* fileRow = new QHBoxLayout;
     auto* file = new QLineEdit(step3);
     file->setReadOnly(true);
     bind::lineEdit(file, m.txtMuFile);
     fileRow->addWidget(file, 1);
-    fileRow->addWidget(pushButton(step3, m.buttAddMuFile));
+    fileRow->addWidget(parts::pushButton(step3, m.buttAddMuFile));
     v->addLayout(fileRow);
 
     auto* info = new QGridLayout;
@@ -206,8 +154,8 @@ QWidget* buildMusicPage(Core& core, QWidget* parent) {
     };
     int r = 0;
     for (const auto& [caption, value] : rows) {
-        info->addWidget(boundLabel(step3, *caption), r, 0);
-        QLabel* shown = boundLabel(step3, *value);
+        info->addWidget(parts::label(step3, *caption), r, 0);
+        QLabel* shown = parts::label(step3, *value);
         shown->setTextFormat(Qt::PlainText);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         info->addWidget(shown, r, 1);

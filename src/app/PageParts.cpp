@@ -1,0 +1,68 @@
+#include "app/PageParts.h"
+#include "app/Binder.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace parts {
+
+QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, Button& control) {
+    auto* b = new QToolButton(parent);
+    b->setArrowType(arrow);
+    bind::button(b, control);
+    return b;
+}
+
+QPushButton* pushButton(QWidget* parent, Button& control) {
+    auto* b = new QPushButton(parent);
+    bind::button(b, control);
+    return b;
+}
+
+QLabel* label(QWidget* parent, Label& control) {
+    auto* l = new QLabel(parent);
+    bind::label(l, control);
+    return l;
+}
+
+QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,
+                  TextBox& entry, Button& add, Button& edit, Button& remove) {
+    auto* box = new QWidget(parent);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    QLabel* title = label(box, caption);
+    title->setBuddy(rows);
+    v->addWidget(title);
+
+    auto* listRow = new QHBoxLayout;
+    rows->setParent(box);
+    listRow->addWidget(rows, 1);
+    auto* arrows = new QVBoxLayout;
+    arrows->addStretch(1);
+    arrows->addWidget(arrowButton(box, Qt::UpArrow, up));
+    arrows->addWidget(arrowButton(box, Qt::DownArrow, down));
+    arrows->addStretch(1);
+    listRow->addLayout(arrows);
+    v->addLayout(listRow, 1);
+
+    auto* entryRow = new QHBoxLayout;
+    auto* line = new QLineEdit(box);
+    bind::lineEdit(line, entry);
+    entryRow->addWidget(line, 1);
+    entryRow->addWidget(pushButton(box, add));
+    v->addLayout(entryRow);
+
+    auto* editRow = new QHBoxLayout;
+    editRow->addStretch(1);
+    editRow->addWidget(pushButton(box, edit));
+    editRow->addWidget(pushButton(box, remove));
+    v->addLayout(editRow);
+    return box;
+}
+
+}
