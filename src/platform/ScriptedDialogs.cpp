@@ -1,8 +1,23 @@
 #include "platform/ScriptedDialogs.h"
 
+// GCC 12 reports a moved std::optional<QString> as maybe uninitialized; it is not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace {
+// The next scripted answer, or the fallback when none is queued.
+template <class T>
+T takeFront(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T next = std::move(queue.front());
+    queue.pop_front();
+    return next;
+}
+}
+
 MsgAnswer ScriptedDialogs::messageBox(const MessageRequest& r) {
-    MsgAnswer a = r.defaultButton;
-    if (!answers.empty()) { a = answers.front(); answers.pop_front(); }
+    MsgAnswer a = takeFront(answers, r.defaultButton);
     if (r.buttons == MsgButtons::Ok) a = MsgAnswer::Ok;
     messages.push_back({r, a});
     return a;
@@ -10,32 +25,20 @@ MsgAnswer ScriptedDialogs::messageBox(const MessageRequest& r) {
 
 QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& proposed) {
     prompts.push_back({prompt, title, proposed});
-    if (inputs.empty()) return QString();
-    QString s = inputs.front();
-    inputs.pop_front();
-    return s;
+    return takeFront(inputs, QString());
 }
 
 std::optional<QString> ScriptedDialogs::fileDialog(const FileDialogRequest& r) {
     fileRequests.push_back(r);
-    if (files.empty()) return std::nullopt;
-    auto f = files.front();
-    files.pop_front();
-    return f;
+    return takeFront(files, std::optional<QString>());
 }
 
 std::optional<QString> ScriptedDialogs::pickFolder(const QString& caption, const QString&) {
     folderCaptions << caption;
-    if (folders.empty()) return std::nullopt;
-    auto f = folders.front();
-    folders.pop_front();
-    return f;
+    return takeFront(folders, std::optional<QString>());
 }
 
 std::optional<QString> ScriptedDialogs::pickDrive(const QString& prompt) {
     drivePrompts << prompt;
-    if (drives.empty()) return std::nullopt;
-    auto d = drives.front();
-    drives.pop_front();
-    return d;
+    return takeFront(drives, std::optional<QString>());
 }
