@@ -138,7 +138,7 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     musicSeen_ = false;
     lastMusicGroup_ = CardValue();
     runTrackNames_.clear();
-    mediaRecords_ = 0;
+    listRuns_.clear();
     CardFileReader reader(file, file.size());
     for (;;) {
         const CardFileReader::Status s = reader.next(c.p.ioRecord);
@@ -168,20 +168,19 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
         p.lstLangs.addItem(r.value.toText());
     } else if (kind == QLatin1String("lstDefaultLangs")) {
         p.defaultLangs.push_back(r);
-    } else if ((kind == QLatin1String("speech") || kind == QLatin1String("music")) &&
-               ++mediaRecords_ > kMaxMediaRecords) {
-        if (error) *error = QStringLiteral("it holds more than %1 MP3 files, more than a card can take").arg(kMaxMediaRecords);
-        return false;
     } else if (kind == QLatin1String("speech")) {
         p.mediaItems.push_back(r);
     } else if (kind == QLatin1String("music")) {
         // A new run of one list's records makes a new music list.
-        // Names that clash get numbered, and each clash makes the numbered names longer.
-        // A file made by this program never comes near these bounds; a damaged or forged
-        // one could otherwise keep Open busy for hours.
+        // Names that clash get numbered, and past 99 clashes every numbered name grows by
+        // a character. This program writes each list's records in one run with distinct
+        // track names; a forged file that splits one list into hundreds of runs, or
+        // repeats a track name hundreds of times, could otherwise keep Open busy for hours.
         if (!musicSeen_ || r.group != lastMusicGroup_) {
-            if (p.lstMuList.count() >= kMaxMusicLists) {
-                if (error) *error = QStringLiteral("it holds more than %1 music lists, more than a card can take").arg(kMaxMusicLists);
+            if (++listRuns_[r.group.toText()] > kMaxNameRepeats) {
+                if (error)
+                    *error = QStringLiteral("the records of the music list \"%1\" are split into more than %2 parts")
+                                 .arg(r.group.toText()).arg(kMaxNameRepeats);
                 return false;
             }
             c.f.music.txtNewMuList.setText(r.group.toText());
@@ -222,7 +221,8 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
         else if (key == QLatin1String("disablechime")) s.buttDisableChime.setSelected(r.value.toBool());
         else if (key == QLatin1String("cfdrive")) p.cfDrive = r.value;
         else if (key == QLatin1String("jogmode")) {
-            c.f.trig.chkJogMode.setChecked(r.value.toInt() != 0);
+            // 1 is ticked; 0 and the grey state 2 are not.
+            c.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
             c.triggers->refreshJogMode();
         }
     } else if (kind == QLatin1String("powerup")) {

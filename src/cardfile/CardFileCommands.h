@@ -52,8 +52,6 @@ private:
     bool musicSeen_ = false;  // a "music" record was read from this file already
     CardValue lastMusicGroup_;
     QHash<QString, int> runTrackNames_;  // track names of the current run of music records
-    int mediaRecords_ = 0;                        // speech and music records read so far
-    static constexpr int kMaxMediaRecords = 4095;  // a card numbers its MP3 files in 12 bits
-    static constexpr int kMaxMusicLists = 255;   // the card image counts music lists in one byte
-    static constexpr int kMaxNameRepeats = 99;   // "01 " to "99 " before the names start to grow
+    QHash<QString, int> listRuns_;       // runs of music records read so far, per list name
+    static constexpr int kMaxNameRepeats = 99;  // "01 " to "99 " before the names start to grow
 };

@@ -50,7 +50,7 @@ void SpeechContent::buttAddLang_Click() {
         s.buttAddLang.setEnabled(false);
         return;
     }
-    makeUniqueName(s.txtNewLang.text(), langs.rows(), [&](const QString& n) { s.txtNewLang.setText(n); });
+    makeUniqueName(s.txtNewLang.text(), langs, [&](const QString& n) { s.txtNewLang.setText(n); });
     langs.addItem(s.txtNewLang.text());
     s.txtNewLang.setText(QString());
     s.buttAddLang.setEnabled(false);
@@ -60,7 +60,7 @@ void SpeechContent::buttAddLang_Click() {
 void SpeechContent::buttAddSpTitle_Click() {
     SpeechControls& s = c.f.speech;
     c.p.changed = true;
-    makeUniqueName(s.txtNewSpTitle.text(), c.p.lstSpTitles.rows(), [&](const QString& n) { s.txtNewSpTitle.setText(n); });
+    makeUniqueName(s.txtNewSpTitle.text(), c.p.lstSpTitles, [&](const QString& n) { s.txtNewSpTitle.setText(n); });
     c.p.lstSpTitles.addItem(s.txtNewSpTitle.text());
     s.txtNewSpTitle.setText(QString());
     s.buttAddSpTitle.setEnabled(false);
@@ -75,7 +75,7 @@ void SpeechContent::buttEditLang_Click() {
     c.p.changed = true;
     const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for language:"), QString(), langs.text(k));
     if (answer.isEmpty()) return;  // cancelled
-    const QString name = makeUniqueName(answer, langs.rows());
+    const QString name = makeUniqueName(answer, langs);
     if (name.isEmpty()) return;
     const QString old = langs.text(k);
     for (CardRecord& r : c.p.mediaItems)
@@ -91,7 +91,7 @@ void SpeechContent::buttEditSpTitle_Click() {
     c.p.changed = true;
     const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for speech title:"), QString(), titles.text(k));
     if (answer.isEmpty()) return;  // cancelled
-    const QString name = makeUniqueName(answer, titles.rows());
+    const QString name = makeUniqueName(answer, titles);
     if (name.isEmpty()) return;
     const QString old = titles.text(k);
     const CardValue renamed(name);

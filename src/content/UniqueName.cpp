@@ -12,26 +12,30 @@ QString nextCandidate(const QString& candidate, int n) {
     return number;
 }
 
-}
-
-QString makeUniqueName(const QString& candidate, const QStringList& rows,
-                       const std::function<void(const QString&)>& onChange) {
-    // The scan restarts from the first row after every change, so the result is the
-    // first name of the sequence candidate, "01 candidate", "02 candidate", ... that no
-    // row holds. A plain scan answers the usual case (no clash). Every numbered name
-    // ends with a blank and the candidate, so only such rows are kept for the lookups.
-    if (!rows.contains(candidate)) return candidate;
-    const QString tail = QLatin1Char(' ') + candidate;
-    QSet<QString> taken;
-    for (const QString& row : rows)
-        if (row.size() >= tail.size() + 2 && row.endsWith(tail)) taken.insert(row);
-    QString name = nextCandidate(candidate, 1);
-    if (onChange) onChange(name);
-    for (int n = 2; taken.contains(name); ++n) {
+// The scan of the rows starts again from the first row after every change, so the
+// result is the first name of the sequence candidate, "01 candidate", "02 candidate", ...
+// that no row holds: a lookup per name of the sequence gives the same result.
+QString uniqueName(const QString& candidate, const std::function<bool(const QString&)>& taken,
+                   const std::function<void(const QString&)>& onChange) {
+    QString name = candidate;
+    for (int n = 1; taken(name); ++n) {
         name = nextCandidate(name, n);
         if (onChange) onChange(name);
     }
     return name;
+}
+
+}
+
+QString makeUniqueName(const QString& candidate, const QStringList& rows,
+                       const std::function<void(const QString&)>& onChange) {
+    const QSet<QString> taken(rows.begin(), rows.end());
+    return uniqueName(candidate, [&](const QString& s) { return taken.contains(s); }, onChange);
+}
+
+QString makeUniqueName(const QString& candidate, const ListBox& list,
+                       const std::function<void(const QString&)>& onChange) {
+    return uniqueName(candidate, [&](const QString& s) { return list.contains(s); }, onChange);
 }
 
 QString megabytesText(int64_t bytes, const QLocale& locale) {

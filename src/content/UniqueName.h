@@ -1,5 +1,6 @@
 #pragma once
 // Naming helpers shared by the speech and music pages.
+#include "platform/Controls.h"
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,9 @@
 // onChange, when given, receives each new candidate (the pages write it back into
 // their entry box).
 QString makeUniqueName(const QString& candidate, const QStringList& rows,
+                       const std::function<void(const QString&)>& onChange = {});
+// The same against the rows of a list box, looked up through its index.
+QString makeUniqueName(const QString& candidate, const ListBox& list,
                        const std::function<void(const QString&)>& onChange = {});
 
 // Bytes as decimal megabytes with one decimal ("###0.0"): 3,460,000 gives "3.5".

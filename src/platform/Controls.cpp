@@ -62,11 +62,19 @@ void OptionButton::setSelected(bool s) {
     if (s && onClick) onClick();
 }
 
+void ListBox::countRow(const QString& s, int delta) {
+    auto it = counts_.find(s);
+    if (it == counts_.end()) { if (delta > 0) counts_.insert(s, delta); return; }
+    *it += delta;
+    if (*it <= 0) counts_.erase(it);
+}
+
 void ListBox::addItem(const QString& s) { insertItem(count(), s); }
 
 void ListBox::insertItem(int i, const QString& s) {
     if (i < 0 || i > count()) i = count();
     rows_.insert(i, s);
+    countRow(s, +1);
     selected_.insert(selected_.begin() + i, false);
     if (!multi_ && index_ >= i) ++index_;
     notify(ControlEvent::RowInserted, i);
@@ -74,6 +82,7 @@ void ListBox::insertItem(int i, const QString& s) {
 
 void ListBox::removeItem(int i) {
     if (i < 0 || i >= count()) return;
+    countRow(rows_[i], -1);
     rows_.removeAt(i);
     selected_.erase(selected_.begin() + i);
     notify(ControlEvent::RowRemoved, i);
@@ -85,12 +94,15 @@ void ListBox::removeItem(int i) {
 
 void ListBox::setItemText(int i, const QString& s) {
     if (i < 0 || i >= count() || rows_[i] == s) return;
+    countRow(rows_[i], -1);
+    countRow(s, +1);
     rows_[i] = s;
     notify(ControlEvent::RowChanged, i);
 }
 
 void ListBox::clear() {
     rows_.clear();
+    counts_.clear();
     selected_.clear();
     index_ = -1;
     notify(ControlEvent::RowsReset);

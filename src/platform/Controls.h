@@ -2,6 +2,7 @@
 // Headless controls. Each holds the state the handlers read and write; the window binds
 // one widget to each control, both ways. Changing a control from code runs the same handler
 // as the operator's action.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -132,6 +133,8 @@ public:
     const QString& text(int i) const { return rows_.at(i); }
     const QStringList& rows() const { return rows_; }
     int indexOf(const QString& s) const { return int(rows_.indexOf(s)); }
+    // Whether some row holds exactly s; answered from an index, whatever the length.
+    bool contains(const QString& s) const { return counts_.contains(s); }
     bool multiSelect() const { return multi_; }
 
     void addItem(const QString& s);
@@ -153,7 +156,9 @@ public:
     std::function<void()> onClick;
 
 protected:
+    void countRow(const QString& s, int delta);
     QStringList rows_;
+    QHash<QString, int> counts_;  // how many rows hold each text
     std::vector<bool> selected_;
     int index_ = -1;
     bool multi_ = false;

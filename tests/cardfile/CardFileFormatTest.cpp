@@ -354,16 +354,15 @@ QByteArray musicRecords(int count, const std::function<QByteArray(int)>& group, 
     return b.b;
 }
 
-TEST_F(CardFileFormat, FilesBeyondWhatACardCanTakeStopReadingInsteadOfHanging) {
+TEST_F(CardFileFormat, ForgedRunsOfNamesStopReadingInsteadOfHanging) {
     struct Case { const char* what; QByteArray bytes; int lists; int items; };
     const Case cases[] = {
+        // Runs alternate B, A, B, A...: the 100th run of B stops reading.
         {"music records alternating between two lists",
          musicRecords(5000, [](int i) { return QByteArray(i % 2 ? "A" : "B"); }, [](int) { return QByteArray("T"); }),
-         255, 255},
+         198, 198},
         {"one track name repeated in one list",
          musicRecords(500, [](int) { return QByteArray("A"); }, [](int) { return QByteArray("T"); }), 1, 99},
-        {"more MP3 files than a card numbers",
-         musicRecords(5000, [](int) { return QByteArray("A"); }, [](int i) { return QByteArray::number(i); }), 1, 4095},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -373,6 +372,20 @@ TEST_F(CardFileFormat, FilesBeyondWhatACardCanTakeStopReadingInsteadOfHanging) {
         EXPECT_EQ(t.p().lstMuList.count(), c.lists);
         EXPECT_EQ(int(t.p().mediaItems.size()) - 1, c.items);
     }
+}
+
+TEST_F(CardFileFormat, ALargeProjectLoadsWhole) {
+    // More lists and tracks than one card takes are still a project worth opening.
+    const QByteArray bytes = musicRecords(6000, [](int i) { return "List " + QByteArray::number(i / 20); },
+                                          [](int i) { return "Track " + QByteArray::number(i); });
+    const auto r = open(bytes);
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.damaged) << r.error.toStdString();
+    EXPECT_EQ(t.p().lstMuList.count(), 300);
+    EXPECT_EQ(int(t.p().mediaItems.size()) - 1, 6000);
+    const QByteArray first = save();
+    EXPECT_FALSE(open(first).damaged);
+    EXPECT_EQ(save(), first);
 }
 
 }
