@@ -55,6 +55,13 @@ void initCommon(QWidget* w, Control& c) {
     w->setObjectName(c.name());
 }
 
+// A combo box selects its first row by itself when rows arrive; show the control's
+// choice (possibly none) and text instead.
+void showChoice(QComboBox* w, ComboBox& c) {
+    w->setCurrentIndex(c.listIndex());
+    if (w->isEditable() && w->currentText() != c.text()) w->setEditText(c.text());
+}
+
 void syncListSelection(QListWidget* w, ListBox& c) {
     QSignalBlocker block(w);
     if (c.multiSelect()) {
@@ -210,8 +217,7 @@ void comboBox(QComboBox* w, ComboBox& c) {
         QSignalBlocker block(w);
         w->clear();
         w->addItems(c.rows());
-        w->setCurrentIndex(c.listIndex());
-        if (w->isEditable()) w->setEditText(c.text());
+        showChoice(w, c);
     }
     initCommon(w, c);
     QObject::connect(w, &QComboBox::activated, w, [&c](int i) { c.setListIndex(i); });
@@ -222,11 +228,11 @@ void comboBox(QComboBox* w, ComboBox& c) {
         if (!p) return;
         QSignalBlocker block(p.data());
         switch (e) {
-        case ControlEvent::RowInserted: p->insertItem(row, c.text(row)); break;
-        case ControlEvent::RowRemoved: p->removeItem(row); break;
+        case ControlEvent::RowInserted: p->insertItem(row, c.text(row)); showChoice(p.data(), c); break;
+        case ControlEvent::RowRemoved: p->removeItem(row); showChoice(p.data(), c); break;
         case ControlEvent::RowChanged: p->setItemText(row, c.text(row)); break;
-        case ControlEvent::RowsReset: p->clear(); p->addItems(c.rows()); break;
-        case ControlEvent::Selection: p->setCurrentIndex(c.listIndex()); break;
+        case ControlEvent::RowsReset: p->clear(); p->addItems(c.rows()); showChoice(p.data(), c); break;
+        case ControlEvent::Selection: showChoice(p.data(), c); break;
         case ControlEvent::Text: if (p->isEditable() && p->currentText() != c.text()) p->setEditText(c.text()); break;
         default: applyCommon(p.data(), c, e); break;
         }

@@ -15,7 +15,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("loadwise"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZEV300 Loadwise"));
 
     QtDialogs dialogs;
     PosixFileSystem fs;

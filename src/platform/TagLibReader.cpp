@@ -9,6 +9,8 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/tfilestream.h>
+#include <taglib/id3v2framefactory.h>
 #include <taglib/tstring.h>
 
 namespace {
@@ -65,7 +67,10 @@ std::optional<Mp3Tags> TagLibReader::read(const QString& path, QString* error) {
     if (fd < 0) { if (error) *error = systemError(errno); return std::nullopt; }
     ::close(fd);
 
-    TagLib::MPEG::File file(name.constData(), false);
+    // Read only: the program never writes to an MP3 file.
+    TagLib::FileStream stream(name.constData(), true);
+    if (!stream.isOpen()) { if (error) *error = systemError(EACCES); return std::nullopt; }
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
     Mp3Tags tags;
     if (!file.isValid()) return tags;  // not an MPEG stream TagLib understands: no tags
     tags.first = textsOf(file.ID3v2Tag(false));

@@ -1,8 +1,10 @@
+#include "app/Binder.h"
 #include "app/MainWindow.h"
 #include "app/PageViews.h"
 #include "support/TestCore.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -49,6 +51,22 @@ TEST(MainWindow, ShowsTabsMenusAndStatusBarOfTheStartedProgram) {
     // A tab click runs the page switch.
     tabs->setCurrentIndex(3);
     EXPECT_EQ(t.f().frontFrame, 4);
+}
+
+TEST(Binder, ChoiceBoxShowsNoRowWhileTheControlHasNone) {
+    ComboBox control("cmbGPSDist");
+    QComboBox box;
+    box.setEditable(true);
+    bind::comboBox(&box, control);
+    for (const char* d : {"0.5", "1.0", "1.5"}) control.addItem(d);
+    EXPECT_EQ(box.count(), 3);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.currentText(), "");
+    control.setListIndex(2);
+    EXPECT_EQ(box.currentText(), "1.5");
+    control.clear();
+    control.addItem("5");
+    EXPECT_EQ(box.currentIndex(), -1);
 }
 
 TEST(MainWindow, AboutBoxShowsItsLabelsAndTheFirmwareVersion) {
