@@ -312,11 +312,16 @@ TEST(CardImage, TwoBuildsDifferOnlyInTheIdentifierAndStayPrivate) {
     const QByteArray first = readAll(b.binPath());
     const QByteArray firstHex = readAll(b.hexPath());
     b.buildCardImage();
-    const QByteArray second = readAll(b.binPath());
+    QByteArray second = readAll(b.binPath());
+    // Two draws clash once in 65,535 builds; a third build makes a clash here negligible.
+    if (second.left(2) == first.left(2)) {
+        b.buildCardImage();
+        second = readAll(b.binPath());
+    }
     ASSERT_EQ(first.size(), 504);
     ASSERT_EQ(second.size(), 504);
     EXPECT_EQ(first.mid(2), second.mid(2));
-    EXPECT_NE(first.left(2), second.left(2));  // a clash is 1 in 65535
+    EXPECT_NE(first.left(2), second.left(2));
     EXPECT_NE(first.left(2), QByteArray(2, '\0'));
     EXPECT_TRUE(firstHex.startsWith("S" + first.left(2).toHex().toUpper() + "020\r\n"));
     EXPECT_EQ(c.p.errorStage.toInt(), 214);
