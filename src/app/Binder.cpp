@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -130,7 +131,7 @@ void button(QAbstractButton* w, Button& c) {
 void lineEdit(QLineEdit* w, TextBox& c) {
     initCommon(w, c);
     w->setText(c.text());
-    if (c.fixedFont) w->setFont(QFont(QStringLiteral("Monospace")));
+    if (c.fixedFont) w->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     w->installEventFilter(new KeyFilter(w, c));
     QObject::connect(w, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
     QPointer<QLineEdit> p(w);

@@ -79,7 +79,6 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
         bind::label(l, *label);
         auto* e = new QLineEdit(title);
         bind::lineEdit(e, *box);
-        e->setFont(fixed);
         e->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(18, QLatin1Char('M'))));
         titleGrid->addWidget(l, row, 0);
         titleGrid->addWidget(e, row, 1);

@@ -54,7 +54,6 @@ QWidget* buildSystemTextWindow(Core& core, QWidget* parent) {
         original->setFont(fixed);
         auto* replacement = new QLineEdit(frame);
         bind::lineEdit(replacement, f.txtSystemText[size_t(i)]);
-        replacement->setFont(fixed);
         // Room for the 16 characters the player shows, and a little more.
         replacement->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(20, QLatin1Char('M'))));
         grid->addWidget(original, i + 1, 0);
