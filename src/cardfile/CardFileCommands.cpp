@@ -1,4 +1,5 @@
 #include "cardfile/CardFileCommands.h"
+#include "model/RecordKinds.h"
 
 #include "cardcreate/CardChecks.h"
 #include "cardfile/CardFileReader.h"
@@ -12,11 +13,11 @@
 
 #include <QFile>
 
+using namespace records;
+
 namespace {
 const QString kLoseChanges = QStringLiteral("You will lose any unsaved changes!  Continue? ");
 const QString kReallyExit = QStringLiteral("Changes will be lost unless the card file was saved.  Really exit?");
-const QString kContinuousMix = QStringLiteral("<Continuous Mix>");
-const QString kPlayFullList = QStringLiteral("<Play Full List>");
 }
 
 const QString& CardFileCommands::cardFileFilter() {
@@ -168,9 +169,9 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
         p.lstLangs.addItem(r.value.toText());
     } else if (kind == QLatin1String("lstDefaultLangs")) {
         p.defaultLangs.push_back(r);
-    } else if (kind == QLatin1String("speech")) {
+    } else if (kind == kSpeech) {
         p.mediaItems.push_back(r);
-    } else if (kind == QLatin1String("music")) {
+    } else if (kind == kMusic) {
         // A new run of one list's records makes a new music list.
         // Names that clash get numbered, and past 99 clashes every numbered name grows by
         // a character. This program writes each list's records in one run with distinct
@@ -225,11 +226,11 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
             c.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
             c.triggers->refreshJogMode();
         }
-    } else if (kind == QLatin1String("powerup")) {
+    } else if (kind == kPowerUp) {
         p.powerUp = r;
-        if (r.tag == QLatin1String("musi")) p.powerUp.kind = CardValue("music");
-        else if (r.tag == QLatin1String("spee")) p.powerUp.kind = CardValue("speech");
-    } else if (kind == QLatin1String("dtrig")) {
+        if (r.tag == kPowerUpMusicTag) p.powerUp.kind = CardValue(kMusic);
+        else if (r.tag == kPowerUpSpeechTag) p.powerUp.kind = CardValue(kSpeech);
+    } else if (kind == kTrigger) {
         bool ok = false;
         const int i = r.tag.trimmed().toInt(&ok);
         if (!ok || i < 0 || i > 6) {
@@ -239,7 +240,7 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
             return false;
         }
         p.triggers[size_t(i)] = r;
-    } else if (kind == QLatin1String("gtrigs")) {
+    } else if (kind == kGpsTrigger) {
         p.gpsTriggers.push_back(r);
     }
     return true;
@@ -256,7 +257,7 @@ void CardFileCommands::postLoadCheck() {
     auto pseudoValid = [&](const CardRecord& r) {
         if (r.group == kContinuousMix) return true;
         if (r.name == kPlayFullList)
-            return anyItem([&](const CardRecord& m) { return m.kind == "music" && m.group == r.group; });
+            return anyItem([&](const CardRecord& m) { return m.kind == kMusic && m.group == r.group; });
         return false;
     };
     auto nameAndGroup = [&](const CardRecord& r) {
@@ -269,22 +270,22 @@ void CardFileCommands::postLoadCheck() {
     // 1. Triggers.
     for (CardRecord& t : p.triggers) {
         bool valid = false;
-        if (t.value == "speech")
-            valid = anyItem([&](const CardRecord& m) { return m.kind == "speech" && m.name == t.name; });
-        else if (t.value == "music")
+        if (t.value == kSpeech)
+            valid = anyItem([&](const CardRecord& m) { return m.kind == kSpeech && m.name == t.name; });
+        else if (t.value == kMusic)
             valid = pseudoValid(t) || anyItem([&](const CardRecord& m) {
-                        return m.kind == "music" && m.name == t.name && m.group == t.group;
+                        return m.kind == kMusic && m.name == t.name && m.group == t.group;
                     });
-        if (!valid) t.value = CardValue("empty");
+        if (!valid) t.value = CardValue(kEmpty);
     }
     // 2. GPS triggers.
     for (CardRecord& g : p.gpsTriggers) {
-        const bool valid = g.group == "!speech!" ? nameOnly(g) : nameAndGroup(g);
-        if (!valid) g.kind = CardValue("empty");
+        const bool valid = g.group == kSpeechGroup ? nameOnly(g) : nameAndGroup(g);
+        if (!valid) g.kind = CardValue(kEmpty);
     }
     // 3. Power-up.
-    if (p.powerUp.kind != "empty") {
-        const bool valid = p.powerUp.kind == "speech" ? nameOnly(p.powerUp) : nameAndGroup(p.powerUp);
-        if (!valid) p.powerUp.kind = CardValue("empty");
+    if (p.powerUp.kind != kEmpty) {
+        const bool valid = p.powerUp.kind == kSpeech ? nameOnly(p.powerUp) : nameAndGroup(p.powerUp);
+        if (!valid) p.powerUp.kind = CardValue(kEmpty);
     }
 }

@@ -1,8 +1,11 @@
 #include "cardfile/CardFileWriter.h"
+#include "model/RecordKinds.h"
 #include "cardfile/CardFileCodec.h"
 #include "model/Core.h"
 
 #include <QSaveFile>
+
+using namespace records;
 
 namespace cardfile {
 
@@ -53,22 +56,22 @@ std::vector<CardRecord> recordSequence(Core& c) {
     setup("jogmode", CardValue::integer(c.f.trig.chkJogMode.checked() ? 1 : 0));
 
     // 5. Power-up assignment.
-    if (p.powerUp.kind != "empty") {
+    if (p.powerUp.kind != kEmpty) {
         p.ioRecord = p.powerUp;
-        p.ioRecord.kind = CardValue("powerup");
-        if (p.powerUp.kind == "speech") p.ioRecord.tag = QStringLiteral("spee");
-        else if (p.powerUp.kind == "music") p.ioRecord.tag = QStringLiteral("musi");
+        p.ioRecord.kind = CardValue(kPowerUp);
+        if (p.powerUp.kind == kSpeech) p.ioRecord.tag = kPowerUpSpeechTag;
+        else if (p.powerUp.kind == kMusic) p.ioRecord.tag = kPowerUpMusicTag;
         out.push_back(p.ioRecord);
     }
 
     // 6. Speech items.
     for (const CardRecord& r : p.mediaItems)
-        if (r.kind == "speech") out.push_back(r);
+        if (r.kind == kSpeech) out.push_back(r);
 
     // 7. Music items, list by list in the order of lstMuList.
     for (const QString& list : p.lstMuList.rows())
         for (const CardRecord& r : p.mediaItems)
-            if (r.kind == "music" && r.group == list) out.push_back(r);
+            if (r.kind == kMusic && r.group == list) out.push_back(r);
 
     // 8. The seven triggers.
     for (const CardRecord& t : p.triggers) {
@@ -78,7 +81,7 @@ std::vector<CardRecord> recordSequence(Core& c) {
 
     // 9. GPS triggers that were not deleted.
     for (const CardRecord& g : p.gpsTriggers)
-        if (g.kind != "empty") out.push_back(g);
+        if (g.kind != kEmpty) out.push_back(g);
     return out;
 }
 

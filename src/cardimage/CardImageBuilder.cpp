@@ -1,4 +1,5 @@
 #include "cardimage/CardImageBuilder.h"
+#include "model/RecordKinds.h"
 
 #include "cardimage/HexFormat.h"
 #include "model/Core.h"
@@ -16,13 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace records;
+
 namespace {
-const QString kSpeech = QStringLiteral("speech");
-const QString kMusic = QStringLiteral("music");
-const QString kEmpty = QStringLiteral("empty");
-const QString kContinuousMix = QStringLiteral("<Continuous Mix>");
-const QString kPlayFullList = QStringLiteral("<Play Full List>");
-const QString kSpeechGroup = QStringLiteral("!speech!");
 const char* const kInvalid8 = "Invalid ";
 const char* const kInvalid16 = "Invalid Data    ";
 

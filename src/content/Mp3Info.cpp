@@ -1,4 +1,5 @@
 #include "content/Mp3Info.h"
+#include "model/RecordKinds.h"
 
 #include "content/MusicContent.h"
 #include "content/UniqueName.h"
@@ -7,9 +8,9 @@
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"
 
+using namespace records;
+
 namespace {
-const QString kMusic = QStringLiteral("music");
-const QString kSpeech = QStringLiteral("speech");
 }
 
 Mp3Info::Mp3Info(Core& core) : c(core) {}

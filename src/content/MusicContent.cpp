@@ -1,4 +1,5 @@
 #include "content/MusicContent.h"
+#include "model/RecordKinds.h"
 
 #include "content/MediaFile.h"
 #include "content/Mp3Info.h"
@@ -9,9 +10,9 @@
 #include <algorithm>
 #include <utility>
 
+using namespace records;
+
 namespace {
-const QString kMusic = QStringLiteral("music");
-const QString kEmpty = QStringLiteral("empty");
 
 bool isMusicItem(const CardRecord& r) { return r.kind.toText() == kMusic; }
 bool isLiveGps(const CardRecord& g) { return g.kind.toText() != kEmpty; }

@@ -1,4 +1,5 @@
 #include "content/SpeechContent.h"
+#include "model/RecordKinds.h"
 
 #include "content/MediaFile.h"
 #include "content/Mp3Info.h"
@@ -9,10 +10,9 @@
 
 #include <algorithm>
 
+using namespace records;
+
 namespace {
-const QString kSpeech = QStringLiteral("speech");
-const QString kEmpty = QStringLiteral("empty");
-const QString kSpeechGps = QStringLiteral("!speech!");
 
 bool isSpeechItem(const CardRecord& r) { return r.kind.toText() == kSpeech; }
 }
@@ -100,7 +100,7 @@ void SpeechContent::buttEditSpTitle_Click() {
     for (CardRecord& t : c.p.triggers)
         if (t.value == kSpeech && t.name == old) t.name = renamed;
     for (CardRecord& g : c.p.gpsTriggers)
-        if (g.group == kSpeechGps && g.name == old) g.name = renamed;
+        if (g.group == kSpeechGroup && g.name == old) g.name = renamed;
     if (c.p.powerUp.kind == kSpeech && c.p.powerUp.name == old) c.p.powerUp.name = renamed;
     titles.removeItem(k);
     titles.insertItem(k, name);
@@ -139,7 +139,7 @@ void SpeechContent::buttDelSpTitle_Click() {
         for (CardRecord& t : c.p.triggers)
             if (t.value == kSpeech && t.name == title) t.value = CardValue(kEmpty);
         for (CardRecord& g : c.p.gpsTriggers)
-            if (g.group == kSpeechGps && g.name == title) g.kind = CardValue(kEmpty);
+            if (g.group == kSpeechGroup && g.name == title) g.kind = CardValue(kEmpty);
         if (c.p.powerUp.kind == kSpeech && c.p.powerUp.name == title) c.p.powerUp.kind = CardValue(kEmpty);
         titles.removeItem(k);
         if (titles.count() > 0) titles.setListIndex(std::min(k, titles.count() - 1));

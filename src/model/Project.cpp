@@ -1,4 +1,7 @@
 #include "model/Project.h"
+#include "model/RecordKinds.h"
+
+using namespace records;
 
 Project::Project() {
     muListNames.assign(1, QString());
@@ -19,12 +22,12 @@ ListBox& Project::createMuTrack() {
 
 void Project::clear() {
     // 1.
-    gpsTriggers[0].kind = CardValue("empty");
-    powerUp.kind = CardValue("empty");
+    gpsTriggers[0].kind = CardValue(kEmpty);
+    powerUp.kind = CardValue(kEmpty);
     powerUp.group = CardValue("");
     ioRecord.kind = CardValue("");
     // 2. Names, groups and tags of the triggers stay.
-    for (auto& t : triggers) t.value = CardValue("empty");
+    for (auto& t : triggers) t.value = CardValue(kEmpty);
     // 3.
     lstMuList.clear();
     for (auto& l : muTracks_) l->clear();
@@ -61,14 +64,14 @@ void Project::resetToStartup() {
     muListNames.assign(1, QString());
     defaultLangsSaved = oneSlot();
     settingsOnly = false;
-    powerUp.kind = CardValue("empty");
+    powerUp.kind = CardValue(kEmpty);
     powerUp.group = CardValue("");
     ioRecord.kind = CardValue("");
     for (int i = 0; i < 7; ++i) {
-        triggers[size_t(i)].kind = CardValue("dtrig");
-        triggers[size_t(i)].value = CardValue("empty");
+        triggers[size_t(i)].kind = CardValue(kTrigger);
+        triggers[size_t(i)].value = CardValue(kEmpty);
         triggers[size_t(i)].setTag(QString::number(i));
     }
     refreshingChecks = false;
-    gpsTriggers = oneSlot(CardValue("empty"));
+    gpsTriggers = oneSlot(CardValue(kEmpty));
 }

@@ -1,0 +1,29 @@
+#pragma once
+// The texts that mark what a record is, and the marker names that stand for a whole list
+// or the continuous mix. Every comparison of a record's kind goes through this header.
+#include "model/CardRecord.h"
+#include <QString>
+
+namespace records {
+// Record kinds (the "kind" field; a trigger keeps what it plays in "value").
+inline const QString kSpeech = QStringLiteral("speech");
+inline const QString kMusic = QStringLiteral("music");
+inline const QString kEmpty = QStringLiteral("empty");      // a cleared slot or trigger
+inline const QString kTrigger = QStringLiteral("dtrig");    // a trigger record in the card file
+inline const QString kGpsTrigger = QStringLiteral("gtrigs");
+inline const QString kPowerUp = QStringLiteral("powerup");
+// The power-up record's tag names what it plays.
+inline const QString kPowerUpSpeechTag = QStringLiteral("spee");
+inline const QString kPowerUpMusicTag = QStringLiteral("musi");
+// The group of a GPS trigger that plays a speech title.
+inline const QString kSpeechGroup = QStringLiteral("!speech!");
+// Names that stand for the continuous mix (in group) and a whole music list (in name).
+inline const QString kContinuousMix = QStringLiteral("<Continuous Mix>");
+inline const QString kPlayFullList = QStringLiteral("<Play Full List>");
+
+inline bool isSpeech(const CardRecord& r) { return r.kind == kSpeech; }
+inline bool isMusic(const CardRecord& r) { return r.kind == kMusic; }
+// A speech or music item: the records that carry an MP3 file.
+inline bool isItem(const CardRecord& r) { return isSpeech(r) || isMusic(r); }
+inline bool isCleared(const CardRecord& r) { return r.kind == kEmpty; }
+}  // namespace records
