@@ -9,8 +9,10 @@
 struct FsStatus {
     bool ok = true;
     QString error;  // the system's description when !ok
+    int code = 0;   // the system's error number (errno) when !ok, 0 when not known
     static FsStatus success() { return {}; }
-    static FsStatus failure(const QString& e) { return {false, e}; }
+    static FsStatus failure(const QString& e, int code = 0) { return {false, e, code}; }
+    static FsStatus fromErrno(int e);
     explicit operator bool() const { return ok; }
 };
 

@@ -12,10 +12,12 @@
 
 namespace {
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
-FsStatus fromErrno() { return FsStatus::failure(systemError(errno)); }
+FsStatus fromErrno() { return FsStatus::fromErrno(errno); }
 }
 
 QString systemError(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
+
+FsStatus FsStatus::fromErrno(int e) { return failure(systemError(e), e); }
 
 QString joinPath(const QString& folder, const QString& name) {
     if (folder.isEmpty()) return name;
@@ -101,7 +103,7 @@ FsStatus PosixFileSystem::makeFolders(const QString& path) {
         if (prefix.isEmpty()) continue;
         if (::mkdir(native(prefix).constData(), 0755) != 0 && errno != EEXIST) return fromErrno();
     }
-    return folderExists(path) ? FsStatus::success() : FsStatus::failure(systemError(ENOTDIR));
+    return folderExists(path) ? FsStatus::success() : FsStatus::fromErrno(ENOTDIR);
 }
 
 FsStatus PosixFileSystem::deleteFileForced(const QString& path) {

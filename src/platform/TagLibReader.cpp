@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <taglib/id3v1tag.h>
@@ -76,4 +77,20 @@ std::optional<Mp3Tags> TagLibReader::read(const QString& path, QString* error) {
     tags.first = textsOf(file.ID3v2Tag(false));
     tags.second = textsOf(file.ID3v1Tag(false));
     return tags;
+}
+
+Mp3Probe TagLibReader::probe(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // Only regular files: a pipe or a device would block or never end.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return {Mp3Probe::Kind::Unreadable, systemError(errno)};
+    if (!S_ISREG(st.st_mode)) return {Mp3Probe::Kind::Unreadable, QStringLiteral("Not a regular file")};
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {Mp3Probe::Kind::Unreadable, systemError(errno)};
+    ::close(fd);
+    TagLib::FileStream stream(name.constData(), true);
+    if (!stream.isOpen()) return {Mp3Probe::Kind::Unreadable, systemError(EACCES)};
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    if (!file.isValid() || file.firstFrameOffset() < 0) return {Mp3Probe::Kind::NotMpeg, {}};
+    return {Mp3Probe::Kind::Mpeg, {}};
 }

@@ -6,16 +6,27 @@
 struct TagTexts { QString title, artist, album; };
 struct Mp3Tags { TagTexts first; TagTexts second; };
 
+// What a file chosen as an MP3 file is: MPEG audio, a readable file that is not MPEG audio,
+// or a file that cannot be read (not a regular file, missing, no rights) with the reason.
+struct Mp3Probe {
+    enum class Kind { Mpeg, NotMpeg, Unreadable } kind = Kind::Unreadable;
+    QString error;  // the reason when Unreadable
+    bool isMpeg() const { return kind == Kind::Mpeg; }
+};
+
 class TagReader {
 public:
     virtual ~TagReader() = default;
     // nullopt with the system's description when the file cannot be read.
     // A file without tags gives empty texts.
     virtual std::optional<Mp3Tags> read(const QString& path, QString* error) = 0;
+    // Whether path is a regular file holding an MPEG audio stream.
+    virtual Mp3Probe probe(const QString& path) = 0;
 };
 
 class TagLibReader : public TagReader {
 public:
     TagLibReader();
     std::optional<Mp3Tags> read(const QString& path, QString* error) override;
+    Mp3Probe probe(const QString& path) override;
 };

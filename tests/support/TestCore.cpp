@@ -35,3 +35,9 @@ QString TestCore::makeFile(const QString& name, qint64 bytes) const {
     f.resize(bytes);
     return p;
 }
+
+Mp3Probe ScriptedTagReader::probe(const QString& path) {
+    if (auto it = probes.find(path); it != probes.end()) return it->second;
+    if (!QFile::exists(path)) return {Mp3Probe::Kind::Unreadable, systemError(ENOENT)};
+    return {Mp3Probe::Kind::Mpeg, {}};
+}

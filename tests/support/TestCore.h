@@ -14,7 +14,9 @@
 class ScriptedTagReader : public TagReader {
 public:
     std::map<QString, Mp3Tags> table;
+    std::map<QString, Mp3Probe> probes;  // a path not in it is MPEG audio when it exists
     std::optional<Mp3Tags> read(const QString& path, QString* error) override;
+    Mp3Probe probe(const QString& path) override;
 };
 
 struct TestCore {
