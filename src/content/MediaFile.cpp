@@ -1,5 +1,6 @@
 #include "content/MediaFile.h"
 #include "platform/Dialogs.h"
+#include "platform/TagReader.h"
 
 namespace mediafile {
 
@@ -11,6 +12,21 @@ std::optional<QString> choose(Dialogs& dialogs) {
     r.pathMustExist = true;
     r.hideReadOnly = true;
     return dialogs.fileDialog(r);
+}
+
+QString notMp3Message(const QString& path) {
+    return QStringLiteral("The file %1 is not an MP3 file.  The player can play only MPEG audio files.").arg(path);
+}
+
+QString skippedFilesMessage(const QStringList& paths) {
+    return QStringLiteral("These files were skipped because they are not MP3 files or cannot be found:\r\n") +
+           paths.join(QStringLiteral("\r\n"));
+}
+
+bool acceptMp3(Dialogs& dialogs, TagReader& tags, const QString& path) {
+    if (tags.probe(path).kind != Mp3Probe::Kind::NotMpeg) return true;
+    dialogs.message(notMp3Message(path), MsgIcon::Exclamation);
+    return false;
 }
 
 void assign(std::vector<CardRecord>& items, bool fileShown, const QString& kind,

@@ -1,14 +1,23 @@
 #pragma once
 // The file assignment shared by speech titles and music tracks.
 #include "model/CardRecord.h"
+#include <QStringList>
 #include <optional>
 #include <vector>
 
 class Dialogs;
+class TagReader;
 
 namespace mediafile {
 // Asks for an existing MP3 file; nullopt when the operator cancels.
 std::optional<QString> choose(Dialogs& dialogs);
+// The one rule for a file that becomes a speech file, a track or the chime: it must hold
+// MPEG audio. A readable file that does not is refused with a message naming it (false);
+// a file that cannot be read passes, so that its size and tags report why.
+bool acceptMp3(Dialogs& dialogs, TagReader& tags, const QString& path);
+// The message of acceptMp3, and the one listing the files an import or drop skipped.
+QString notMp3Message(const QString& path);
+QString skippedFilesMessage(const QStringList& paths);
 // With a file shown already, every item of (kind, name, group) gets the new path and no item
 // is added; otherwise a new item is appended (no endless loop, cancel if interrupted,
 // normal volume).
