@@ -12,6 +12,7 @@
 #include "triggers/TriggerPage.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace records;
 
@@ -35,6 +36,10 @@ CardFileCommands::CardFileCommands(Core& core) : c(core) {
 
 std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
     request.fileName = fileName_;
+    if (fileName_.isEmpty() && !proposedName_.isEmpty()) {
+        request.fileName = proposedName_;
+        request.initialDir = QFileInfo(proposedName_).absolutePath();
+    }
     auto chosen = c.dialogs().fileDialog(request);
     if (chosen) fileName_ = *chosen;
     return chosen;
@@ -136,10 +141,7 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
 
     Result result;
     c.p.clear();
-    musicSeen_ = false;
-    lastMusicGroup_ = CardValue();
-    runTrackNames_.clear();
-    listRuns_.clear();
+    resetReadState();
     CardFileReader reader(file, file.size());
     for (;;) {
         const CardFileReader::Status s = reader.next(c.p.ioRecord);
@@ -158,6 +160,13 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     c.triggers->refreshJogMode();
     if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
     return result;
+}
+
+void CardFileCommands::resetReadState() {
+    musicSeen_ = false;
+    lastMusicGroup_ = CardValue();
+    runTrackNames_.clear();
+    listRuns_.clear();
 }
 
 bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {

@@ -36,10 +36,15 @@ public:
     std::optional<QString> dlgCrdFile(FileDialogRequest request);
     const QString& fileName() const { return fileName_; }
     void setFileName(const QString& name) { fileName_ = name; }
+    // While no name is known, the dialog proposes this one (a full path) in its folder.
+    void setProposedName(const QString& path) { proposedName_ = path; }
+    const QString& proposedName() const { return proposedName_; }
 
     // One record read from a card file, acted on by its kind.
     // False when the record is an error that ends reading (a bad trigger or text index).
     bool dispatchRecord(const CardRecord& r, QString* error);
+    // Forgets the music records of the file read before; run before reading a new file.
+    void resetReadState();
     // Removes assignments whose target is not in mediaItems.
     void postLoadCheck();
 
@@ -49,6 +54,7 @@ private:
     void saveWithMessage(const QString& path);
     Core& c;
     QString fileName_;
+    QString proposedName_;
     bool musicSeen_ = false;  // a "music" record was read from this file already
     CardValue lastMusicGroup_;
     QHash<QString, int> runTrackNames_;  // track names of the current run of music records

@@ -1,6 +1,7 @@
 #pragma once
 // Files and drives. Every failure carries the system's own description
 // (for example "No such file or directory").
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -53,6 +54,11 @@ public:
     virtual VolumeSize volumeTotalSize(const QString& root) = 0;
     // First line of a text file, without its line end.
     virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
+
+    // ---- Whole files read by the imports (playlists, older card files) ----
+    // The bytes of the regular file at path, read into bytes. A file larger than limit
+    // bytes is refused with the system's "File too large". The default reads the real file.
+    virtual FsStatus readFile(const QString& path, QByteArray& bytes, qint64 limit);
 };
 
 // The real file system, through POSIX calls.

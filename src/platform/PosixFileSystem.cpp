@@ -147,3 +147,28 @@ std::optional<QString> PosixFileSystem::readFirstLine(const QString& path, QStri
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     return QString::fromLatin1(line);
 }
+
+FsStatus FileSystem::readFile(const QString& path, QByteArray& bytes, qint64 limit) {
+    bytes.clear();
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fromErrno();
+    struct stat st;
+    FsStatus status;
+    if (::fstat(fd, &st) != 0) status = fromErrno();
+    else if (S_ISDIR(st.st_mode)) status = FsStatus::fromErrno(EISDIR);
+    else if (!S_ISREG(st.st_mode)) status = FsStatus::fromErrno(EINVAL);
+    else if (st.st_size > limit) status = FsStatus::fromErrno(EFBIG);
+    if (!status) { ::close(fd); return status; }
+    QByteArray data;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) { if (errno == EINTR) continue; status = fromErrno(); break; }
+        if (data.size() + n > limit) { status = FsStatus::fromErrno(EFBIG); break; }
+        data.append(buf, n);
+    }
+    ::close(fd);
+    if (status) bytes = data;
+    return status;
+}
