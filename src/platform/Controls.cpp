@@ -1,5 +1,44 @@
 #include "platform/Controls.h"
 
+#include <mutex>
+#include <set>
+
+namespace {
+// The controls alive, ordered by address.
+struct LiveControls {
+    std::mutex lock;
+    std::set<const Control*> all;
+};
+LiveControls& live() {
+    static LiveControls l;
+    return l;
+}
+}
+
+Control::Control(QString name) : name_(std::move(name)) {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.all.insert(this);
+}
+
+Control::~Control() {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.all.erase(this);
+}
+
+std::vector<Control*> Control::within(const void* begin, const void* end) {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    std::vector<Control*> found;
+    const auto* b = static_cast<const Control*>(begin);
+    for (auto it = l.all.lower_bound(b); it != l.all.end(); ++it) {
+        if (static_cast<const void*>(*it) >= end) break;
+        found.push_back(const_cast<Control*>(*it));
+    }
+    return found;
+}
+
 void Control::setEnabled(bool e) { if (enabled_ != e) { enabled_ = e; notify(ControlEvent::Enabled); } }
 void Control::setVisible(bool v) { if (visible_ != v) { visible_ = v; notify(ControlEvent::Visible); } }
 void Control::setCaption(const QString& c) { if (caption_ != c) { caption_ = c; notify(ControlEvent::Caption); } }
