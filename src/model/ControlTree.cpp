@@ -87,6 +87,8 @@ QString parentOf(const QString& window, const QString& name) {
     return {};
 }
 
+QStringList placed() { return parents().keys(); }
+
 int pageOfModelList(const QString& name) {
     QString base = name;
     const int paren = int(base.indexOf(QLatin1Char('(')));
