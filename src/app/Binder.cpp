@@ -24,12 +24,15 @@
 
 namespace {
 
-// Whether a key press types its text into a line edit (Ctrl and Ctrl+Shift are shortcuts;
-// AltGr and Ctrl+Alt still type).
+// Whether a key press types its text into a line edit, by the line edit's own rule:
+// Ctrl and Ctrl+Shift are shortcuts, AltGr and Ctrl+Alt still type.
 bool typesText(const QKeyEvent* k) {
-    const auto mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString text = k->text();
+    if (text.isEmpty()) return false;
+    if (text.at(0).category() == QChar::Other_Format) return true;
+    const auto mods = k->modifiers();
     if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
-    return !k->text().isEmpty() && k->text().at(0).isPrint();
+    return text.at(0).isPrint();
 }
 
 // The characters of a text one by one, a surrogate pair as one character.
@@ -294,11 +297,13 @@ void comboBox(QComboBox* w, ComboBox& c) {
     QObject::connect(w, &QComboBox::activated, w, [&c](int i) { c.setListIndex(i); });
     if (QLineEdit* edit = w->lineEdit()) {
         // Only typed text is a change; a picked row shows its text without one. Qt's own
-        // completion, its adding of typed text as a row and its picking of a row on Enter
-        // would run handlers that the control does not run.
+        // completion, its adding of typed text as a row and its picking of the row whose
+        // text was typed (on Enter or when the box loses focus) would run handlers that
+        // the control does not run.
         w->setInsertPolicy(QComboBox::NoInsert);
         w->setCompleter(nullptr);
         QObject::disconnect(edit, &QLineEdit::returnPressed, w, nullptr);
+        QObject::disconnect(edit, &QLineEdit::editingFinished, w, nullptr);
         QObject::connect(edit, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
     }
     follow(w, c, [&c](QComboBox* p, ControlEvent e, int row) {
