@@ -9,3 +9,4 @@ int cliShow(const QStringList& args);
 int cliImage(const QStringList& args);
 int cliInspect(const QStringList& args);
 int cliImportOld(const QStringList& args);
+int cliRun(const QStringList& args);
