@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.stopped() && r.stopReason.isEmpty()) std::abort();
 
     ImportFuzzCore& c = ImportFuzzCore::get(data, size);
-    if (c.core.p.lstMuList.count() > 200) c.core.p.clear();  // keep the project small across inputs
+    if (c.core.p.lstMuList.count() > 50) c.core.p.clear();  // keep the project small across inputs
     c.core.playlistImport->importFile(QStringLiteral("/fuzz/lists/Fuzz.m3u"));
     return 0;
 }
