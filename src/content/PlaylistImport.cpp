@@ -57,10 +57,10 @@ bool PlaylistImport::checkRecord(const QString& n, const QString& p) {
     return true;
 }
 
-void PlaylistImport::stopped(const QString& path, int line, const QString& why) {
-    x_.dialogs.message(QStringLiteral("The import of the playlist %1 stopped at line %2: %3.  "
-                                      "The tracks before that line were added.")
-                           .arg(path).arg(line).arg(why),
+void PlaylistImport::stopped(const QString& path, int line, const QString& why, bool listMade) {
+    const QString where = QStringLiteral("The import of the playlist %1 stopped at line %2: %3.").arg(path).arg(line).arg(why);
+    x_.dialogs.message(where + (listMade ? QStringLiteral("  The tracks before that line were added.")
+                                         : QStringLiteral("  No music list was made.")),
                        MsgIcon::Exclamation);
 }
 
@@ -79,7 +79,7 @@ void PlaylistImport::importFile(const QString& path) {
     }
     const playlist::Result read = playlist::read(bytes, info.absolutePath());
     if (read.kind == playlist::Kind::Invalid) {
-        if (read.stopped()) stopped(path, read.stopLine, read.stopReason);
+        if (read.stopped()) stopped(path, read.stopLine, read.stopReason, false);
         else x_.dialogs.message(QStringLiteral("Invalid playlist format, cannot open"), MsgIcon::Exclamation);
         return;
     }
@@ -93,7 +93,7 @@ void PlaylistImport::importFile(const QString& path) {
         }
         if (checkRecord(name, e.path)) list.addTrack(name, e.path);
     }
-    if (read.stopped()) stopped(path, read.stopLine, read.stopReason);
+    if (read.stopped()) stopped(path, read.stopLine, read.stopReason, true);
     else list.selectLast();
     list.reportSkipped();
 }

@@ -19,6 +19,6 @@ public:
 private:
     // The checks of one record: false when the record is skipped (each with its message).
     bool checkRecord(const QString& name, const QString& path);
-    void stopped(const QString& path, int line, const QString& why);
+    void stopped(const QString& path, int line, const QString& why, bool listMade);
     MusicImportParts x_;
 };

@@ -162,11 +162,14 @@ TEST_F(MusicImport, FailuresBeforeAnyListSayWhyAndMakeNone) {
     const QString invalid = write(QStringLiteral("words.txt"), "hello\nworld\n");
     const QString unreadable = t.path(QStringLiteral("files.m3u"));
     QDir().mkpath(unreadable);
-    for (const QString& path : {noPlaylist, invalid, unreadable}) importPlaylist(path);
+    const QString broken = write(QStringLiteral("odd.txt"), QByteArray("\xFF\xFEN\0a", 5));  // UTF-16 cut inside a character
+    for (const QString& path : {noPlaylist, invalid, unreadable, broken}) importPlaylist(path);
     EXPECT_EQ(shown(), (std::vector<Shown>{
                            {"The file " + noPlaylist + " was not imported: a playlist's name ends in .txt, .m3u or .m3u8.", "", MsgIcon::Exclamation},
                            {"Invalid playlist format, cannot open", "", MsgIcon::Exclamation},
                            {"The playlist " + unreadable + " could not be read: Is a directory.", "", MsgIcon::Exclamation},
+                           {"The import of the playlist " + broken + " stopped at line 1: the UTF-16 text ends in the middle "
+                            "of a character.  No music list was made.", "", MsgIcon::Exclamation},
                        }));
     EXPECT_EQ(p.lstMuList.count(), 0);
 }
