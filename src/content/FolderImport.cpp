@@ -71,7 +71,14 @@ void FolderImport::importFolder(const QString& chosen) {
         const QString p = joinPath(d, f);
         QString n = list.tagTitle(p);
         if (n.isEmpty()) n = f.left(f.toLower().indexOf(QLatin1String(".mp3")));
-        list.addTrack(playlist::cutName(n), p);
+        QString why;
+        if (!list.addTrack(playlist::cutName(n), p, &why)) {
+            x_.dialogs.message(QStringLiteral("The import of the folder %1 stopped at the file %2: %3.  "
+                                              "The tracks before it were added.").arg(d, f, why),
+                               MsgIcon::Exclamation);
+            list.reportSkipped();
+            return;
+        }
     }
     list.selectLast();
     list.reportSkipped();

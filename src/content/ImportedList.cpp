@@ -22,14 +22,19 @@ QString ImportedList::tagTitle(const QString& path) {
     return tags->first.title.isEmpty() ? tags->second.title : tags->first.title;
 }
 
-void ImportedList::addTrack(const QString& trackName, const QString& path) {
+bool ImportedList::addTrack(const QString& trackName, const QString& path, QString* why) {
     if (!playlist::hasDriveLetter(path) && !x_.tags.probe(path).isMpeg()) {
         skipped_ << path;
-        return;
+        return true;
+    }
+    if (++repeats_[trackName] > MaxNameRepeats) {
+        *why = QStringLiteral("the track name \"%1\" was given more than %2 times").arg(trackName).arg(MaxNameRepeats);
+        return false;
     }
     x_.m.txtNewMuTrack.setText(trackName);
     x_.music.buttAddMuTrack_Click();
     mediafile::assign(x_.p.mediaItems, false, records::kMusic, x_.p.lastTrackName.toText(), list_, path);
+    return true;
 }
 
 void ImportedList::selectLastRows(MusicImportParts& x) {

@@ -2,6 +2,7 @@
 // The music list that a playlist or folder import creates, filled through the add operations
 // of the Music page, with the files it had to skip.
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 class Project;
@@ -33,7 +34,11 @@ public:
     // Adds the track and its music item, unless the file is missing or is not MPEG audio:
     // then it is kept for skippedMessage(). A path with a drive letter names a file of
     // another system; it is added as written, and the card checks report it.
-    void addTrack(const QString& trackName, const QString& path);
+    // False, with why, when the import must stop: the name was given more than
+    // MaxNameRepeats times (each repeat is numbered, and numbering a name grows slower with
+    // every repeat, so a forged playlist could keep the import busy for hours).
+    bool addTrack(const QString& trackName, const QString& path, QString* why);
+    static constexpr int MaxNameRepeats = 99;
     // Selects the last list and its last track, which shows that track's file.
     void selectLast() { selectLastRows(x_); }
     static void selectLastRows(MusicImportParts& parts);
@@ -44,4 +49,5 @@ private:
     MusicImportParts& x_;
     QString list_;
     QStringList skipped_;
+    QHash<QString, int> repeats_;
 };

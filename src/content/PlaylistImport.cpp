@@ -84,6 +84,8 @@ void PlaylistImport::importFile(const QString& path) {
         return;
     }
     ImportedList list(x_, *listName);
+    int stopLine = read.stopLine;
+    QString stopReason = read.stopReason;
     for (const playlist::Entry& e : read.entries) {
         QString name = e.name;
         if (e.nameFromFile) {
@@ -91,9 +93,12 @@ void PlaylistImport::importFile(const QString& path) {
             if (name.isEmpty()) name = playlist::nameFromPath(e.path);
             name = playlist::cutName(name);
         }
-        if (checkRecord(name, e.path)) list.addTrack(name, e.path);
+        if (checkRecord(name, e.path) && !list.addTrack(name, e.path, &stopReason)) {
+            stopLine = e.line;
+            break;
+        }
     }
-    if (read.stopped()) stopped(path, read.stopLine, read.stopReason, true);
+    if (stopLine > 0) stopped(path, stopLine, stopReason, true);
     else list.selectLast();
     list.reportSkipped();
 }

@@ -189,6 +189,21 @@ TEST_F(MusicImport, AnImportThatStopsKeepsWhatItAddedAndSaysWhere) {
     EXPECT_EQ(p.lstMuTrack(p.curMuList).listIndex(), -1);  // no final selection
 }
 
+TEST_F(MusicImport, ANameGivenMoreThan99TimesStopsTheImport) {
+    const QString a = mp3(QStringLiteral("a.mp3"));
+    QByteArray bytes = "#EXTM3U\n";
+    for (int i = 0; i < 101; ++i) bytes += "#EXTINF:1,Same\na.mp3\n";
+    const QString list = write(QStringLiteral("Same.m3u"), bytes);
+    importPlaylist(list);
+    const std::vector<Item> added = items();
+    ASSERT_EQ(added.size(), 99u);
+    EXPECT_EQ(added[0].name, QStringLiteral("Same"));
+    EXPECT_EQ(added[98].name, QStringLiteral("98 Same"));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{"The import of the playlist " + list + " stopped at line 201: the track name "
+                                            "\"Same\" was given more than 99 times.  The tracks before that line were added.",
+                                            "", MsgIcon::Exclamation}}));
+}
+
 TEST_F(MusicImport, PlaylistWithEveryRecordRejectedLeavesAnEmptyList) {
     importPlaylist(write(QStringLiteral("Empty.m3u"), "#EXTM3U\n#EXTINF:1,Lost\n"));
     EXPECT_EQ(p.lstMuList.rows(), QStringList{"Empty"});
