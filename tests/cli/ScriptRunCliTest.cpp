@@ -144,6 +144,16 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
     }
 }
 
+TEST_F(ScriptRun, StartsAsTheWindowDoesAndStopsWhenTheProgramEnds) {
+    QFile::remove(prog + "/firmware/0002.hex");
+    const CliRun r = run("print status\nclick mnuFileExit\nprint status\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "message critical \"\" \"Cannot find ZEV300 firmware file " + prog +
+                         "/firmware/0002.hex. Please reinstall Loadwise.\" -> ok\n"
+                         "status \"No tracks selected\"\n");
+    EXPECT_EQ(r.err, "loadwise-cli: line 2: the program ended; the lines after it were not run\n");
+}
+
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {
     const CliRun r = run("answer yes\nanswer ok\nanswer-text \"a \"\"b\"\"\"\nanswer-cancel\nanswer-drive /media/card\n"
                          "click mnuHelpAbout\nprint frmAbout.Label2\nclick frmAbout.cmdOK\n");
