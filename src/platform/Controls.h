@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 enum class ControlEvent {
@@ -37,12 +38,33 @@ public:
     const QString& toolTip() const { return toolTip_; }
     void setToolTip(const QString& t);
 
-    // The one view bound to this control (the window); row is -1 unless a row event.
+    // The views that show this control; row is -1 unless a row event. Several may listen
+    // at once (two widgets over one control both follow it); each keeps its Subscription
+    // and stops listening when that is destroyed or reset. A subscription that outlives
+    // its control does nothing.
     using Listener = std::function<void(ControlEvent, int row)>;
-    void setListener(Listener l) { listener_ = std::move(l); }
+    class Subscription {
+    public:
+        Subscription() = default;
+        Subscription(Subscription&& o) noexcept;
+        Subscription& operator=(Subscription&& o) noexcept;
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+        ~Subscription() { reset(); }
+        void reset();
+        bool active() const;
+
+    private:
+        friend class Control;
+        struct Registry;
+        std::weak_ptr<Registry> registry_;
+        int id_ = 0;
+    };
+    [[nodiscard]] Subscription listen(Listener l);
+    int listenerCount() const;
 
 protected:
-    void notify(ControlEvent e, int row = -1) { if (listener_) listener_(e, row); }
+    void notify(ControlEvent e, int row = -1);
 
 private:
     QString name_;
@@ -50,7 +72,7 @@ private:
     bool visible_ = true;
     QString caption_;
     QString toolTip_;
-    Listener listener_;
+    std::shared_ptr<Subscription::Registry> listeners_;  // made by the first listen
 };
 
 // A label. A caption label with a click behaviour of its own sets onClick.
