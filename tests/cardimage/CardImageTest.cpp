@@ -1,5 +1,7 @@
 // The card settings image: layout byte for byte, references, GPS entries, refusals.
 #include "cardimage/CardImageBuilder.h"
+#include "cardfile/CardFileCommands.h"
+#include "cardimage/ImageDecoder.h"
 #include "model/Core.h"
 #include "support/TestCore.h"
 
@@ -470,5 +472,31 @@ TEST(CardImage, DisplayTextsComeFromTheDialogEvenBeforeItWasLoaded) {
     ASSERT_EQ(img.size(), 144 + 8 + 16 + 16 + 2 + 288);
     EXPECT_EQ(img.mid(186, 16), QByteArray("=Speech=  (Play)"));
     EXPECT_EQ(img.right(16), QByteArray("(Please Wait...)"));
+}
+}  // namespace
+
+namespace {
+// Card files found by fuzzing whose assignments reach the builder pointing at nothing: the
+// image is built without them (once Open clears them) or refused at the step that writes them.
+TEST(CardImage, ForgedCardFilesGiveNoImageThatPointsAtNothing) {
+    const struct { const char* file; int number; int stage; } cases[] = {
+        {"image-gps-speech-item-as-music-list-error529.crd3", 532, 214},
+        {"image-powerup-odd-tag-dangling-0002.crd3", 532, 207},
+        {"image-split-runs-trigger-dangling.crd3", 533, 213},
+    };
+    for (const auto& k : cases) {
+        TestCore t;
+        ASSERT_TRUE(t->cardFile->openPath(QStringLiteral(LW_FUZZ_CORPUS "/ImageBuilder/") + QLatin1String(k.file)).ok) << k.file;
+        CardImageBuilder b(*t);
+        try {
+            b.numberFiles();
+            const auto d = imagedecode::describeImage(b.layoutImage(1));
+            EXPECT_FALSE(d.problems.join(QLatin1Char('\n')).contains(QLatin1String("not in the image")))
+                << k.file << ": " << d.problems.join(QLatin1Char('\n')).toStdString();
+        } catch (const CardCreationError& e) {
+            EXPECT_EQ(e.number(), k.number) << k.file << ": " << e.description().toStdString();
+            EXPECT_EQ(t.p().errorStage.toInt(), k.stage) << k.file;
+        }
+    }
 }
 }  // namespace
