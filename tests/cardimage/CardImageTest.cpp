@@ -445,19 +445,32 @@ TEST(CardImage, LastPlayableEntriesAreAccepted) {
     EXPECT_EQ(img.right(4), QByteArray::fromHex("7fff" "ff00"));  // entry 511 of the block; radius 255
 }
 
-TEST(CardImage, WorkFolderThatIsAFileFailsWithTheSystemsDescription) {
-    Card c;
-    smallCard(c);
-    c.t.makeFile(QStringLiteral("notafolder"));
-    c.p.workDir = c.t.path(QStringLiteral("notafolder"));
-    CardImageBuilder b(*c.t);
-    try {
-        b.buildCardImage();
-        FAIL() << "no error";
-    } catch (const CardCreationError& e) {
-        EXPECT_EQ(e.number(), 530);
-        EXPECT_EQ(c.p.errorStage.toInt(), 204);
-        EXPECT_TRUE(e.description().contains(c.p.workDir));
+// A work folder that is not a private folder of this user is never written into.
+TEST(CardImage, WorkFolderThatIsNotAFolderOfOurOwnIsRefused) {
+    const struct { const char* what; std::function<QString(TestCore&)> make; const char* says; } cases[] = {
+        {"a file", [](TestCore& t) { return t.makeFile(QStringLiteral("notafolder")); }, "is not a folder of this user's own"},
+        {"a link to a folder", [](TestCore& t) {
+             QDir().mkpath(t.path(QStringLiteral("elsewhere")));
+             QFile::link(t.path(QStringLiteral("elsewhere")), t.path(QStringLiteral("link")));
+             return t.path(QStringLiteral("link"));
+         }, "is not a folder of this user's own"},
+        {"below a file", [](TestCore& t) { return t.makeFile(QStringLiteral("plain")) + QStringLiteral("/work"); }, "Not a directory"},
+    };
+    for (const auto& k : cases) {
+        Card c;
+        smallCard(c);
+        c.p.workDir = k.make(c.t);
+        CardImageBuilder b(*c.t);
+        try {
+            b.buildCardImage();
+            ADD_FAILURE() << k.what << ": no error";
+        } catch (const CardCreationError& e) {
+            EXPECT_EQ(e.number(), 530) << k.what;
+            EXPECT_EQ(c.p.errorStage.toInt(), 204) << k.what;
+            EXPECT_TRUE(e.description().contains(c.p.workDir)) << k.what;
+            EXPECT_TRUE(e.description().contains(QLatin1String(k.says))) << k.what << ": " << e.description().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(c.t.path(QStringLiteral("elsewhere/tmp.bin")))) << k.what;
     }
 }
 
