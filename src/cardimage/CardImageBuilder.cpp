@@ -366,6 +366,15 @@ void CardImageBuilder::writeGpsEntry(ImageWriter& w, const CardRecord& r) {
                      .arg(who, quoted(pos), QLatin1String(parts[i].part)));
         num[i] = float(d);
     }
+    // The field holds radians of a latitude up to 90 degrees and a longitude up to 180.
+    const struct { double degrees; double limit; const char* what; } ranges[2] = {
+        {double(num[0]) + double(num[1]) / 60.0, 90, "latitude"}, {double(num[2]) + double(num[3]) / 60.0, 180, "longitude"}};
+    for (const auto& r : ranges)
+        if (r.degrees > r.limit)
+            fail(cardimage_error::GpsPositionOutOfRange,
+                 QStringLiteral("%1 has the position %2, whose %3 is more than %4 degrees.  "
+                                "Enter the position of that GPS trigger again and apply it.")
+                     .arg(who, quoted(pos), QLatin1String(r.what)).arg(r.limit));
     const float pi = c.p.piValue;
     const float angles[2] = {(num[0] + num[1] / 60.0f) * pi / 180.0f, (num[2] + num[3] / 60.0f) * pi / 180.0f};
     const bool negative[2] = {r.endlessLoop != 0, r.cancelOnInt != 0};
