@@ -300,7 +300,7 @@ void CardImageBuilder::writeCountsAndDisplayTexts(ImageWriter& w) {
     const Project& p = c.p;
     w.put8(L::LanguageCount, unsigned(p.lstLangs.count()));
     w.put16(L::TitleCount, unsigned(p.lstSpTitles.count()));
-    if (p.lstMuList.count() > 255)
+    if (p.lstMuList.count() > L::MaxByteValue)
         fail(cardimage_error::CountTooLarge,
              QStringLiteral("The card has %1 music lists, but the player can hold at most 255.  "
                             "Remove music lists until no more than 255 are left.")
@@ -330,7 +330,7 @@ void CardImageBuilder::writeTriggers(ImageWriter& w) {
     int gpsCount = 0;
     for (const auto& r : p.gpsTriggers)
         if (isGps(r)) ++gpsCount;
-    if (gpsCount > 255)
+    if (gpsCount > L::MaxByteValue)
         fail(cardimage_error::CountTooLarge,
              QStringLiteral("The card has %1 GPS triggers, but the player can hold at most 255.  "
                             "Clear GPS triggers until no more than 255 are left.")
@@ -388,7 +388,7 @@ void CardImageBuilder::writeGpsEntry(ImageWriter& w, const CardRecord& r) {
     if (!readNumber(r.tag, true, &radius))
         fail(cardimage_error::GpsTextNotNumeric,
              QStringLiteral("%1 has no distance that is a number.  Choose its distance again and apply it.").arg(who));
-    if (radius > 255)
+    if (radius > L::MaxByteValue)
         fail(cardimage_error::GpsRadiusTooLarge,
              QStringLiteral("%1 has a distance of %2 nm, but the player allows at most 127.5 nm.  "
                             "Choose a smaller distance and apply it.")
