@@ -40,6 +40,8 @@ MainWindow::MainWindow(Core& core) : core_(core) {
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(builders[i](core, scroll));
+        scroll->widget()->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
         lay->addWidget(scroll);
         tabs_->addTab(frame, f.Tabs.tabCaptions[i]);
     }

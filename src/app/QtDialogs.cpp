@@ -81,7 +81,7 @@ void QtDialogs::beep() { QApplication::beep(); }
 QStringList QtDialogs::nameFilters(const QString& filter) { return filefilter::dialogFilters(filter); }
 
 void QtDialogs::configure(QFileDialog& dlg, const FileDialogRequest& r) {
-    dlg.setWindowTitle(r.title);
+    if (!r.title.isEmpty()) dlg.setWindowTitle(r.title);  // else Qt's "Open" or "Save As"
     if (!r.initialDir.isEmpty()) dlg.setDirectory(r.initialDir);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

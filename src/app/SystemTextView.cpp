@@ -97,6 +97,8 @@ QWidget* buildSystemTextWindow(Core& core, QWidget* parent) {
         grid->addWidget(replacement, i + 1, 1);
     }
     w->rows->setWidget(frame);
+    frame->setAutoFillBackground(false);
+    w->rows->viewport()->setAutoFillBackground(false);
     outer->addWidget(w->rows, 1);
 
     w->buttons = new QWidget(w);

@@ -169,6 +169,14 @@ TEST(WindowPlacement, FileDialogsShowTheFiltersAsWrittenAndMatchAnyCase) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == mp3s; }, 5000)) << listed().join(' ').toStdString();
     EXPECT_EQ(dlg.windowTitle(), "Choose MP3 File");
     EXPECT_EQ(dlg.selectedNameFilter(), "MP3 files (*.mp3)");
+
+    // Without a title of its own a dialog keeps Qt's ("Save As").
+    FileDialogRequest save;
+    save.save = true;
+    save.filter = "ZEV-300 Card files (*.crd3)|*.crd3";
+    QFileDialog saveDlg;
+    QtDialogs::configure(saveDlg, save);
+    EXPECT_EQ(saveDlg.windowTitle(), QFileDialog::tr("Save As"));
 }
 
 }
