@@ -1,5 +1,44 @@
 #include "platform/Controls.h"
 
+#include <mutex>
+#include <set>
+
+namespace {
+// The controls alive, ordered by address.
+struct LiveControls {
+    std::mutex lock;
+    std::set<const Control*> all;
+};
+LiveControls& live() {
+    static LiveControls l;
+    return l;
+}
+}
+
+Control::Control(QString name) : name_(std::move(name)) {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.all.insert(this);
+}
+
+Control::~Control() {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.all.erase(this);
+}
+
+std::vector<Control*> Control::within(const void* begin, const void* end) {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    std::vector<Control*> found;
+    const auto* b = static_cast<const Control*>(begin);
+    for (auto it = l.all.lower_bound(b); it != l.all.end(); ++it) {
+        if (static_cast<const void*>(*it) >= end) break;
+        found.push_back(const_cast<Control*>(*it));
+    }
+    return found;
+}
+
 // Each listener sits in its own cell, so that a notification in progress survives a
 // listener that removes itself, another one, or adds one.
 struct Control::Subscription::Registry {

@@ -16,10 +16,15 @@ enum class ControlEvent {
 
 class Control {
 public:
-    explicit Control(QString name = {}) : name_(std::move(name)) {}
+    explicit Control(QString name = {});
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
-    virtual ~Control() = default;
+    virtual ~Control();
+
+    // Every control alive whose object lies in [begin, end), in address order (for the
+    // members of one form: their declaration order). Lets a form's controls be found by
+    // name without listing them anywhere.
+    static std::vector<Control*> within(const void* begin, const void* end);
 
     const QString& name() const { return name_; }
     void setName(const QString& n) { name_ = n; }
@@ -70,7 +75,13 @@ private:
     std::shared_ptr<Subscription::Registry> listeners_;  // made by the first listen
 };
 
-using Label = Control;
+// A label. A caption label with a click behaviour of its own sets onClick.
+class Label : public Control {
+public:
+    using Control::Control;
+    void click() { if (onClick) onClick(); }
+    std::function<void()> onClick;
+};
 using Frame = Control;
 
 // A text box. setText runs onChange when the text differs.
