@@ -383,7 +383,12 @@ void tabWidget(QTabWidget* w, TabStrip& tabs, std::span<Frame> frames) {
     for (size_t i = 0; i < frames.size(); ++i)
         if (frames[i].visible()) { front = int(i) + 1; break; }
     showFront(w, front);
+    // A picked tab runs the page switch, the tab already in front included (which brings
+    // its page up to date again).
     QObject::connect(w, &QTabWidget::currentChanged, w, [&tabs](int i) { tabs.select(i + 1); });
+    QObject::connect(w, &QTabWidget::tabBarClicked, w, [w, &tabs](int i) {
+        if (i >= 0 && i == w->currentIndex()) tabs.select(i + 1);
+    });
     // The page in front is the one whose frame the core shows, whichever tab was picked last.
     for (size_t i = 0; i < frames.size(); ++i) {
         Frame& frame = frames[i];

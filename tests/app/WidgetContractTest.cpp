@@ -268,6 +268,12 @@ const Case cases[] = {
          QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
      },
      [](Core& c) { c.f.Tabs.select(4); c.f.Tabs.select(2); }},
+    {"tab in front clicked again", [](Core& c) { addLanguages(c); c.f.Tabs.select(4); },
+     [](Window& w) {
+         QTabBar* bar = w.main.tabs()->tabBar();
+         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+     },
+     [](Core& c) { c.f.Tabs.select(4); }},
     {"menu entry triggered, and the first page comes to the front",
      [](Core& c) {
          c.f.Tabs.select(2);
