@@ -1,6 +1,7 @@
 #pragma once
 // Files and drives. Every failure carries the system's own description
 // (for example "No such file or directory").
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -53,6 +54,14 @@ public:
     virtual VolumeSize volumeTotalSize(const QString& root) = 0;
     // First line of a text file, without its line end.
     virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
+
+    // ---- Whole files: the card file's reading and writing ----
+    // The bytes of a regular file (a pipe, a device or a folder is refused at once, without
+    // waiting for data). A file longer than maxBytes is refused with EFBIG.
+    virtual FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) = 0;
+    // Writes bytes to a private temporary file beside path, flushes it to the medium and
+    // renames it over path. On failure the old file is untouched and no temporary stays.
+    virtual FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) = 0;
 };
 
 // The real file system, through POSIX calls.
@@ -69,9 +78,15 @@ public:
     FsStatus deleteFolderForced(const QString& path) override;
     VolumeSize volumeTotalSize(const QString& root) override;
     std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
+    // Whole files.
+    FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override;
+    FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) override;
 };
 
 // Joins a folder and a name with one separator.
 QString joinPath(const QString& folder, const QString& name);
 // The system's description of errno value e.
 QString systemError(int e);
+// The description of a path that names something other than a regular file, in the
+// system's style ("Is a named pipe, not a file"); st_mode is the mode stat gives.
+QString notRegularFileError(unsigned st_mode);
