@@ -7,6 +7,7 @@
 #include "support/TestCore.h"
 
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -142,6 +143,46 @@ TEST(Mp3Dialogs, AFileWithoutMpegAudioIsRefusedWithItsNameAndNothingIsStored) {
         EXPECT_EQ(t.p().mediaItems.size(), items + 1);
         EXPECT_EQ(page.box.text(), gone);
         EXPECT_TRUE(t.dialogs.lastText().startsWith(QLatin1String("No such file or directory\r\n")));
+    }
+}
+
+// "Browse..." is enabled exactly while a title and a language (or a list and a track) are
+// selected: every action that leaves the pair unselected disables it.
+TEST(BrowseButtons, EnabledOnlyWhileAPairIsSelected) {
+    TestCore t;
+    SpeechControls& s = t.f().speech;
+    MusicControls& m = t.f().music;
+    s.txtNewLang.setText(QStringLiteral("EN"));
+    t->speech->buttAddLang_Click();
+    s.txtNewSpTitle.setText(QStringLiteral("Hello"));
+    t->speech->buttAddSpTitle_Click();
+    m.txtNewMuList.setText(QStringLiteral("Rock"));
+    t->music->buttAddMuList_Click();
+    m.txtNewMuTrack.setText(QStringLiteral("One"));
+    t->music->buttAddMuTrack_Click();
+    auto selectAll = [&] {
+        t.p().lstSpTitles.setListIndex(0);
+        t.p().lstLangs.setListIndex(0);
+        t.p().lstMuList.setListIndex(0);
+        t->music->shownTracks().setListIndex(0);
+    };
+    struct Case { const char* what; std::function<void()> act; bool speech, music; };
+    const Case cases[] = {
+        {"both pairs selected", [] {}, true, true},
+        {"a title renamed", [&] { t.dialogs.inputs = {QStringLiteral("Hi")}; s.buttEditSpTitle.click(); }, false, true},
+        {"a language renamed", [&] { t.dialogs.inputs = {QStringLiteral("DE")}; s.buttEditLang.click(); }, false, true},
+        {"a new title typed", [&] { s.txtNewSpTitle.setText(QStringLiteral("x")); }, false, true},
+        {"a list renamed", [&] { t.dialogs.inputs = {QStringLiteral("Pop")}; m.buttEditMuList.click(); }, true, false},
+        {"a new list typed", [&] { m.txtNewMuList.setText(QStringLiteral("y")); }, true, false},
+        {"a track renamed (it stays selected)", [&] { t.dialogs.inputs = {QStringLiteral("Two")}; m.buttEditMuTrack.click(); }, true, true},
+        {"New", [&] { t.dialogs.answers = {MsgAnswer::Yes}; t.f().mnuFileNew.click(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectAll();
+        c.act();
+        EXPECT_EQ(s.buttAddSpFile.enabled(), c.speech);
+        EXPECT_EQ(m.buttAddMuFile.enabled(), c.music);
     }
 }
 
