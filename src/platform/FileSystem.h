@@ -62,6 +62,16 @@ public:
     // Writes bytes to a private temporary file beside path, flushes it to the medium and
     // renames it over path. On failure the old file is untouched and no temporary stays.
     virtual FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) = 0;
+
+    // --- The private work folder of the card image build ---
+    // Makes the folder (and every missing folder on the way) owner-only; a folder that
+    // exists must belong to this user and is made owner-only. A link, a file or a folder of
+    // another user in its place fails (code EEXIST for those that are not this user's
+    // folder).
+    virtual FsStatus makePrivateFolder(const QString& path) = 0;
+    // Writes data to a new owner-only file (replacing one of that name, never following a
+    // link), flushes it to the medium and closes it. On failure nothing is left at path.
+    virtual FsStatus writePrivateFile(const QString& path, const QByteArray& data) = 0;
 };
 
 // The real file system, through POSIX calls.
@@ -78,9 +88,14 @@ public:
     FsStatus deleteFolderForced(const QString& path) override;
     VolumeSize volumeTotalSize(const QString& root) override;
     std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
-    // Whole files.
+
+    // ---- Whole files: the card file's reading and writing ----
     FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override;
     FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) override;
+
+    // --- The private work folder of the card image build ---
+    FsStatus makePrivateFolder(const QString& path) override;
+    FsStatus writePrivateFile(const QString& path, const QByteArray& data) override;
 };
 
 // Joins a folder and a name with one separator.

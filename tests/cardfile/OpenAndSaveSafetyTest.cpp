@@ -78,7 +78,9 @@ TEST(OpenInputs, WhatOpenLoadsAndWhereSaveWritesNext) {
             EXPECT_EQ(t->cardFile->fileName(), previous);
             EXPECT_FALSE(t.p().changed);
             EXPECT_EQ(fileBytes(previous), previousBytes);  // the same project again
-            if (!c.pipe) EXPECT_EQ(inputAfter, c.bytes);
+            if (!c.pipe) {
+                EXPECT_EQ(inputAfter, c.bytes);
+            }
             break;
         case Next::AsksForAName: {
             ASSERT_EQ(t.dialogs.fileRequests.size(), dialogs + 1);

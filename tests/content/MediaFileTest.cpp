@@ -65,7 +65,9 @@ TEST_F(TagLibFiles, ProbeTellsMpegAudioFromOtherFilesAndRefusesWhatIsNoRegularFi
         QString error;
         const auto tags = reader.read(c.file, &error);
         EXPECT_EQ(tags.has_value(), c.kind != K::Unreadable);
-        if (!tags) EXPECT_EQ(error, p.error);
+        if (!tags) {
+            EXPECT_EQ(error, p.error);
+        }
     }
 }
 
