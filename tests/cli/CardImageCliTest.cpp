@@ -179,7 +179,7 @@ TEST(CardImageCli, InspectReadsOnlyRegularFilesOfASettingsFilesSize) {
     const QString big = t.makeFile(QStringLiteral("big.bin"), 2 << 20);
     const struct { QString path; const char* says; } cases[] = {
         {t.dir.path(), "Is a directory"},
-        {QStringLiteral("/dev/zero"), "not a regular file"},
+        {QStringLiteral("/dev/zero"), "Is a device, not a file"},
         {big, "is more than any settings file"},
         {t.path(QStringLiteral("missing.xd3")), "No such file"},
     };
