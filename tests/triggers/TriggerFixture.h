@@ -6,6 +6,9 @@
 #include "triggers/TriggerPage.h"
 
 #include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 struct TriggerFixture {
     TestCore t;
