@@ -48,19 +48,4 @@ TriggerControls::TriggerControls() {
     lblGPSPlayOnce.setCaption(QStringLiteral("Trigger first time only"));
     buttGPSapply.setCaption(QStringLiteral("Apply"));
     buttGPSclear.setCaption(QStringLiteral("Clear"));
-
-    // Until the page is entered nothing is selected: every row and panel that acts on a
-    // selection is disabled, as the panel procedures leave them without one.
-    for (size_t i = 0; i < 7; ++i) {
-        buttTrig[i].setEnabled(false);
-        lblTrig[i].setEnabled(false);
-        buttViewTrig[i].setEnabled(false);
-    }
-    for (Control* c : std::initializer_list<Control*>{
-             &chkPowerUp, &lblPowerUp, &buttViewPowerUp, &buttPlayNormVolume, &buttPlayLoudVolume, &Label5, &Label6,
-             &buttResumeOnInt, &buttCancelOnInt, &Label7, &Label8, &chkEndlessLoop, &lblEndlessLoop, &Frame2,
-             &lblGPSDist1, &cmbGPSDist, &lblGPSDist2, &lblGPSLat, &txtGPSLatDeg, &txtGPSLatMin, &cmbLatNS, &lblGPSLon,
-             &txtGPSLonDeg, &txtGPSLonMin, &cmbLonEW, &lblGPSDeg, &lblGPSMin, &optGPSPlayOnce, &lblGPSPlayAlways,
-             &optGPSPlayAlways, &lblGPSPlayOnce, &buttGPSapply, &buttGPSclear})
-        c->setEnabled(false);
 }

@@ -12,8 +12,8 @@ struct TriggerControls {
     LW_CONTROL(OptionButton, buttTrigSpeech);
     LW_CONTROL(OptionButton, buttTrigMusic);
     // The captions "Speech" and "Music" can be clicked like their options.
-    LW_CONTROL(Button, Label1);
-    LW_CONTROL(Button, Label3);
+    LW_CONTROL(Label, Label1);
+    LW_CONTROL(Label, Label3);
     LW_CONTROL(Label, lblTrigSpTitles);
     LW_CONTROL(Label, lblTrigMuTitles);
     std::array<CheckBox, 7> buttTrig;

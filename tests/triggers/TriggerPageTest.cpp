@@ -338,7 +338,9 @@ TEST_F(TriggerPageTest, VolumeAndInterruptionReachEveryLanguageEndlessLoopOnlyTr
     }
     // Bye and the tracks keep theirs.
     for (const CardRecord& r : p.mediaItems)
-        if (r.name != "Hello" && isItem(r)) EXPECT_TRUE(r.loudVolume == 0 && r.cancelOnInt == -1) << r.name.toText().toStdString();
+        if (r.name != "Hello" && isItem(r)) {
+            EXPECT_TRUE(r.loudVolume == 0 && r.cancelOnInt == -1) << r.name.toText().toStdString();
+        }
 
     // A track: its item is shown and written, endless loop included, without marking changed.
     musicMode();
