@@ -1,6 +1,5 @@
 #include "cardfile/OldCardImport.h"
 
-#include "cardcreate/CardChecks.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardReader.h"
 #include "content/Mp3Info.h"
@@ -8,7 +7,6 @@
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
-#include "triggers/TriggerPage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,8 +68,10 @@ OldCardImport::Result OldCardImport::importPath(const QString& path) {
         return {false, false, QStringLiteral("The card file %1 is damaged (%2, at byte 0) and was not imported.")
                                   .arg(path, reader.problem())};
 
-    // The first record reads: the project gives way to the file.
-    c.p.clear();
+    // The first record reads: the project gives way to the file. The lists added while
+    // reading would each show a track and recount every file.
+    c.mp3->beginBatch();
+    c.cardFile->clearProject();
     c.cardFile->resetReadState();
     const QFileInfo info(cleanAbsolute(path));
     cardRoot_ = info.absolutePath();
@@ -106,9 +106,7 @@ OldCardImport::Result OldCardImport::importPath(const QString& path) {
         result.error = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
                            .arg(path, reader.problem(), QString::number(reader.recordOffset()));
     }
-    c.mp3->refreshCardTotals();
-    c.triggers->refreshJogMode();
-    if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
+    c.cardFile->finishOpen();
     return result;
 }
 

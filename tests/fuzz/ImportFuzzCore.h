@@ -9,7 +9,7 @@
 
 struct InputFileSystem : PosixFileSystem {
     QByteArray input;
-    FsStatus readFile(const QString&, QByteArray& bytes, qint64 limit) override {
+    FsStatus readFile(const QString&, QByteArray& bytes, int64_t limit) override {
         if (input.size() > limit) return FsStatus::fromErrno(27 /* EFBIG */);
         bytes = input;
         return FsStatus::success();
