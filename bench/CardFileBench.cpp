@@ -14,13 +14,17 @@
 
 namespace {
 
-// The real file system, counting the queries of the project's files.
+// The real file system, counting its queries (the card file's reading included).
 class CountingFileSystem : public PosixFileSystem {
 public:
     int64_t queries = 0;
     bool fileExists(const QString& path) override { ++queries; return PosixFileSystem::fileExists(path); }
     bool folderExists(const QString& path) override { ++queries; return PosixFileSystem::folderExists(path); }
     FsSize fileSize(const QString& path) override { ++queries; return PosixFileSystem::fileSize(path); }
+    FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override {
+        ++queries;
+        return PosixFileSystem::readFile(path, bytes, maxBytes);
+    }
 };
 
 class NoTags : public TagReader {
