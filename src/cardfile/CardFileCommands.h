@@ -59,6 +59,13 @@ public:
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
 
 private:
+    // One reader per record kind (CardFileRecords.cpp); false with a reason ends reading.
+    bool readMusicRecord(const CardRecord& r, QString* error);
+    bool readDisplayText(const CardRecord& r, QString* error);
+    void readSetupRecord(const CardRecord& r);
+    void readPowerUp(const CardRecord& r);
+    bool readTrigger(const CardRecord& r, QString* error);
+
     bool saveWithMessage(const QString& path);
     Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
     void finishOpen();
