@@ -17,6 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 QStringList actionTexts(QMenu* m) {
@@ -87,6 +90,25 @@ TEST(MainWindow, AboutBoxShowsItsLabelsAndTheFirmwareVersion) {
     EXPECT_TRUE(texts.contains("This application allows you to select MP3 files to be copied to the ZEV-300 memory card.  You can also describe each file with info about the language, music type, and how the track should be presented by the ZEV-300."));
 }
 
+TEST(Binder, AChoiceBoxMadeEditableAfterBindingRunsOnlyTheControlsHandlers) {
+    ComboBox control("cmbGPSDist");
+    for (const char* d : {"0.5", "1.0", "1.5"}) control.addItem(d);
+    QStringList runs;
+    control.onClick = [&] { runs << "Click:" + control.text(); };
+    control.onChange = [&] { runs << "Change:" + control.text(); };
+    QComboBox box;
+    bind::comboBox(&box, control);
+    box.setEditable(true);
+    QCoreApplication::processEvents();
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Down);
+    QTest::keyClicks(box.lineEdit(), "5");
+    QTest::keyClick(box.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(runs, (QStringList{"Click:0.5", "Change:0.55", "Change:0.5"}));
+    EXPECT_EQ(box.count(), 3);
+}
+
 TEST(Binder, TwoWidgetsOverOneControlBothFollowIt) {
     TextBox control("txtShared");
     int changes = 0;
@@ -151,13 +173,19 @@ TEST(MainWindow, ACoreThatOutlivesItsWindowKeepsNothingOfIt) {
         MainWindow w(c);
         w.show();
         w.tabs()->setCurrentIndex(2);
+        // The program's own windows belong to the main window.
+        buildSystemTextWindow(c, &w)->show();
+        buildAboutBox(c, &w);
+        EXPECT_EQ(c.f.systemText.txtSystemText[0].listenerCount(), 1);
     }
     const Control* controls[] = {&c.f.Tabs, &c.f.frameArea(1), &c.f.sbStatusBar, &c.f.mnuFileNew,
                                  &c.f.speech.txtNewLang, &c.p.lstLangs, &c.p.lstMuList, &c.p.lstMuTrack(0),
-                                 &c.f.systemText.txtSystemText[0], &c.f.trig.chkJogMode};
+                                 &c.f.systemText.txtSystemText[0], &c.f.about.cmdOK, &c.f.trig.chkJogMode};
     for (const Control* control : controls) EXPECT_EQ(control->listenerCount(), 0) << control->name().toStdString();
     // Every action the window used to show still runs on the core alone.
     c.f.Tabs.select(4);
+    c.f.about.cmdOK.click();
+    c.f.systemText.buttSystemTextCancel.click();
     c.f.speech.txtNewLang.setText("EN");
     c.f.speech.buttAddLang.click();
     t.dialogs.answers.push_back(MsgAnswer::Yes);
