@@ -11,6 +11,8 @@
 #include "platform/Dialogs.h"
 #include "triggers/TriggerPage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include "content/SpeechContent.h"
 #include "platform/FileSystem.h"
 
@@ -39,6 +41,10 @@ CardFileCommands::CardFileCommands(Core& core) : c(core) {
 
 std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
     request.fileName = fileName_;
+    if (fileName_.isEmpty() && !proposedName_.isEmpty()) {
+        request.fileName = proposedName_;
+        request.initialDir = QFileInfo(proposedName_).absolutePath();
+    }
     auto chosen = c.dialogs().fileDialog(request);
     if (chosen) fileName_ = *chosen;
     return chosen;
@@ -168,10 +174,7 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
 }
 
 CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first) {
-    musicSeen_ = false;
-    lastMusicGroup_ = CardValue();
-    runTrackNames_.clear();
-    listRuns_.clear();
+    resetReadState();
     Result result;
     c.p.ioRecord = first;
     for (;;) {
@@ -188,6 +191,13 @@ CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, Card
         break;
     }
     return result;
+}
+
+void CardFileCommands::resetReadState() {
+    musicSeen_ = false;
+    lastMusicGroup_ = CardValue();
+    runTrackNames_.clear();
+    listRuns_.clear();
 }
 
 void CardFileCommands::finishOpen() {

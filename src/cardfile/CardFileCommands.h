@@ -49,12 +49,20 @@ public:
     std::optional<QString> dlgCrdFile(FileDialogRequest request);
     const QString& fileName() const { return fileName_; }
     void setFileName(const QString& name) { fileName_ = name; }
+    // While no name is known, the dialog proposes this one (a full path) in its folder.
+    void setProposedName(const QString& path) { proposedName_ = path; }
+    const QString& proposedName() const { return proposedName_; }
 
     // One record read from a card file, acted on by its kind.
     // False when the record is an error that ends reading (a bad trigger or text index).
     bool dispatchRecord(const CardRecord& r, QString* error);
+    // Forgets the music records of the file read before; run before reading a new file.
+    void resetReadState();
     // Removes assignments whose target is not in mediaItems.
     void postLoadCheck();
+    // After a file was read (Open, the older-model import), begun with Mp3Info::beginBatch:
+    // the shown track and the totals once, jog mode, and the page in front.
+    void finishOpen();
 
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
 
@@ -68,9 +76,9 @@ private:
 
     bool saveWithMessage(const QString& path);
     Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
-    void finishOpen();
     Core& c;
     QString fileName_;
+    QString proposedName_;
     bool saveNeedsDialog_ = false;
     bool musicSeen_ = false;  // a "music" record was read from this file already
     CardValue lastMusicGroup_;

@@ -2,6 +2,9 @@
 
 #include "cardcreate/CardChecks.h"
 #include "cardfile/CardFileCommands.h"
+#include "cardfile/OldCardImport.h"
+#include "content/FolderImport.h"
+#include "content/PlaylistImport.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
@@ -20,6 +23,10 @@ Core::Core(Platform platform) : pf(platform) {
     systemText = std::make_unique<SystemTextDialog>(*this);
     cardFile = std::make_unique<CardFileCommands>(*this);
     checks = std::make_unique<CardChecks>(*this);
+    const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags};
+    playlistImport = std::make_unique<PlaylistImport>(importParts);
+    folderImport = std::make_unique<FolderImport>(importParts);
+    oldCardImport = std::make_unique<OldCardImport>(*this);
 }
 
 Core::~Core() = default;

@@ -20,6 +20,9 @@ class SetupPage;
 class SystemTextDialog;
 class CardFileCommands;
 class CardChecks;
+class PlaylistImport;
+class FolderImport;
+class OldCardImport;
 
 struct Platform {
     Dialogs& dialogs;
@@ -47,6 +50,9 @@ public:
     std::unique_ptr<SystemTextDialog> systemText;
     std::unique_ptr<CardFileCommands> cardFile;
     std::unique_ptr<CardChecks> checks;
+    std::unique_ptr<PlaylistImport> playlistImport;
+    std::unique_ptr<FolderImport> folderImport;
+    std::unique_ptr<OldCardImport> oldCardImport;
 
     // Set by the front end: ends the program (closes every window).
     std::function<void()> endProgram;
