@@ -1,25 +1,90 @@
-// The program entry: the splash for two seconds, then the main window.
+// The program entry: the command line, the splash for two seconds, then the main window.
+// A card file given while a copy of the program runs is handed to that copy.
+#include "app/DesktopWindow.h"
 #include "app/MainWindow.h"
 #include "app/PageViews.h"
-#include "app/QtDialogs.h"
+#include "app/RememberingDialogs.h"
 #include "app/SplashWindow.h"
 #include "model/Core.h"
+#include "model/DesktopActions.h"
 #include "model/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/SingleInstance.h"
 #include "platform/TagReader.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const char* const kProgram = "loadwise";
+
+struct CommandLine {
+    QStringList files;    // absolute paths
+    std::optional<int> exitNow;
+};
+
+// Parsed before the window system is started, so that --help and --version work without a
+// display.
+CommandLine parseCommandLine(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgram));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ZEV300 Loadwise: compose and write cards for the ZEV-300 player."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A card file (*.crd3) to open after start-up."),
+                                 QStringLiteral("[FILE.crd3]"));
+    CommandLine out;
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(parser.errorText()));
+        out.exitNow = 2;
+        return out;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        out.exitNow = 0;
+        return out;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", kProgram, LOADWISE_VERSION);
+        out.exitNow = 0;
+        return out;
+    }
+    const QStringList args = parser.positionalArguments();
+    if (args.size() > 1) {
+        std::fprintf(stderr, "%s: give at most one card file (see %s --help)\n", kProgram, kProgram);
+        out.exitNow = 2;
+        return out;
+    }
+    for (const QString& a : args) out.files << QFileInfo(a).absoluteFilePath();
+    return out;
+}
+
+}
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("loadwise"));
+    const CommandLine cmd = parseCommandLine(argc, argv);
+    if (cmd.exitNow) return *cmd.exitNow;
 
-    QtDialogs dialogs;
+    // A copy already running takes the file and comes to the front; this one ends quietly.
+    LockFileInstance instance;
+    if (!cmd.files.isEmpty() && instance.handOver(cmd.files)) return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kProgram));
+    QApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
+    // Ties the window to its desktop entry (icon, task bar); message box titles stay as given.
+    QGuiApplication::setDesktopFileName(QStringLiteral("loadwise"));
+
+    RememberingDialogs dialogs;
     PosixFileSystem fs;
     TagLibReader tags;
-    LockFileInstance instance;
     Core core(Platform{dialogs, fs, tags, &instance, QCoreApplication::applicationDirPath()});
 
     SplashWindow splash(core.f.splash);
@@ -28,6 +93,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     MainWindow* window = nullptr;
+    DesktopWindow* desktop = nullptr;
     int exitCode = 0;
     QTimer::singleShot(SplashForm::DisplayMs, [&] {
         window = new MainWindow(core);
@@ -38,10 +104,14 @@ int main(int argc, char** argv) {
         const bool ok = core.startUp->Form_Load();
         splash.close();
         if (!ok) { exitCode = 1; QApplication::quit(); return; }
+        desktop = new DesktopWindow(core, *window, &dialogs);
+        instance.listen([&](const QStringList& files) { if (desktop) desktop->handOver(files); });
         window->show();
+        if (!cmd.files.isEmpty()) core.desktop->frmMain_HandOver(cmd.files);
     });
     QApplication::setQuitOnLastWindowClosed(true);
     const int rc = app.exec();
-    delete window;
+    delete window;  // and the desktop glue with it
+    desktop = nullptr;
     return exitCode ? exitCode : rc;
 }

@@ -72,6 +72,7 @@ CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
     if (!cardfile::writeFileAtomically(path, bytes, &why))
         return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, why)};
     c.p.changed = false;
+    if (onCardFileUsed) onCardFileUsed(path);
     return {};
 }
 
@@ -106,10 +107,7 @@ void CardFileCommands::mnuFileSave_Click() {
 // ---- Open -----------------------------------------------------------------------------
 
 void CardFileCommands::mnuFileOpen_Click() {
-    // Unsaved work is kept unless the operator lets it go.
-    if (c.p.changed &&
-        c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
-        return;
+    if (!mayDiscardChanges()) return;
     FileDialogRequest r;
     r.save = false;
     r.filter = cardFileFilter();
@@ -120,7 +118,26 @@ void CardFileCommands::mnuFileOpen_Click() {
     r.hideReadOnly = true;
     const auto path = dlgCrdFile(r);
     if (!path) return;
-    const Result res = openPath(*path);
+    openAndReport(*path);
+}
+
+// ---- Open on a path given from outside (command line, a file manager, a drop, a recent
+// file): what Open does once its dialog has answered.
+
+bool CardFileCommands::mayDiscardChanges() {
+    // Unsaved work is kept unless the operator lets it go.
+    return !c.p.changed ||
+           c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+void CardFileCommands::mnuFileOpen_Path(const QString& path) {
+    if (!mayDiscardChanges()) return;
+    fileName_ = path;
+    openAndReport(path);
+}
+
+void CardFileCommands::openAndReport(const QString& path) {
+    const Result res = openPath(path);
     if (!res.ok) c.dialogs().message(res.error, MsgIcon::Exclamation);
     else if (res.damaged)
         c.dialogs().message(res.error + QStringLiteral("  Saving it now would store only the part that was read."),
@@ -157,6 +174,7 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     c.mp3->refreshCardTotals();
     c.triggers->refreshJogMode();
     if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
+    if (onCardFileUsed) onCardFileUsed(path);
     return result;
 }
 

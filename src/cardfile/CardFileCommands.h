@@ -2,6 +2,7 @@
 #include "model/CardRecord.h"
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 class Core;
 struct FileDialogRequest;
@@ -22,6 +23,13 @@ public:
     // Write the project to path (what Save As does after its dialog); sets changed := false.
     // On failure nothing is written and the file that was there stays whole.
     Result savePath(const QString& path);
+
+    // Open on a path given from outside (the command line, a file manager, a drop, a recent
+    // file): the unsaved-changes question, then what Open does after its dialog; Save then
+    // writes to path.
+    void mnuFileOpen_Path(const QString& path);
+    // Told every card file opened or saved, for the window's recent files.
+    std::function<void(const QString& path)> onCardFileUsed;
 
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
@@ -46,6 +54,8 @@ public:
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
 
 private:
+    bool mayDiscardChanges();
+    void openAndReport(const QString& path);
     void saveWithMessage(const QString& path);
     Core& c;
     QString fileName_;

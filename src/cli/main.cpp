@@ -15,7 +15,8 @@ const char* kUsage =
     "  image IN.crd3 OUT.hex [--bin OUT.bin]\n"
     "                                   build the card settings image in Intel HEX form\n"
     "  inspect FILE                     check and decode a settings image (\"0002.xd3\" or raw)\n"
-    "  --help                           this text\n";
+    "  --help                           this text\n"
+    "  --version                        the program's version\n";
 }
 
 int main(int argc, char** argv) {
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         args[0] == QLatin1String("help")) {
         std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-v")) {
+        std::printf("loadwise-cli %s\n", LOADWISE_VERSION);
+        return 0;
     }
     const QString cmd = args.takeFirst();
     if (cmd == QLatin1String("convert")) return cliConvert(args);
