@@ -64,13 +64,18 @@ void DesktopWindow::refreshTitle() {
 // ---- Keys -----------------------------------------------------------------------------------
 
 void DesktopWindow::installShortcuts() {
-    const std::pair<const char*, QKeySequence::StandardKey> table[] = {
-        {"mnuFileNew", QKeySequence::New},       {"mnuFileOpen", QKeySequence::Open},
-        {"mnuFileSave", QKeySequence::Save},     {"mnuFileSaveAs", QKeySequence::SaveAs},
-        {"mnuFileExit", QKeySequence::Quit},     {"mnuHelpAbout", QKeySequence::HelpContents},
+    // The platform's own keys; where the platform names none, the usual ones of Linux desktops.
+    struct Row { const char* action; QKeySequence::StandardKey key; const char* fallback; };
+    const Row table[] = {
+        {"mnuFileNew", QKeySequence::New, "Ctrl+N"},       {"mnuFileOpen", QKeySequence::Open, "Ctrl+O"},
+        {"mnuFileSave", QKeySequence::Save, "Ctrl+S"},     {"mnuFileSaveAs", QKeySequence::SaveAs, "Ctrl+Shift+S"},
+        {"mnuFileExit", QKeySequence::Quit, "Ctrl+Q"},     {"mnuHelpAbout", QKeySequence::HelpContents, "F1"},
     };
-    for (const auto& [name, key] : table)
-        if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(name))) a->setShortcuts(key);
+    for (const Row& r : table) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(r.key);
+        if (keys.isEmpty()) keys << QKeySequence(QString::fromLatin1(r.fallback));
+        if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(r.action))) a->setShortcuts(keys);
+    }
 }
 
 void DesktopWindow::stepPage(int step) {
