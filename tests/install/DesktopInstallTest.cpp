@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -48,12 +51,16 @@ QByteArray savedCardFile(const std::function<void(TestCore&)>& fill) {
     return readFile(path);
 }
 
+Outcome installInto(const QString& prefix) {
+    return run(QStringLiteral(LW_CMAKE_COMMAND),
+               {QStringLiteral("--install"), QStringLiteral(LW_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+}
+
 TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
     QTemporaryDir prefix;
     ASSERT_TRUE(prefix.isValid());
     const QString P = prefix.path();
-    const Outcome install = run(QStringLiteral(LW_CMAKE_COMMAND),
-                            {QStringLiteral("--install"), QStringLiteral(LW_BUILD_DIR), QStringLiteral("--prefix"), P});
+    const Outcome install = installInto(P);
     ASSERT_EQ(install.code, 0) << qPrintable(install.out);
 
     // The tree.
@@ -139,6 +146,64 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
         EXPECT_EQ(help.code, 0) << program;
         EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << qPrintable(help.out);
     }
+}
+
+// The recent files the window keeps: how a test outside the process sees what it opened.
+QStringList recentFiles(const QString& configHome) {
+    QSettings s(configHome + QStringLiteral("/loadwise/loadwise.conf"), QSettings::IniFormat);
+    return s.value(QStringLiteral("recentFiles")).toStringList();
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+TEST(DesktopInstall, ACardFileOpensFromTheCommandLineAndALaterCopyHandsItsFileOver) {
+    QTemporaryDir prefix, runtime, config, cards;
+    const QString P = prefix.path();
+    const Outcome install = installInto(P);
+    ASSERT_EQ(install.code, 0) << qPrintable(install.out);
+    writeFile(P + "/share/loadwise/firmware/0002.hex", ":30412 firmware\r\n");
+    const QString first = cards.filePath(QStringLiteral("first.crd3"));
+    const QString second = cards.filePath(QStringLiteral("second tour.crd3"));
+    writeFile(first, savedCardFile([](TestCore& t) { t.p().lstLangs.addItem(QStringLiteral("EN")); }));
+    writeFile(second, savedCardFile([](TestCore& t) { t.p().lstLangs.addItem(QStringLiteral("DE")); }));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    // The first copy opens its file once started (after the splash).
+    QProcess running;
+    running.setProcessEnvironment(env);
+    running.setProcessChannelMode(QProcess::ForwardedChannels);
+    running.start(P + "/bin/loadwise", {first});
+    ASSERT_TRUE(running.waitForStarted());
+    const bool opened = waitFor([&] { return recentFiles(config.path()).value(0) == first; }, 30000);
+    EXPECT_TRUE(opened) << qPrintable(recentFiles(config.path()).join(", "));
+
+    // A later copy given a file hands it over and ends at once, without a window of its own.
+    if (opened) {
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome later = run(P + "/bin/loadwise", {second}, env);
+        EXPECT_EQ(later.code, 0) << qPrintable(later.out);
+        EXPECT_TRUE(later.out.trimmed().isEmpty()) << qPrintable(later.out);
+        EXPECT_TRUE(waitFor([&] { return recentFiles(config.path()).value(0) == second; }, 30000))
+            << qPrintable(recentFiles(config.path()).join(", "));
+        EXPECT_EQ(recentFiles(config.path()), (QStringList{second, first}));
+        EXPECT_EQ(running.state(), QProcess::Running);
+    }
+    running.kill();
+    running.waitForFinished();
 }
 
 }
