@@ -29,8 +29,10 @@
 #include <QUrl>
 
 namespace {
-// Captions that act when clicked; they take the keyboard focus too.
-const char* const kClickableCaptions[] = {"lblTrigSpTitles", "lblTrigMuTitles", "Label20"};
+// Captions that act when clicked (the trigger page's "Speech" and "Music", the setup page's
+// "Play external chime"); they take the keyboard focus too. A page may mark others with the
+// property "clickable".
+const char* const kClickableCaptions[] = {"Label1", "Label3", "Label20"};
 const char* const kClickableProperty = "clickable";
 
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
@@ -117,6 +119,9 @@ void DesktopWindow::installKeyboardClicks() {
         if (!clickable) continue;
         l->setProperty(kClickableProperty, true);
         l->setFocusPolicy(Qt::StrongFocus);
+        // A caption shows that it has the focus.
+        l->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
+                                        " QLabel:focus { border: 1px dotted palette(highlight); }"));
         l->installEventFilter(this);
     }
 }

@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
         dialogs.setOwner(window);
         dialogs.registerForm(QStringLiteral("frmAbout"), [&] { return buildAboutBox(core, window); });
         dialogs.registerForm(QStringLiteral("frmSystemText"), [&] { return buildSystemTextWindow(core, window); });
+        // The running copy may have come up while this one showed its splash.
+        if (!cmd.files.isEmpty() && !instance.acquire() && instance.handOver(cmd.files)) {
+            splash.close();
+            QApplication::quit();
+            return;
+        }
         const bool ok = core.startUp->Form_Load();
         splash.close();
         if (!ok) { exitCode = 1; QApplication::quit(); return; }

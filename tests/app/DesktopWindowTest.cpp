@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -159,6 +160,36 @@ TEST_F(DesktopWindowTest, DeleteAndArrowKeysWorkTheListsWithoutAMouse) {
     QTest::keyClick(langs, Qt::Key_Delete);
     EXPECT_EQ(p.lstLangs.count(), 2);
     EXPECT_GE(x.t.dialogs.beeps, 1);
+}
+
+// Counts the clicks a caption gets.
+class ClickCounter : public QObject {
+public:
+    int clicks = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) ++clicks;
+        return false;
+    }
+};
+
+TEST_F(DesktopWindowTest, ClickableCaptionsAnswerSpaceAndEnter) {
+    TestCore t;
+    MainWindow w(*t);
+    auto* caption = new QLabel(QStringLiteral("Play external chime"), w.tabs()->widget(3));
+    caption->setObjectName(QStringLiteral("Label20"));
+    auto* plain = new QLabel(QStringLiteral("File Size:"), w.tabs()->widget(3));
+    ClickCounter counter, plainCounter;
+    caption->installEventFilter(&counter);
+    plain->installEventFilter(&plainCounter);
+    DesktopWindow d(*t, w);
+    w.show();
+    EXPECT_EQ(caption->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(plain->focusPolicy(), Qt::NoFocus);
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(caption, key);
+    QTest::keyClick(caption, Qt::Key_A);
+    EXPECT_EQ(counter.clicks, 3);
+    QTest::keyClick(plain, Qt::Key_Space);
+    EXPECT_EQ(plainCounter.clicks, 0);
 }
 
 TEST_F(DesktopWindowTest, TheTitleFollowsTheFileAndItsUnsavedChanges) {
