@@ -10,7 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QScrollArea>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -36,37 +36,43 @@ MainWindow::MainWindow(Core& core) : core_(core) {
         lay->addWidget(builders[i](core, frame));
         tabs_->addTab(frame, f.Tabs.tabCaptions[i]);
     }
-    QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { core_.f.Tabs.select(i + 1); });
-    f.Tabs.setListener([this](ControlEvent e, int) {
-        if (e != ControlEvent::Selection) return;
-        QSignalBlocker b(tabs_);
-        tabs_->setCurrentIndex(core_.f.Tabs.selectedIndex() - 1);
-    });
+    bind::tabWidget(tabs_, f.Tabs, f.FrameArea);
     setCentralWidget(tabs_);
 
     bind::statusBar(statusBar(), f.sbStatusBar);
     statusBar()->setSizeGripEnabled(true);
 
     core.endProgram = [this] { closeByProgram(); };
-    resize(900, 640);
+    fitToScreen();
 }
 
 void MainWindow::buildMenus() {
     MainForm& f = core_.f;
     QMenu* file = menuBar()->addMenu(f.mnuFile.caption());
-    file->setObjectName(f.mnuFile.name());
-    for (MenuItem* m : f.fileMenu()) {
-        if (m->isSeparator()) { file->addSeparator(); continue; }
-        QAction* a = file->addAction(m->caption());
-        a->setObjectName(m->name());
-        a->setEnabled(m->enabled());
-        QObject::connect(a, &QAction::triggered, this, [m] { m->click(); });
-    }
+    bind::menu(file, f.mnuFile);
+    for (MenuItem* m : f.fileMenu()) bind::action(file->addAction(m->caption()), *m);
     QMenu* help = menuBar()->addMenu(f.mnuHelp.caption());
-    help->setObjectName(f.mnuHelp.name());
-    QAction* about = help->addAction(f.mnuHelpAbout.caption());
-    about->setObjectName(f.mnuHelpAbout.name());
-    QObject::connect(about, &QAction::triggered, this, [this] { core_.f.mnuHelpAbout.click(); });
+    bind::menu(help, f.mnuHelp);
+    bind::action(help->addAction(f.mnuHelpAbout.caption()), f.mnuHelpAbout);
+}
+
+MainWindow::~MainWindow() {
+    // The core may outlive the window: it must not end a program through a dead window.
+    core_.endProgram = nullptr;
+}
+
+void MainWindow::fitToScreen() {
+    // The preferred size, or the screen's working area less room for the window frame.
+    QSize size(900, 640);
+    if (QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        const QSize room = avail.size() - QSize(FrameAllowance, FrameAllowance + TitleAllowance);
+        size = size.boundedTo(room);
+        resize(size);
+        move(avail.center() - QPoint(width() / 2, (height() + TitleAllowance) / 2));
+        return;
+    }
+    resize(size);
 }
 
 void MainWindow::closeByProgram() {

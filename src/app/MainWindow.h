@@ -8,6 +8,7 @@ class QTabWidget;
 class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(Core& core);
+    ~MainWindow() override;
     QTabWidget* tabs() const { return tabs_; }
     // Closing by the program itself (Exit) does not ask again.
     void closeByProgram();
@@ -18,6 +19,9 @@ protected:
 
 private:
     void buildMenus();
+    // Opens at its preferred size where the screen has room, else at what fits.
+    void fitToScreen();
+    static constexpr int FrameAllowance = 16, TitleAllowance = 32;
     Core& core_;
     QTabWidget* tabs_ = nullptr;
     bool closingByProgram_ = false;

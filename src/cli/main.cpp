@@ -15,6 +15,10 @@ const char* kUsage =
     "  image IN.crd3 OUT.hex [--bin OUT.bin]\n"
     "                                   build the card settings image in Intel HEX form\n"
     "  inspect FILE                     check and decode a settings image (\"0002.xd3\" or raw)\n"
+    "  run [--program-dir DIR] SCRIPT|-\n"
+    "                                   run an operator script (the window's actions by\n"
+    "                                   control name); exit 2 bad line, 3 unanswered\n"
+    "                                   question, 4 control out of reach\n"
     "  --help                           this text\n"
     "  --version                        the program's version\n";
 }
@@ -36,6 +40,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("show")) return cliShow(args);
     if (cmd == QLatin1String("image")) return cliImage(args);
     if (cmd == QLatin1String("inspect")) return cliInspect(args);
+    if (cmd == QLatin1String("run")) return cliRun(args);
     std::fprintf(stderr, "loadwise-cli: unknown command '%s' (see loadwise-cli --help)\n", qPrintable(cmd));
     return 2;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Files and drives. Every failure carries the system's own description
 // (for example "No such file or directory").
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -53,6 +54,16 @@ public:
     virtual VolumeSize volumeTotalSize(const QString& root) = 0;
     // First line of a text file, without its line end.
     virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
+
+    // --- The private work folder of the card image build ---
+    // Makes the folder (and every missing folder on the way) owner-only; a folder that
+    // exists must belong to this user and is made owner-only. A link, a file or a folder of
+    // another user in its place fails (code EEXIST for those that are not this user's
+    // folder).
+    virtual FsStatus makePrivateFolder(const QString& path) = 0;
+    // Writes data to a new owner-only file (replacing one of that name, never following a
+    // link), flushes it to the medium and closes it. On failure nothing is left at path.
+    virtual FsStatus writePrivateFile(const QString& path, const QByteArray& data) = 0;
 };
 
 // The real file system, through POSIX calls.
@@ -69,6 +80,10 @@ public:
     FsStatus deleteFolderForced(const QString& path) override;
     VolumeSize volumeTotalSize(const QString& root) override;
     std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
+
+    // --- The private work folder of the card image build ---
+    FsStatus makePrivateFolder(const QString& path) override;
+    FsStatus writePrivateFile(const QString& path, const QByteArray& data) override;
 };
 
 // Joins a folder and a name with one separator.

@@ -147,3 +147,50 @@ std::optional<QString> PosixFileSystem::readFirstLine(const QString& path, QStri
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     return QString::fromLatin1(line);
 }
+
+// --- The private work folder of the card image build ---
+
+FsStatus PosixFileSystem::makePrivateFolder(const QString& path) {
+    if (path.isEmpty()) return FsStatus::fromErrno(ENOENT);
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0) {
+        if (errno != ENOENT) return fromErrno();
+        const QStringList parts = path.split(QLatin1Char('/'));
+        QString prefix;
+        for (int i = 0; i < parts.size(); ++i) {
+            prefix += (i ? QStringLiteral("/") : QString()) + parts[i];
+            if (prefix.isEmpty()) continue;
+            if (::mkdir(native(prefix).constData(), 0700) != 0 && errno != EEXIST) return fromErrno();
+        }
+        if (::lstat(native(path).constData(), &st) != 0) return fromErrno();
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return FsStatus::failure(QStringLiteral("it is not a folder of this user's own"), EEXIST);
+    if ((st.st_mode & 077) != 0 && ::chmod(native(path).constData(), 0700) != 0) return fromErrno();
+    return FsStatus::success();
+}
+
+FsStatus PosixFileSystem::writePrivateFile(const QString& path, const QByteArray& data) {
+    const QByteArray name = native(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) return fromErrno();
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return fromErrno();
+    int err = 0;
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        done += n;
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) {
+        ::unlink(name.constData());
+        return FsStatus::fromErrno(err);
+    }
+    return FsStatus::success();
+}

@@ -109,7 +109,9 @@ void writeMp3(const QString& path, const TagSet* v2, const TagSet* v1, bool v2La
         tag->setAlbum(TagLib::String(v1->album, TagLib::String::Latin1));
         which |= TagLib::MPEG::File::ID3v1;
     }
-    if (which) ASSERT_TRUE(file.save(which, TagLib::File::StripOthers, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate));
+    if (which) {
+        ASSERT_TRUE(file.save(which, TagLib::File::StripOthers, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate));
+    }
 }
 
 class ShowTrack : public ::testing::Test {
