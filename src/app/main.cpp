@@ -28,12 +28,18 @@ struct CommandLine {
     std::optional<int> exitNow;
 };
 
-// Parsed before the window system is started, so that --help and --version work without a
-// display.
-CommandLine parseCommandLine(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(kProgram));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
+bool asksForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--") break;
+        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-v" || a == "--version" || a == "-?") return true;
+    }
+    return false;
+}
+
+// The program's own options. The window system's options (-platform, -style ...) have been
+// taken out of the arguments by the application object before.
+CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("ZEV300 Loadwise: compose and write cards for the ZEV-300 player."));
     const QCommandLineOption help = parser.addHelpOption();
@@ -41,7 +47,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A card file (*.crd3) to open after start-up."),
                                  QStringLiteral("[FILE.crd3]"));
     CommandLine out;
-    if (!parser.parse(app.arguments())) {
+    if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(parser.errorText()));
         out.exitNow = 2;
         return out;
@@ -69,16 +75,23 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-    const CommandLine cmd = parseCommandLine(argc, argv);
+    // --help and --version answer without a display.
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QString::fromLatin1(kProgram));
+        QCoreApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
+        return parseCommandLine(app.arguments()).exitNow.value_or(0);
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kProgram));
+    QApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
+    const CommandLine cmd = parseCommandLine(app.arguments());
     if (cmd.exitNow) return *cmd.exitNow;
 
     // A copy already running takes the file and comes to the front; this one ends quietly.
     LockFileInstance instance;
     if (!cmd.files.isEmpty() && instance.handOver(cmd.files)) return 0;
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(kProgram));
-    QApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
     // Ties the window to its desktop entry (icon, task bar); message box titles stay as given.
     QGuiApplication::setDesktopFileName(QStringLiteral("loadwise"));
 
