@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <optional>
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     if (!cmd.files.isEmpty() && instance.handOver(cmd.files)) return 0;
     // Ties the window to its desktop entry (icon, task bar); message box titles stay as given.
     QGuiApplication::setDesktopFileName(QStringLiteral("loadwise"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("loadwise")));
 
     RememberingDialogs dialogs;
     PosixFileSystem fs;
