@@ -123,6 +123,13 @@ TEST_F(DesktopWindowTest, StandardShortcutsLeaveTheMenuCaptionsAsTheyAre) {
         {Qt::Key_PageUp, Qt::ControlModifier, 5},  // round from the first to the last
         {Qt::Key_PageDown, Qt::ControlModifier, 1},
     };
+    // From a text box too, where the keys could be taken for the text.
+    QLineEdit* entry = x.child<QLineEdit>(QStringLiteral("txtNewLang"));
+    entry->setFocus();
+    QTest::keyClick(entry, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(x.t.f().frontFrame, 2);
+    QTest::keyClick(x.w.tabs()->currentWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(x.t.f().frontFrame, 1);
     for (const Step& s : steps) {
         QTest::keyClick(x.w.tabs()->currentWidget(), s.key, s.mods);
         EXPECT_EQ(x.t.f().frontFrame, s.page);
