@@ -110,6 +110,37 @@ private:
     bool replaying_ = false;
 };
 
+// The line edit of an editable choice box. Only typed text is a change; a picked row shows
+// its text without one. Qt's own completion, its adding of typed text as a row and its
+// picking of the row whose text was typed (on Enter or when the box loses focus) would
+// run handlers that the control does not run.
+void wireChoiceEdit(QComboBox* w, ComboBox& c) {
+    QLineEdit* edit = w->lineEdit();
+    if (!edit || edit->property("lwChoiceEdit").toBool()) return;
+    edit->setProperty("lwChoiceEdit", true);
+    w->setInsertPolicy(QComboBox::NoInsert);
+    w->setCompleter(nullptr);
+    QObject::disconnect(edit, &QLineEdit::returnPressed, w, nullptr);
+    QObject::disconnect(edit, &QLineEdit::editingFinished, w, nullptr);
+    QObject::connect(edit, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
+    if (edit->text() != c.text()) { QSignalBlocker b(w); w->setEditText(c.text()); }
+}
+
+// Qt sets a new line edit up only after adding it as a child: wire it after that.
+class ChoiceEditWatcher : public QObject {
+public:
+    ChoiceEditWatcher(QComboBox* box, ComboBox& c) : QObject(box), box_(box), c_(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded)
+            QMetaObject::invokeMethod(this, [this] { wireChoiceEdit(box_, c_); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QComboBox* box_;
+    ComboBox& c_;
+};
+
 // Holds a control's subscription for as long as the widget (its parent) lives.
 class Tie : public QObject {
 public:
@@ -295,17 +326,9 @@ void comboBox(QComboBox* w, ComboBox& c) {
     initCommon(w, c);
     // A row picked by popup, arrow key, wheel or first letter runs the Click handler only.
     QObject::connect(w, &QComboBox::activated, w, [&c](int i) { c.setListIndex(i); });
-    if (QLineEdit* edit = w->lineEdit()) {
-        // Only typed text is a change; a picked row shows its text without one. Qt's own
-        // completion, its adding of typed text as a row and its picking of the row whose
-        // text was typed (on Enter or when the box loses focus) would run handlers that
-        // the control does not run.
-        w->setInsertPolicy(QComboBox::NoInsert);
-        w->setCompleter(nullptr);
-        QObject::disconnect(edit, &QLineEdit::returnPressed, w, nullptr);
-        QObject::disconnect(edit, &QLineEdit::editingFinished, w, nullptr);
-        QObject::connect(edit, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
-    }
+    wireChoiceEdit(w, c);
+    // A box made editable after binding gets its line edit wired once that is in place.
+    w->installEventFilter(new ChoiceEditWatcher(w, c));
     follow(w, c, [&c](QComboBox* p, ControlEvent e, int row) {
         QSignalBlocker block(p);
         switch (e) {
@@ -360,7 +383,12 @@ void tabWidget(QTabWidget* w, TabStrip& tabs, std::span<Frame> frames) {
     for (size_t i = 0; i < frames.size(); ++i)
         if (frames[i].visible()) { front = int(i) + 1; break; }
     showFront(w, front);
+    // A picked tab runs the page switch, the tab already in front included (which brings
+    // its page up to date again).
     QObject::connect(w, &QTabWidget::currentChanged, w, [&tabs](int i) { tabs.select(i + 1); });
+    QObject::connect(w, &QTabWidget::tabBarClicked, w, [w, &tabs](int i) {
+        if (i >= 0 && i == w->currentIndex()) tabs.select(i + 1);
+    });
     // The page in front is the one whose frame the core shows, whichever tab was picked last.
     for (size_t i = 0; i < frames.size(); ++i) {
         Frame& frame = frames[i];

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Binder.h"
+#include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "cardfile/CardFileCommands.h"
 #include "model/Core.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -33,7 +35,14 @@ MainWindow::MainWindow(Core& core) : core_(core) {
         frame->setObjectName(fa.name());
         frame->setTitle(bind::labelText(fa.caption()));
         auto* lay = new QVBoxLayout(frame);
-        lay->addWidget(builders[i](core, frame));
+        // On a small screen a page scrolls rather than push the window off the screen.
+        auto* scroll = new QScrollArea(frame);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(builders[i](core, scroll));
+        scroll->widget()->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        lay->addWidget(scroll);
         tabs_->addTab(frame, f.Tabs.tabCaptions[i]);
     }
     bind::tabWidget(tabs_, f.Tabs, f.FrameArea);
@@ -62,17 +71,13 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::fitToScreen() {
-    // The preferred size, or the screen's working area less room for the window frame.
-    QSize size(900, 640);
+    const QSize preferred(PreferredWidth, PreferredHeight);
     if (QScreen* s = screen()) {
-        const QRect avail = s->availableGeometry();
-        const QSize room = avail.size() - QSize(FrameAllowance, FrameAllowance + TitleAllowance);
-        size = size.boundedTo(room);
-        resize(size);
-        move(avail.center() - QPoint(width() / 2, (height() + TitleAllowance) / 2));
-        return;
+        const QRect area = s->availableGeometry();
+        setGeometry(parts::placeWindow(preferred, area, area));
+    } else {
+        resize(preferred);
     }
-    resize(size);
 }
 
 void MainWindow::closeByProgram() {

@@ -10,6 +10,8 @@ public:
     explicit MainWindow(Core& core);
     ~MainWindow() override;
     QTabWidget* tabs() const { return tabs_; }
+    // The size the window opens at where the screen has room; else it fits the screen.
+    static constexpr int PreferredWidth = 900, PreferredHeight = 640;
     // Closing by the program itself (Exit) does not ask again.
     void closeByProgram();
 
@@ -19,9 +21,7 @@ protected:
 
 private:
     void buildMenus();
-    // Opens at its preferred size where the screen has room, else at what fits.
     void fitToScreen();
-    static constexpr int FrameAllowance = 16, TitleAllowance = 32;
     Core& core_;
     QTabWidget* tabs_ = nullptr;
     bool closingByProgram_ = false;

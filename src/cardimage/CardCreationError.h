@@ -51,4 +51,5 @@ constexpr int FileFailure = 530;          // tmp.bin, tmp.hex or the work folder
 constexpr int PlayedTitleMissing = 531;   // a speech title that is not in the speech title list
 constexpr int PlayedListMissing = 532;    // a music list that is not in the list of music lists
 constexpr int PlayedTrackMissing = 533;   // a track that is not in its music list's track block
+constexpr int GpsPositionOutOfRange = 534; // a GPS latitude above 90 or longitude above 180 degrees
 }

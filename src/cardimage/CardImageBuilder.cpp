@@ -300,7 +300,7 @@ void CardImageBuilder::writeCountsAndDisplayTexts(ImageWriter& w) {
     const Project& p = c.p;
     w.put8(L::LanguageCount, unsigned(p.lstLangs.count()));
     w.put16(L::TitleCount, unsigned(p.lstSpTitles.count()));
-    if (p.lstMuList.count() > 255)
+    if (p.lstMuList.count() > L::MaxByteValue)
         fail(cardimage_error::CountTooLarge,
              QStringLiteral("The card has %1 music lists, but the player can hold at most 255.  "
                             "Remove music lists until no more than 255 are left.")
@@ -330,7 +330,7 @@ void CardImageBuilder::writeTriggers(ImageWriter& w) {
     int gpsCount = 0;
     for (const auto& r : p.gpsTriggers)
         if (isGps(r)) ++gpsCount;
-    if (gpsCount > 255)
+    if (gpsCount > L::MaxByteValue)
         fail(cardimage_error::CountTooLarge,
              QStringLiteral("The card has %1 GPS triggers, but the player can hold at most 255.  "
                             "Clear GPS triggers until no more than 255 are left.")
@@ -366,6 +366,15 @@ void CardImageBuilder::writeGpsEntry(ImageWriter& w, const CardRecord& r) {
                      .arg(who, quoted(pos), QLatin1String(parts[i].part)));
         num[i] = float(d);
     }
+    // The field holds radians of a latitude up to 90 degrees and a longitude up to 180.
+    const struct { double degrees; double limit; const char* what; } ranges[2] = {
+        {double(num[0]) + double(num[1]) / 60.0, 90, "latitude"}, {double(num[2]) + double(num[3]) / 60.0, 180, "longitude"}};
+    for (const auto& r : ranges)
+        if (r.degrees > r.limit)
+            fail(cardimage_error::GpsPositionOutOfRange,
+                 QStringLiteral("%1 has the position %2, whose %3 is more than %4 degrees.  "
+                                "Enter the position of that GPS trigger again and apply it.")
+                     .arg(who, quoted(pos), QLatin1String(r.what)).arg(r.limit));
     const float pi = c.p.piValue;
     const float angles[2] = {(num[0] + num[1] / 60.0f) * pi / 180.0f, (num[2] + num[3] / 60.0f) * pi / 180.0f};
     const bool negative[2] = {r.endlessLoop != 0, r.cancelOnInt != 0};
@@ -379,7 +388,7 @@ void CardImageBuilder::writeGpsEntry(ImageWriter& w, const CardRecord& r) {
     if (!readNumber(r.tag, true, &radius))
         fail(cardimage_error::GpsTextNotNumeric,
              QStringLiteral("%1 has no distance that is a number.  Choose its distance again and apply it.").arg(who));
-    if (radius > 255)
+    if (radius > L::MaxByteValue)
         fail(cardimage_error::GpsRadiusTooLarge,
              QStringLiteral("%1 has a distance of %2 nm, but the player allows at most 127.5 nm.  "
                             "Choose a smaller distance and apply it.")

@@ -39,6 +39,7 @@ constexpr int TriggerCount = 7;
 constexpr int MaxLanguages = 16;
 constexpr int MaxImageSize = 32766;    // every offset is a positive 16-bit number
 constexpr int MaxFiles = 4095;         // twelve bits of file number
+constexpr int MaxByteValue = 255;      // the one-byte counts and the GPS radius
 
 // Option flags.
 constexpr unsigned FlagJogMode = 0x01;

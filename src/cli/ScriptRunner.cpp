@@ -5,6 +5,9 @@
 #include "model/Core.h"
 #include "platform/Controls.h"
 
+#include <QDir>
+#include <exception>
+
 namespace {
 
 constexpr int kEnter = 13;
@@ -57,6 +60,9 @@ int ScriptRunner::runLine(int number, const QString& line) {
     } catch (const ScriptStop& stop) {
         err_(QStringLiteral("line %1: ").arg(number) + stop.why);
         return stop.status;
+    } catch (const std::exception& e) {
+        err_(QStringLiteral("line %1: the line failed: ").arg(number) + QString::fromLocal8Bit(e.what()));
+        return Failed;
     }
     return Done;
 }
@@ -229,7 +235,9 @@ void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
     for (const auto& [word, kind] : picks) {
         if (cmd != QLatin1String(word)) continue;
         wordCount(w, 2, "answer-file|answer-folder|answer-drive PATH");
-        d_.queuePick(kind, w[1].text);
+        // A file or folder dialog gives a full path, whatever folder the script runs in.
+        const bool full = kind == ScriptDialogs::PickKind::Drive || w[1].text.isEmpty();
+        d_.queuePick(kind, full ? w[1].text : QDir::current().absoluteFilePath(w[1].text));
         return;
     }
     throw badLine(QStringLiteral("unknown command ") + cmd);

@@ -15,6 +15,7 @@ class ScriptRunner {
 public:
     // Exit statuses of a run.
     static constexpr int Done = 0;
+    static constexpr int Failed = 1;         // the program failed inside a handler
     static constexpr int BadLine = 2;        // unknown command, control or row; wrong words
     static constexpr int NoAnswer = 3;       // a question with no queued answer
     static constexpr int Unreachable = 4;    // the operator could not reach the control

@@ -9,7 +9,9 @@
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,7 +30,11 @@ int cliRun(const QStringList& args) {
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--program-dir")) {
             if (i + 1 >= args.size()) { complain(QStringLiteral("--program-dir needs a folder")); return 2; }
-            programDir = args[++i];
+            programDir = QDir(args[++i]).absolutePath();
+            if (!QFileInfo(programDir).isDir()) {
+                complain(args[i] + QStringLiteral(": not a folder"));
+                return 2;
+            }
         } else if (scriptPath.isNull()) {
             scriptPath = args[i];
         } else {

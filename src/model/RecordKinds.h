@@ -11,6 +11,7 @@ inline const QString kMusic = QStringLiteral("music");
 inline const QString kEmpty = QStringLiteral("empty");      // a cleared slot or trigger
 inline const QString kTrigger = QStringLiteral("dtrig");    // a trigger record in the card file
 inline const QString kGpsTrigger = QStringLiteral("gtrigs");
+inline const QString kDefaultLanguage = QStringLiteral("lstDefaultLangs");
 inline const QString kPowerUp = QStringLiteral("powerup");
 // The power-up record's tag names what it plays.
 inline const QString kPowerUpSpeechTag = QStringLiteral("spee");

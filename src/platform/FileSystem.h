@@ -55,6 +55,14 @@ public:
     // First line of a text file, without its line end.
     virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
 
+    // ---- Whole files: the card file's reading and writing ----
+    // The bytes of a regular file (a pipe, a device or a folder is refused at once, without
+    // waiting for data). A file longer than maxBytes is refused with EFBIG.
+    virtual FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) = 0;
+    // Writes bytes to a private temporary file beside path, flushes it to the medium and
+    // renames it over path. On failure the old file is untouched and no temporary stays.
+    virtual FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) = 0;
+
     // --- The private work folder of the card image build ---
     // Makes the folder (and every missing folder on the way) owner-only; a folder that
     // exists must belong to this user and is made owner-only. A link, a file or a folder of
@@ -81,6 +89,10 @@ public:
     VolumeSize volumeTotalSize(const QString& root) override;
     std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
 
+    // ---- Whole files: the card file's reading and writing ----
+    FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override;
+    FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) override;
+
     // --- The private work folder of the card image build ---
     FsStatus makePrivateFolder(const QString& path) override;
     FsStatus writePrivateFile(const QString& path, const QByteArray& data) override;
@@ -90,3 +102,6 @@ public:
 QString joinPath(const QString& folder, const QString& name);
 // The system's description of errno value e.
 QString systemError(int e);
+// The description of a path that names something other than a regular file, in the
+// system's style ("Is a named pipe, not a file"); st_mode is the mode stat gives.
+QString notRegularFileError(unsigned st_mode);

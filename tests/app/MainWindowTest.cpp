@@ -17,6 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 QStringList actionTexts(QMenu* m) {
@@ -85,6 +88,25 @@ TEST(MainWindow, AboutBoxShowsItsLabelsAndTheFirmwareVersion) {
     EXPECT_TRUE(texts.contains("ZEV-300 Firmware Version"));
     EXPECT_TRUE(texts.contains("1.2.3"));
     EXPECT_TRUE(texts.contains("This application allows you to select MP3 files to be copied to the ZEV-300 memory card.  You can also describe each file with info about the language, music type, and how the track should be presented by the ZEV-300."));
+}
+
+TEST(Binder, AChoiceBoxMadeEditableAfterBindingRunsOnlyTheControlsHandlers) {
+    ComboBox control("cmbGPSDist");
+    for (const char* d : {"0.5", "1.0", "1.5"}) control.addItem(d);
+    QStringList runs;
+    control.onClick = [&] { runs << "Click:" + control.text(); };
+    control.onChange = [&] { runs << "Change:" + control.text(); };
+    QComboBox box;
+    bind::comboBox(&box, control);
+    box.setEditable(true);
+    QCoreApplication::processEvents();
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Down);
+    QTest::keyClicks(box.lineEdit(), "5");
+    QTest::keyClick(box.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(runs, (QStringList{"Click:0.5", "Change:0.55", "Change:0.5"}));
+    EXPECT_EQ(box.count(), 3);
 }
 
 TEST(Binder, TwoWidgetsOverOneControlBothFollowIt) {

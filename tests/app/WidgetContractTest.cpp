@@ -7,7 +7,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -162,6 +164,15 @@ const Case cases[] = {
          QCoreApplication::sendEvent(e, &two);
      },
      [](Core& c) { c.f.speech.txtNewLang.type(QStringLiteral("ééé") + "xy"); }},
+    {"line edit pasted into past its limit",
+     [](Core& c) { c.f.speech.txtNewLang.setText("ab"); },
+     [](Window& w) {
+         QApplication::clipboard()->setText(QStringLiteral("cdefghijkl"));
+         auto* e = w.find<QLineEdit>("txtNewLang");
+         e->end(false);
+         QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+     },
+     [](Core& c) { c.f.speech.txtNewLang.setText("abcdefghijkl"); }},
     {"line edit Enter presses the default button",
      [](Core& c) { c.f.speech.txtNewLang.setText("IT"); },
      [](Window& w) { QTest::keyClick(w.find<QLineEdit>("txtNewLang"), Qt::Key_Return); },
@@ -257,6 +268,12 @@ const Case cases[] = {
          QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
      },
      [](Core& c) { c.f.Tabs.select(4); c.f.Tabs.select(2); }},
+    {"tab in front clicked again", [](Core& c) { addLanguages(c); c.f.Tabs.select(4); },
+     [](Window& w) {
+         QTabBar* bar = w.main.tabs()->tabBar();
+         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+     },
+     [](Core& c) { c.f.Tabs.select(4); }},
     {"menu entry triggered, and the first page comes to the front",
      [](Core& c) {
          c.f.Tabs.select(2);

@@ -314,7 +314,14 @@ TEST_F(CardFileFormat, AFileCutAtEveryByteLoadsAPrefixAndWarns) {
     size_t whole_records = 0;
     for (qint64 cut = 0; cut < whole.size(); ++cut) {
         while (whole_records + 1 < ends.size() && ends[whole_records + 1] <= cut) ++whole_records;
+        const int langsBefore = t.p().lstLangs.count();
         const auto r = open(whole.left(cut));
+        if (whole_records == 0) {
+            // Not even the first record: no card file, and the project stays as it was.
+            ASSERT_FALSE(r.ok) << cut;
+            ASSERT_EQ(t.p().lstLangs.count(), langsBefore) << cut;
+            continue;
+        }
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(r.damaged, ends[whole_records] != cut) << cut;
         ASSERT_EQ(t.p().lstLangs.count(), langsAt[whole_records]) << cut;

@@ -1,50 +1,24 @@
 // loadwise-cli run: operator scripts run as the real executable.
 #include "cardfile/CardFileCommands.h"
+#include "support/ScriptRun.h"
 #include "support/TestCore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun { int code; QString out, err; };
-
-// A program folder with its firmware, and small MPEG audio files beside it.
+// A program folder and small MPEG audio files beside it.
 struct ScriptRun : ::testing::Test {
-    QTemporaryDir dir;
-    QString prog = dir.filePath("prog");
-
+    ScriptFolder folder;
+    QString prog = folder.prog;
     void SetUp() override {
-        for (const char* sub : {"files", "firmware", "Chimes"}) ASSERT_TRUE(QDir().mkpath(prog + "/" + sub));
-        writeFile(prog + "/firmware/0002.hex", ":03.04 firmware\r\n");
-        QByteArray frame(417, '\0');  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, silent
-        frame[0] = char(0xFF); frame[1] = char(0xFB); frame[2] = char(0x90);
-        for (const char* name : {"welcome_en.mp3", "welcome_de.mp3", "blue train.mp3"})
-            writeFile(dir.filePath(name), frame.repeated(8));
+        for (const char* name : {"welcome_en.mp3", "welcome_de.mp3", "blue train.mp3"}) folder.mp3(name);
     }
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    // Runs the script read from standard input; %DIR% stands for the temporary folder.
-    CliRun run(QString script) {
-        script.replace("%DIR%", dir.path());
-        QProcess p;
-        p.start(QStringLiteral(LOADWISE_CLI), {"run", "--program-dir", prog, "-"});
-        p.write(script.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    ScriptResult run(const QString& script) { return folder.run(QStringLiteral(LOADWISE_CLI), script); }
 };
 
 TEST_F(ScriptRun, ComposesAProjectThroughTheControlsAndSavesIt) {
-    const CliRun r = run(R"(# languages: Enter clicks the default button "Add"
+    const ScriptResult r = run(R"(# languages: Enter clicks the default button "Add"
 type txtNewLang English
 key txtNewLang 13
 type txtNewLang Deutschland
@@ -80,7 +54,7 @@ print status
 )");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, "");
-    const QString d = dir.path();
+    const QString d = folder.dir.path();
     const QString mp3 = "file-dialog open \"\" \"MP3 files (*.mp3)|*.mp3\" \"\" \"\" -> ";
     const QString crd3 = "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + prog + "\" \"\" -> ";
     const QStringList expected = {
@@ -138,14 +112,24 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        const CliRun r = run(QString::fromUtf8(c.script));
+        const ScriptResult r = run(QString::fromUtf8(c.script));
         EXPECT_EQ(r.code, c.code);
         EXPECT_TRUE(r.err.startsWith("loadwise-cli: " + QString::fromUtf8(c.err))) << r.err.toStdString();
     }
 }
 
+TEST_F(ScriptRun, StartsAsTheWindowDoesAndStopsWhenTheProgramEnds) {
+    QFile::remove(prog + "/firmware/0002.hex");
+    const ScriptResult r = run("print status\nclick mnuFileExit\nprint status\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "message critical \"\" \"Cannot find ZEV300 firmware file " + prog +
+                         "/firmware/0002.hex. Please reinstall Loadwise.\" -> ok\n"
+                         "status \"No tracks selected\"\n");
+    EXPECT_EQ(r.err, "loadwise-cli: line 2: the program ended; the lines after it were not run\n");
+}
+
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {
-    const CliRun r = run("answer yes\nanswer ok\nanswer-text \"a \"\"b\"\"\"\nanswer-cancel\nanswer-drive /media/card\n"
+    const ScriptResult r = run("answer yes\nanswer ok\nanswer-text \"a \"\"b\"\"\"\nanswer-cancel\nanswer-drive /media/card\n"
                          "click mnuHelpAbout\nprint frmAbout.Label2\nclick frmAbout.cmdOK\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "window show frmAbout\nfrmAbout.Label2 enabled=1 visible=1 caption=\"03.04\"\nwindow hide frmAbout\n");
