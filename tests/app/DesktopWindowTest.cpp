@@ -199,6 +199,19 @@ TEST_F(DesktopWindowTest, ClickableCaptionsAnswerSpaceAndEnter) {
     EXPECT_EQ(plainCounter.clicks, 0);
 }
 
+TEST_F(DesktopWindowTest, TheTriggerPageModeCaptionsSwitchByKeyboard) {
+    Window x;
+    x.w.tabs()->setCurrentIndex(2);
+    auto* music = x.child<QLabel>(QStringLiteral("Label3"));
+    auto* speech = x.child<QLabel>(QStringLiteral("Label1"));
+    ASSERT_TRUE(music && speech);
+    EXPECT_EQ(music->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(music, Qt::Key_Space);
+    EXPECT_TRUE(x.t.f().trig.buttTrigMusic.selected());
+    QTest::keyClick(speech, Qt::Key_Return);
+    EXPECT_TRUE(x.t.f().trig.buttTrigSpeech.selected());
+}
+
 TEST_F(DesktopWindowTest, TheTitleFollowsTheFileAndItsUnsavedChanges) {
     Window x;
     EXPECT_EQ(x.w.windowTitle(), "ZEV300 Loadwise");
