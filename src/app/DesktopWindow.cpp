@@ -114,7 +114,9 @@ void DesktopWindow::installKeyboardClicks() {
         b->installEventFilter(this);
     }
     for (QLabel* l : window_.findChildren<QLabel*>()) {
-        bool clickable = l->property(kClickableProperty).toBool();
+        // A caption that shows the pointing hand acts on a click too.
+        bool clickable = l->property(kClickableProperty).toBool() ||
+                         (l->testAttribute(Qt::WA_SetCursor) && l->cursor().shape() == Qt::PointingHandCursor);
         for (const char* name : kClickableCaptions) clickable = clickable || l->objectName() == QLatin1String(name);
         if (!clickable) continue;
         l->setProperty(kClickableProperty, true);
