@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <unistd.h>
 
@@ -87,6 +88,8 @@ bool LockFileInstance::listen(std::function<void(const QStringList&)> onFiles) {
         };
         while (QLocalSocket* s = server->nextPendingConnection()) {
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            // A peer that connects and says nothing is not waited for.
+            QTimer::singleShot(handover::maxWaitMs, s, [s] { s->abort(); });
             auto buffer = std::make_shared<QByteArray>();
             QObject::connect(s, &QLocalSocket::readyRead, s, [s, buffer, deliver] {
                 *buffer += s->readAll();

@@ -24,6 +24,7 @@ std::optional<QStringList> decode(const QByteArray& message);
 bool complete(const QByteArray& received);
 constexpr int maxMessageBytes = 1 << 20;
 constexpr int maxPaths = 256;
+constexpr int maxWaitMs = 10000;  // for a whole message
 }
 
 class QLockFile;
