@@ -84,13 +84,13 @@ CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
     if (const FsStatus s = c.fs().writeFileAtomic(path, bytes); !s)
         return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
     c.p.changed = false;
-    if (onCardFileUsed) onCardFileUsed(path);
     return {};
 }
 
 bool CardFileCommands::saveWithMessage(const QString& path) {
     const Result r = savePath(path);
     if (!r.ok) c.dialogs().message(r.error, MsgIcon::Exclamation);
+    else if (onCardFileUsed) onCardFileUsed(path);
     return r.ok;
 }
 
@@ -163,6 +163,7 @@ void CardFileCommands::openAndReport(const QString& path, const QString& before)
                                                        "replaced by the part that was read."),
                             MsgIcon::Exclamation);
     }
+    if (res.ok && onCardFileUsed) onCardFileUsed(path);
 }
 
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
@@ -182,7 +183,6 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     postLoadCheck();
     finishOpen();
     saveNeedsDialog_ = result.damaged;
-    if (onCardFileUsed) onCardFileUsed(path);
     return result;
 }
 

@@ -41,7 +41,8 @@ public:
     // file): the unsaved-changes question, then what Open does after its dialog; Save then
     // writes to path.
     void mnuFileOpen_Path(const QString& path);
-    // Told every card file opened or saved, for the window's recent files.
+    // Told every card file the operator opened or saved (Open, Save, Save As, a path given
+    // from outside), for the window's recent files.
     std::function<void(const QString& path)> onCardFileUsed;
 
     void mnuFileNew_Click();

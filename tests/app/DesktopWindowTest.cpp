@@ -287,10 +287,14 @@ TEST_F(DesktopWindowTest, RecentFilesAreKeptAcrossTwoStarts) {
         Window first;
         for (int i = 1; i <= 9; ++i) {
             const QString path = files.filePath(QStringLiteral("card%1.crd3").arg(i));
-            ASSERT_TRUE(first.t->cardFile->savePath(path).ok);
+            first.t.dialogs.files.push_back(path);
+            first.t.f().mnuFileSaveAs.click();
+            ASSERT_TRUE(QFileInfo(path).isFile());
             saved << path;
         }
         first.t->cardFile->mnuFileOpen_Path(saved[2]);  // opened again: newest
+        // Files the program writes for itself (a card's copy) are not the operator's.
+        ASSERT_TRUE(first.t->cardFile->savePath(files.filePath(QStringLiteral("tmp.crd"))).ok);
     }
     QFile::remove(saved[8]);
 
