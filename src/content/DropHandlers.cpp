@@ -2,6 +2,7 @@
 #include "model/RecordKinds.h"
 
 #include "content/MediaFile.h"
+#include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
 #include "model/Core.h"
@@ -30,11 +31,8 @@ QString DropHandlers::oneSpeechFileMessage() {
 QString DropHandlers::trackNameOf(const QString& path) {
     QString name;
     QString ignored;
-    if (const auto tags = c.pf.tags.read(path, &ignored)) {
-        name = tags->first.title;
-        if (name.isEmpty()) name = tags->second.title;
-    }
-    if (name.isEmpty()) {
+    if (const auto tags = c.pf.tags.read(path, &ignored)) name = Mp3Info::pickTag(tags->first.title, tags->second.title);
+    if (name.trimmed().isEmpty()) {
         const QString file = QFileInfo(path).fileName();
         const int dot = int(file.toLower().indexOf(QLatin1String(".mp3")));
         name = dot > 0 ? file.left(dot) : QFileInfo(path).completeBaseName();
@@ -59,6 +57,8 @@ void DropHandlers::addTracks(const QStringList& paths) {
     const QString list = p.lstMuList.selectedText();
     QStringList skipped;
     int added = 0;
+    // The track shown and the totals are brought up to date once, at the end.
+    c.mp3->beginBatch();
     for (const QString& path : paths) {
         if (!c.pf.tags.probe(path).isMpeg()) {
             skipped << path;
@@ -74,6 +74,7 @@ void DropHandlers::addTracks(const QStringList& paths) {
         ListBox& tracks = c.music->shownTracks();
         tracks.setListIndex(tracks.count() - 1);
     }
+    c.mp3->endBatch();
     if (!skipped.isEmpty()) c.dialogs().message(mediafile::skippedFilesMessage(skipped), MsgIcon::Exclamation);
 }
 

@@ -119,11 +119,13 @@ TEST_F(Desktop, DroppedMp3FilesBecomeTracksOfTheSelectedList) {
     const QString second = t.makeFile(QStringLiteral("in/02 b.mp3"), 10);
     const QString bare = t.makeFile(QStringLiteral("in/A very long file name here.MP3"), 10);
     const QString same = t.makeFile(QStringLiteral("in/03 c.mp3"), 10);
+    const QString blank = t.makeFile(QStringLiteral("in/Blank.mp3"), 10);
     const QString wave = t.makeFile(QStringLiteral("in/noise.wav"), 10);
     const QString gone = t.path(QStringLiteral("in/gone.mp3"));
     t.tags.table[tagged] = Mp3Tags{{QStringLiteral("Harbour Lights"), {}, {}}, {QStringLiteral("ignored"), {}, {}}};
-    t.tags.table[second] = Mp3Tags{{}, {QStringLiteral("From the second set"), {}, {}}};
+    t.tags.table[second] = Mp3Tags{{QStringLiteral("   "), {}, {}}, {QStringLiteral("From the second set"), {}, {}}};
     t.tags.table[same] = Mp3Tags{{QStringLiteral("Harbour Lights"), {}, {}}, {}};
+    t.tags.table[blank] = Mp3Tags{{QStringLiteral("  "), {}, {}}, {QStringLiteral(" "), {}, {}}};
     t.tags.probes[wave] = {Mp3Probe::Kind::NotMpeg, {}};
 
     // No list selected: refused with a message, nothing added.
@@ -137,14 +139,14 @@ TEST_F(Desktop, DroppedMp3FilesBecomeTracksOfTheSelectedList) {
     p.lstMuList.setListIndex(0);
     p.changed = false;
     t.dialogs.messages.clear();
-    t->drops->lstMuTrack_OLEDragDrop({tagged, wave, second, bare, gone, same});
+    t->drops->lstMuTrack_OLEDragDrop({tagged, wave, second, bare, gone, same, blank});
 
     ListBox& rock = p.lstMuTrack(p.curMuList);
-    EXPECT_EQ(rock.rows(), (QStringList{"Harbour Lights", "From the second ", "A very long file", "01 Harbour Lights"}));
+    EXPECT_EQ(rock.rows(), (QStringList{"Harbour Lights", "From the second ", "A very long file", "01 Harbour Lights", "Blank"}));
     const auto music = items(kMusic);
-    ASSERT_EQ(music.size(), 4u);
-    const QString paths[] = {tagged, second, bare, same};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(music.size(), 5u);
+    const QString paths[] = {tagged, second, bare, same, blank};
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(music[i].name, rock.text(int(i)));
         EXPECT_EQ(music[i].group, "Rock");
         EXPECT_EQ(music[i].value, paths[i]);
@@ -153,8 +155,9 @@ TEST_F(Desktop, DroppedMp3FilesBecomeTracksOfTheSelectedList) {
         EXPECT_EQ(music[i].endlessLoop, 0);
     }
     EXPECT_TRUE(p.changed);
-    EXPECT_EQ(rock.listIndex(), 3);
-    EXPECT_EQ(f.music.txtMuFile.text(), same);
+    EXPECT_EQ(rock.listIndex(), 4);
+    EXPECT_EQ(f.music.txtMuFile.text(), blank);
+    EXPECT_TRUE(f.sbStatusBar.caption().contains(QStringLiteral("Total number of Tracks: 5"))) << qPrintable(f.sbStatusBar.caption());
     EXPECT_TRUE(p.lstMuTrack(2).rows().isEmpty());  // Jazz got nothing
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.lastText(), mediafile::skippedFilesMessage({wave, gone}));
