@@ -11,6 +11,8 @@
 #include "platform/Dialogs.h"
 #include "triggers/TriggerPage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include "content/SpeechContent.h"
 #include "platform/FileSystem.h"
 
@@ -39,6 +41,10 @@ CardFileCommands::CardFileCommands(Core& core) : c(core) {
 
 std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
     request.fileName = fileName_;
+    if (fileName_.isEmpty() && !proposedName_.isEmpty()) {
+        request.fileName = proposedName_;
+        request.initialDir = QFileInfo(proposedName_).absolutePath();
+    }
     auto chosen = c.dialogs().fileDialog(request);
     if (chosen) fileName_ = *chosen;
     return chosen;
@@ -90,6 +96,7 @@ CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
 bool CardFileCommands::saveWithMessage(const QString& path) {
     const Result r = savePath(path);
     if (!r.ok) c.dialogs().message(r.error, MsgIcon::Exclamation);
+    else if (onCardFileUsed) onCardFileUsed(path);
     return r.ok;
 }
 
@@ -120,10 +127,7 @@ void CardFileCommands::mnuFileSave_Click() {
 // ---- Open -----------------------------------------------------------------------------
 
 void CardFileCommands::mnuFileOpen_Click() {
-    // Unsaved work is kept unless the operator lets it go.
-    if (c.p.changed &&
-        c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
-        return;
+    if (!mayDiscardChanges()) return;
     FileDialogRequest r;
     r.save = false;
     r.filter = cardFileFilter();
@@ -135,7 +139,27 @@ void CardFileCommands::mnuFileOpen_Click() {
     const QString before = fileName_;
     const auto path = dlgCrdFile(r);
     if (!path) return;
-    const Result res = openPath(*path);
+    openAndReport(*path, before);
+}
+
+// ---- Open on a path given from outside (command line, a file manager, a drop, a recent
+// file): what Open does once its dialog has answered.
+
+bool CardFileCommands::mayDiscardChanges() {
+    // Unsaved work is kept unless the operator lets it go.
+    return !c.p.changed ||
+           c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+void CardFileCommands::mnuFileOpen_Path(const QString& path) {
+    if (!mayDiscardChanges()) return;
+    const QString before = fileName_;
+    fileName_ = path;
+    openAndReport(path, before);
+}
+
+void CardFileCommands::openAndReport(const QString& path, const QString& before) {
+    const Result res = openPath(path);
     if (!res.ok) {
         // Nothing was loaded: Save keeps the name of the project that is still there.
         fileName_ = before;
@@ -145,6 +169,7 @@ void CardFileCommands::mnuFileOpen_Click() {
                                                        "replaced by the part that was read."),
                             MsgIcon::Exclamation);
     }
+    if (res.ok && onCardFileUsed) onCardFileUsed(path);
 }
 
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
@@ -168,10 +193,7 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
 }
 
 CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first) {
-    musicSeen_ = false;
-    lastMusicGroup_ = CardValue();
-    runTrackNames_.clear();
-    listRuns_.clear();
+    resetReadState();
     Result result;
     c.p.ioRecord = first;
     for (;;) {
@@ -188,6 +210,13 @@ CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, Card
         break;
     }
     return result;
+}
+
+void CardFileCommands::resetReadState() {
+    musicSeen_ = false;
+    lastMusicGroup_ = CardValue();
+    runTrackNames_.clear();
+    listRuns_.clear();
 }
 
 void CardFileCommands::finishOpen() {

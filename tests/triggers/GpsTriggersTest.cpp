@@ -1,5 +1,7 @@
 // The GPS trigger frame: stored texts, the refresh, Apply and Clear, refusals, keys.
 #include "TriggerFixture.h"
+#include "cardfile/CardFileCommands.h"
+#include "cardimage/CardImageBuilder.h"
 #include "triggers/GpsFormat.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +275,55 @@ TEST_F(GpsTest, ChoicesOfferApplyWithoutMarkingChanged) {
         EXPECT_TRUE(tc.buttGPSapply.enabled());
     }
     EXPECT_FALSE(p.changed);
+}
+
+TEST_F(GpsTest, AppliedTriggersReachTheCardImageAndComeBackFromTheCardFile) {
+    position("52", "30", "0", "0");
+    tc.cmbLatNS.setListIndex(1);  // south
+    tc.cmbGPSDist.setText("2.5");
+    tc.optGPSPlayOnce.click();
+    tc.buttGPSapply.click();
+    musicMode();
+    left("Rock");
+    right("R2");
+    position("10", "", "", "");  // no minutes: the image cannot take it yet
+    tc.buttGPSclear.click();     // so it is cleared again
+    position("1", "0.5", "2", "1");
+    tc.cmbLonEW.setListIndex(1);
+    tc.optGPSPlayAlways.click();
+    tc.buttGPSapply.click();
+    ASSERT_EQ(p.gpsTriggers.size(), 3u);
+
+    CardImageBuilder b(*t);
+    b.numberFiles();
+    const QByteArray image = b.layoutImage(1);
+    const int table = (uint8_t(image[126]) << 8) | uint8_t(image[127]);
+    ASSERT_EQ(uint8_t(image[128]), 2);
+    ASSERT_EQ(image.size(), table + 40);
+    const QByteArray first = image.mid(table, 20), second = image.mid(table + 20, 20);
+    EXPECT_EQ(first.left(16), QByteArray("-0.9163000.00000"));
+    EXPECT_EQ((uint8_t(first[16]) << 8) | uint8_t(first[17]), 0xFE01);  // Hello
+    EXPECT_EQ(uint8_t(first[18]), 5);
+    EXPECT_EQ(uint8_t(first[19]), 0x80);
+    EXPECT_EQ((uint8_t(second[16]) << 8) | uint8_t(second[17]), 0x0203);  // R2 of Rock, the first list
+    EXPECT_EQ(second.mid(8, 1), QByteArray("-"));                       // east
+    EXPECT_EQ(uint8_t(second[19]), 0x00);
+
+    // The card file keeps the two live triggers; opening it shows them again.
+    const QString file = t.path("gps.crd3");
+    ASSERT_TRUE(t->cardFile->savePath(file).ok);
+    ASSERT_TRUE(t->cardFile->openPath(file).ok);
+    enterPage();
+    speechMode();
+    EXPECT_EQ(tc.txtGPSLatDeg.text(), "052");
+    EXPECT_EQ(tc.cmbLatNS.listIndex(), 1);
+    EXPECT_EQ(tc.cmbGPSDist.text(), "2.5");
+    musicMode();
+    left("Rock");
+    right("R2");
+    EXPECT_EQ(boxes(), QStringList({"001", "00.500", "002", "01.000"}));
+    EXPECT_TRUE(tc.optGPSPlayAlways.selected());
+    EXPECT_EQ(tc.cmbLonEW.listIndex(), 1);
 }
 
 }  // namespace
