@@ -261,13 +261,20 @@ TEST(CardFileStorage, WriteFileAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
     QTemporaryDir dir;
     PosixFileSystem fs;
     const QString file = dir.filePath(QStringLiteral("card.crd3"));
+    auto mode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        return st.st_mode & 0777;
+    };
+    // A new file gets the permissions the user's umask gives; a replaced one keeps its own.
+    const mode_t mask = ::umask(022);
     ASSERT_TRUE(fs.writeFileAtomic(file, "first"));
+    ::umask(mask);
+    EXPECT_EQ(mode(), 0644u);
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
     ASSERT_TRUE(fs.writeFileAtomic(file, "second"));
     EXPECT_EQ(fileBytes(file), QByteArray("second"));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(mode(), 0640u);
 
     // A link is followed: the file it names is replaced and the link stays.
     const QString link = dir.filePath(QStringLiteral("link.crd3"));
