@@ -151,7 +151,7 @@ QGroupBox* gpsFrame(Core& core, QWidget* page) {
 
     auto* distance = new QHBoxLayout;
     auto* dist = new QComboBox(frame);
-    dist->setEditable(true);
+    dist->setEditable(t.cmbGPSDist.editable);
     dist->setInsertPolicy(QComboBox::NoInsert);
     bind::comboBox(dist, t.cmbGPSDist);
     dist->setMinimumContentsLength(5);
@@ -181,7 +181,7 @@ QGroupBox* gpsFrame(Core& core, QWidget* page) {
         min->setMaximumWidth(digit * 10);
         // A choice list: only its rows can be chosen, none typed.
         auto* side = new QComboBox(frame);
-        side->setEditable(false);
+        side->setEditable(r.side->editable);
         bind::comboBox(side, *r.side);
         QLabel* caption = parts::label(frame, *r.caption);
         caption->setBuddy(deg);
