@@ -15,11 +15,14 @@ const char* kUsage =
     "  image IN.crd3 OUT.hex [--bin OUT.bin]\n"
     "                                   build the card settings image in Intel HEX form\n"
     "  inspect FILE                     check and decode a settings image (\"0002.xd3\" or raw)\n"
+    "  import-old OLD.crd NEW.crd3 [--mp3-dir DIR]\n"
+    "                                   convert an older model's card file; DIR receives its MP3 files\n"
     "  run [--program-dir DIR] SCRIPT|-\n"
     "                                   run an operator script (the window's actions by\n"
     "                                   control name); exit 2 bad line, 3 unanswered\n"
     "                                   question, 4 control out of reach\n"
-    "  --help                           this text\n";
+    "  --help                           this text\n"
+    "  --version                        the program's version\n";
 }
 
 int main(int argc, char** argv) {
@@ -30,11 +33,16 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }
+    if (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-v")) {
+        std::printf("loadwise-cli %s\n", LOADWISE_VERSION);
+        return 0;
+    }
     const QString cmd = args.takeFirst();
     if (cmd == QLatin1String("convert")) return cliConvert(args);
     if (cmd == QLatin1String("show")) return cliShow(args);
     if (cmd == QLatin1String("image")) return cliImage(args);
     if (cmd == QLatin1String("inspect")) return cliInspect(args);
+    if (cmd == QLatin1String("import-old")) return cliImportOld(args);
     if (cmd == QLatin1String("run")) return cliRun(args);
     std::fprintf(stderr, "loadwise-cli: unknown command '%s' (see loadwise-cli --help)\n", qPrintable(cmd));
     return 2;

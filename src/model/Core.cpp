@@ -2,9 +2,14 @@
 
 #include "cardcreate/CardChecks.h"
 #include "cardfile/CardFileCommands.h"
+#include "cardfile/OldCardImport.h"
+#include "content/FolderImport.h"
+#include "content/PlaylistImport.h"
+#include "content/DropHandlers.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
+#include "model/DesktopActions.h"
 #include "model/StartUp.h"
 #include "triggers/SetupPage.h"
 #include "triggers/SystemTextDialog.h"
@@ -20,6 +25,12 @@ Core::Core(Platform platform) : pf(platform) {
     systemText = std::make_unique<SystemTextDialog>(*this);
     cardFile = std::make_unique<CardFileCommands>(*this);
     checks = std::make_unique<CardChecks>(*this);
+    const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags};
+    playlistImport = std::make_unique<PlaylistImport>(importParts);
+    folderImport = std::make_unique<FolderImport>(importParts);
+    oldCardImport = std::make_unique<OldCardImport>(*this);
+    desktop = std::make_unique<DesktopActions>(*this);
+    drops = std::make_unique<DropHandlers>(*this);
 }
 
 Core::~Core() = default;

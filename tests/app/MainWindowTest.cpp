@@ -135,6 +135,8 @@ TEST(MainWindow, MenuEntriesFollowTheirControls) {
     MainWindow w(*t);
     auto* import = w.findChild<QAction*>("mnuFileImport");
     ASSERT_TRUE(import);
+    EXPECT_TRUE(import->isEnabled());  // the older-model import is there from start-up
+    t.f().mnuFileImport.setEnabled(false);
     EXPECT_FALSE(import->isEnabled());
     t.f().mnuFileImport.setEnabled(true);
     EXPECT_TRUE(import->isEnabled());
