@@ -123,6 +123,8 @@ void ScriptRunner::type(const std::vector<ScriptWord>& w) {
         needReach(e);
         box->type(w[2].text);
     } else if (auto* combo = dynamic_cast<ComboBox*>(e.control)) {
+        if (!combo->editable)
+            throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
         needReach(e);
         for (QChar ch : w[2].text) combo->setText(combo->text() + ch);
     } else {
