@@ -96,6 +96,7 @@ CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
 bool CardFileCommands::saveWithMessage(const QString& path) {
     const Result r = savePath(path);
     if (!r.ok) c.dialogs().message(r.error, MsgIcon::Exclamation);
+    else if (onCardFileUsed) onCardFileUsed(path);
     return r.ok;
 }
 
@@ -126,10 +127,7 @@ void CardFileCommands::mnuFileSave_Click() {
 // ---- Open -----------------------------------------------------------------------------
 
 void CardFileCommands::mnuFileOpen_Click() {
-    // Unsaved work is kept unless the operator lets it go.
-    if (c.p.changed &&
-        c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
-        return;
+    if (!mayDiscardChanges()) return;
     FileDialogRequest r;
     r.save = false;
     r.filter = cardFileFilter();
@@ -141,7 +139,27 @@ void CardFileCommands::mnuFileOpen_Click() {
     const QString before = fileName_;
     const auto path = dlgCrdFile(r);
     if (!path) return;
-    const Result res = openPath(*path);
+    openAndReport(*path, before);
+}
+
+// ---- Open on a path given from outside (command line, a file manager, a drop, a recent
+// file): what Open does once its dialog has answered.
+
+bool CardFileCommands::mayDiscardChanges() {
+    // Unsaved work is kept unless the operator lets it go.
+    return !c.p.changed ||
+           c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+void CardFileCommands::mnuFileOpen_Path(const QString& path) {
+    if (!mayDiscardChanges()) return;
+    const QString before = fileName_;
+    fileName_ = path;
+    openAndReport(path, before);
+}
+
+void CardFileCommands::openAndReport(const QString& path, const QString& before) {
+    const Result res = openPath(path);
     if (!res.ok) {
         // Nothing was loaded: Save keeps the name of the project that is still there.
         fileName_ = before;
@@ -151,6 +169,7 @@ void CardFileCommands::mnuFileOpen_Click() {
                                                        "replaced by the part that was read."),
                             MsgIcon::Exclamation);
     }
+    if (res.ok && onCardFileUsed) onCardFileUsed(path);
 }
 
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 class Core;
 class CardFileReader;
@@ -35,6 +36,14 @@ public:
     // the name known to Save belongs to a file that was not read whole.
     void requireSaveAs() { saveNeedsDialog_ = true; }
     bool saveNeedsDialog() const { return saveNeedsDialog_; }
+
+    // Open on a path given from outside (the command line, a file manager, a drop, a recent
+    // file): the unsaved-changes question, then what Open does after its dialog; Save then
+    // writes to path.
+    void mnuFileOpen_Path(const QString& path);
+    // Told every card file the operator opened or saved (Open, Save, Save As, a path given
+    // from outside), for the window's recent files.
+    std::function<void(const QString& path)> onCardFileUsed;
 
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
@@ -74,6 +83,9 @@ private:
     void readPowerUp(const CardRecord& r);
     bool readTrigger(const CardRecord& r, QString* error);
 
+    bool mayDiscardChanges();
+    // Opens the file chosen, with its messages; before is the name Save knew until then.
+    void openAndReport(const QString& path, const QString& before);
     bool saveWithMessage(const QString& path);
     Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
     Core& c;

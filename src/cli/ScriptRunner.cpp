@@ -80,6 +80,9 @@ void ScriptRunner::execute(const std::vector<ScriptWord>& w) {
     else if (cmd == QLatin1String("leave")) leave(w);
     else if (cmd.startsWith(QLatin1String("answer"))) answer(w);
     else if (cmd == QLatin1String("print")) print(w);
+    else if (cmd == QLatin1String("drop")) drop(w);
+    else if (cmd == QLatin1String("open")) open(w);
+    else if (cmd == QLatin1String("delete")) deleteKey(w);
     else throw badLine(QStringLiteral("unknown command ") + cmd);
 }
 

@@ -21,7 +21,8 @@ const char* kUsage =
     "                                   run an operator script (the window's actions by\n"
     "                                   control name); exit 2 bad line, 3 unanswered\n"
     "                                   question, 4 control out of reach\n"
-    "  --help                           this text\n";
+    "  --help                           this text\n"
+    "  --version                        the program's version\n";
 }
 
 int main(int argc, char** argv) {
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
         args[0] == QLatin1String("help")) {
         std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
+    }
+    if (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-v")) {
+        std::printf("loadwise-cli %s\n", LOADWISE_VERSION);
+        return 0;
     }
     const QString cmd = args.takeFirst();
     if (cmd == QLatin1String("convert")) return cliConvert(args);

@@ -5,9 +5,11 @@
 #include "cardfile/OldCardImport.h"
 #include "content/FolderImport.h"
 #include "content/PlaylistImport.h"
+#include "content/DropHandlers.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
+#include "model/DesktopActions.h"
 #include "model/StartUp.h"
 #include "triggers/SetupPage.h"
 #include "triggers/SystemTextDialog.h"
@@ -27,6 +29,8 @@ Core::Core(Platform platform) : pf(platform) {
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);
     oldCardImport = std::make_unique<OldCardImport>(*this);
+    desktop = std::make_unique<DesktopActions>(*this);
+    drops = std::make_unique<DropHandlers>(*this);
 }
 
 Core::~Core() = default;

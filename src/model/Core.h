@@ -23,6 +23,8 @@ class CardChecks;
 class PlaylistImport;
 class FolderImport;
 class OldCardImport;
+class DesktopActions;
+class DropHandlers;
 
 struct Platform {
     Dialogs& dialogs;
@@ -53,6 +55,9 @@ public:
     std::unique_ptr<PlaylistImport> playlistImport;
     std::unique_ptr<FolderImport> folderImport;
     std::unique_ptr<OldCardImport> oldCardImport;
+    // Files from the desktop: command line, later copies, recent files, drops.
+    std::unique_ptr<DesktopActions> desktop;
+    std::unique_ptr<DropHandlers> drops;
 
     // Set by the front end: ends the program (closes every window).
     std::function<void()> endProgram;

@@ -59,13 +59,21 @@ void StartUp::fillGpsLists() {
 }
 
 void StartUp::findFolders() {
-    // The data folders stand beside the program, or in the installed data folder.
+    // The data folders stand beside the program (a build), or in the data folder of the
+    // prefix the program was installed into (<prefix>/bin/loadwise finds
+    // <prefix>/share/loadwise), else in the data folder the build was configured for.
+    auto hasDataFolders = [this](const QString& d) {
+        return !d.isEmpty() &&
+               (c.fs().folderExists(joinPath(d, QStringLiteral("files"))) ||
+                c.fs().folderExists(joinPath(d, QStringLiteral("firmware"))) ||
+                c.fs().folderExists(joinPath(d, QStringLiteral("Chimes"))));
+    };
     QString dir = c.pf.programDir;
-    const bool beside = !dir.isEmpty() &&
-        (c.fs().folderExists(joinPath(dir, QStringLiteral("files"))) ||
-         c.fs().folderExists(joinPath(dir, QStringLiteral("firmware"))) ||
-         c.fs().folderExists(joinPath(dir, QStringLiteral("Chimes"))));
-    if (!beside) dir = QStringLiteral(LOADWISE_DATADIR);
+    if (!hasDataFolders(dir)) {
+        const QString installed =
+            dir.isEmpty() ? QString() : QDir::cleanPath(dir + QStringLiteral("/../share/loadwise"));
+        dir = hasDataFolders(installed) ? installed : QStringLiteral(LOADWISE_DATADIR);
+    }
     c.p.appDir = dir;
     c.p.filesDir = joinPath(dir, QStringLiteral("files"));
     c.p.firmwareDir = joinPath(dir, QStringLiteral("firmware"));
