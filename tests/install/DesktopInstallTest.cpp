@@ -207,3 +207,49 @@ TEST(DesktopInstall, ACardFileOpensFromTheCommandLineAndALaterCopyHandsItsFileOv
 }
 
 }
+
+namespace {
+
+// A copy given a file while the first copy is still starting (its splash, or the missing
+// firmware message that holds its start-up) hands the file over instead of being refused.
+TEST(DesktopInstall, ALaterCopyHandsItsFileToACopyThatIsStillStarting) {
+    QTemporaryDir prefix, runtime, config, cards;
+    const QString P = prefix.path();
+    const Outcome install = installInto(P);
+    ASSERT_EQ(install.code, 0) << qPrintable(install.out);
+    // No firmware: the first copy's start-up stops at its message, which nobody answers here.
+    const QString card = cards.filePath(QStringLiteral("tour.crd3"));
+    writeFile(card, savedCardFile([](TestCore& t) { t.p().lstLangs.addItem(QStringLiteral("EN")); }));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(P + "/bin/loadwise", QStringList{});
+    ASSERT_TRUE(first.waitForStarted());
+    // The later copy starts at once (the first shows its splash) and, in the second round,
+    // once the first copy's start-up message is up.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) QThread::msleep(2500);
+        QProcess later;
+        later.setProcessEnvironment(env);
+        later.setProcessChannelMode(QProcess::MergedChannels);
+        later.start(P + "/bin/loadwise", {card});
+        // Refused, the later copy would wait at its own message box.
+        const bool ended = later.waitForFinished(30000);
+        if (!ended) later.kill(), later.waitForFinished();
+        EXPECT_TRUE(ended) << "round " << round << ": the later copy was refused";
+        EXPECT_EQ(later.exitCode(), 0) << "round " << round;
+        EXPECT_TRUE(later.readAll().trimmed().isEmpty()) << "round " << round;
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+}
+
+}
