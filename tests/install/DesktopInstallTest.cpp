@@ -83,7 +83,9 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
     const QByteArray entryText = readFile(entry);
     EXPECT_TRUE(entryText.contains("\nMimeType=application/x-zev300-card;application/x-zev100-card;\n"));
     EXPECT_TRUE(entryText.contains("\nCategories=AudioVideo;Audio;\n"));
-    EXPECT_TRUE(entryText.contains("\nExec=loadwise %f\n"));
+    // The installed program by its full path: the prefix need not be on the search path.
+    EXPECT_TRUE(entryText.contains(("\nExec=" + P + "/bin/loadwise %f\n").toUtf8())) << entryText.constData();
+    EXPECT_TRUE(entryText.contains(("\nTryExec=" + P + "/bin/loadwise\n").toUtf8())) << entryText.constData();
 
     // The type database built from the installed package.
     const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
