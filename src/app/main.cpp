@@ -53,6 +53,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         out.exitNow = 2;
         return out;
     }
+    // The help with the window system's options too: printed by the parser, which then ends.
+    if (parser.isSet(QStringLiteral("help-all"))) parser.process(arguments);
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         out.exitNow = 0;

@@ -144,9 +144,12 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
         const Outcome version = run(P + "/bin/" + program, {QStringLiteral("--version")}, env);
         EXPECT_EQ(version.code, 0) << program;
         EXPECT_EQ(version.out.trimmed(), QString::fromLatin1(program) + QStringLiteral(" 3.04")) << qPrintable(version.out);
-        const Outcome help = run(P + "/bin/" + program, {QStringLiteral("--help")}, env);
-        EXPECT_EQ(help.code, 0) << program;
-        EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << qPrintable(help.out);
+        for (const char* option : {"--help", "--help-all"}) {
+            if (QByteArray(program) == "loadwise-cli" && QByteArray(option) == "--help-all") continue;
+            const Outcome help = run(P + "/bin/" + program, {QString::fromLatin1(option)}, env);
+            EXPECT_EQ(help.code, 0) << program << " " << option;
+            EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << option << ": " << qPrintable(help.out);
+        }
     }
 }
 
