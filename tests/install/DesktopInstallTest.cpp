@@ -237,8 +237,9 @@ TEST(DesktopInstall, ALaterCopyHandsItsFileToACopyThatIsStillStarting) {
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(P + "/bin/loadwise", QStringList{});
     ASSERT_TRUE(first.waitForStarted());
-    // The later copy starts at once (the first shows its splash) and, in the second round,
-    // once the first copy's start-up message is up.
+    // Once the first copy holds the claim (it listens beside it), the later copy starts
+    // while the first shows its splash and, in the second round, its start-up message.
+    ASSERT_TRUE(waitFor([&] { return !QDir(runtime.path()).entryList({QStringLiteral("*.sock")}, QDir::System).isEmpty(); }, 30000));
     for (int round = 0; round < 2; ++round) {
         if (round == 1) QThread::msleep(2500);
         QProcess later;
@@ -250,7 +251,8 @@ TEST(DesktopInstall, ALaterCopyHandsItsFileToACopyThatIsStillStarting) {
         if (!ended) later.kill(), later.waitForFinished();
         EXPECT_TRUE(ended) << "round " << round << ": the later copy was refused";
         EXPECT_EQ(later.exitCode(), 0) << "round " << round;
-        EXPECT_TRUE(later.readAll().trimmed().isEmpty()) << "round " << round;
+        const QByteArray said = later.readAll();
+        EXPECT_TRUE(said.trimmed().isEmpty()) << "round " << round << ": " << said.constData();
     }
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
