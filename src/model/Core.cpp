@@ -1,6 +1,8 @@
 #include "model/Core.h"
 
 #include "cardcreate/CardChecks.h"
+#include "cardcreate/CardCreator.h"
+#include "cardcreate/FirmwareUpdate.h"
 #include "cardfile/CardFileCommands.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
@@ -20,6 +22,8 @@ Core::Core(Platform platform) : pf(platform) {
     systemText = std::make_unique<SystemTextDialog>(*this);
     cardFile = std::make_unique<CardFileCommands>(*this);
     checks = std::make_unique<CardChecks>(*this);
+    creator = std::make_unique<CardCreator>(*this);
+    firmware = std::make_unique<FirmwareUpdate>(*this);
 }
 
 Core::~Core() = default;

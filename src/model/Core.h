@@ -20,6 +20,8 @@ class SetupPage;
 class SystemTextDialog;
 class CardFileCommands;
 class CardChecks;
+class CardCreator;
+class FirmwareUpdate;
 
 struct Platform {
     Dialogs& dialogs;
@@ -47,6 +49,8 @@ public:
     std::unique_ptr<SystemTextDialog> systemText;
     std::unique_ptr<CardFileCommands> cardFile;
     std::unique_ptr<CardChecks> checks;
+    std::unique_ptr<CardCreator> creator;
+    std::unique_ptr<FirmwareUpdate> firmware;
 
     // Set by the front end: ends the program (closes every window).
     std::function<void()> endProgram;
