@@ -249,6 +249,8 @@ bool CardCreator::createCard() {
             done = true;
         }
     } catch (const CardCreationError& e) {
+        // The card file written for the card is no saved project.
+        c.p.changed = true;
         c.dialogs().setBusy(false);
         hideProgress();
         c.dialogs().message(e.messageText(), MsgIcon::Exclamation, MsgButtons::Ok,

@@ -137,7 +137,7 @@ QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, 
     const QString& mp = m.mountPoint;
     if (isPseudoFileSystem(m.fsType))
         return QStringLiteral("%1 is a system file system (%2), not a card.").arg(mp, m.fsType);
-    for (const char* sys : {"/dev", "/proc", "/sys"})
+    for (const char* sys : {"/dev", "/proc", "/sys", "/boot"})
         if (isAtOrBelow(mp, QString::fromLatin1(sys)))
             return QStringLiteral("%1 belongs to the system, not a card.").arg(mp);
     if (isAtOrBelow(mp, QStringLiteral("/run")) && !isStrictlyBelow(mp, QStringLiteral("/run/media")))

@@ -42,7 +42,9 @@ BlockInfo readBlockInfo(const QString& device, const QString& sysRoot, const QSt
 // deepest mount point that is the path or one of its parents; the last one mounted wins.
 const MountEntry* mountOf(const QString& path, const std::vector<MountEntry>& mounts);
 
-// Why a mounted volume is never a card ("" when it may be one). keepOff holds the
+// Why a mounted volume is never a card ("" when it may be one): a system file system,
+// a mount at or below /dev, /proc, /sys, /boot or /run (but /run/media), a volume with
+// another mounted inside it, or the volume of a keepOff folder. keepOff holds the
 // folders whose volumes are never written: "/", the home folder, the program's folder
 // and the current working folder.
 QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, const QStringList& keepOff);
