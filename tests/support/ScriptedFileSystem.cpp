@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 void ScriptedFileSystem::lookedUp(const QString& path) {
+    ++lookups[path];
     auto it = vanishAfterLookups.find(path);
     if (it == vanishAfterLookups.end()) return;
     if (--it->second <= 0) {

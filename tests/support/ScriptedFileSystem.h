@@ -13,6 +13,8 @@ public:
     // A file that is deleted from the disk once it was looked up (exists or size) that
     // many times: it vanishes between two steps that both look at it.
     std::map<QString, int> vanishAfterLookups;
+    // How many times each path was looked up.
+    std::map<QString, int> lookups;
     // Card copies whose target's file name is a key fail with that errno, before or at the flush.
     std::map<QString, int> copyFailures;
     std::map<QString, int> flushFailures;
