@@ -81,6 +81,25 @@ void BM_AddTracks(benchmark::State& state) {
 // numbering passes 99, after which each further clash makes the name one character longer.
 BENCHMARK(BM_AddTracks)->Args({2000, 2000})->Args({2000, 100})->Args({2000, 1})->Unit(benchmark::kMillisecond);
 
+// The MPEG check and the tags of a 200 MB file of zeros named .mp3 (no frame, no tag):
+// only the start and the end of the file are read.
+void BM_TagsOfALargeFileWithoutFrames(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zeros.mp3"));
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.resize(200LL * 1000 * 1000);
+    }
+    TagLibReader reader;
+    for (auto _ : state) {
+        QString error;
+        benchmark::DoNotOptimize(reader.probe(path).kind);
+        benchmark::DoNotOptimize(reader.read(path, &error));
+    }
+}
+BENCHMARK(BM_TagsOfALargeFileWithoutFrames)->Unit(benchmark::kMillisecond);
+
 }
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 QWidget* buildAboutBox(Core& core, QWidget* parent) {
@@ -33,7 +34,7 @@ QWidget* buildAboutBox(Core& core, QWidget* parent) {
     auto* ok = new QPushButton(dlg);
     bind::button(ok, a.cmdOK);
     ok->setDefault(true);
-    a.cmdOK.onClick = [dlg] { dlg->accept(); };
+    a.cmdOK.onClick = [box = QPointer<QDialog>(dlg)] { if (box) box->accept(); };
     grid->addWidget(ok, 4, 1, Qt::AlignRight);
     return dlg;
 }

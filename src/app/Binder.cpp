@@ -1,43 +1,161 @@
 #include "app/Binder.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTabWidget>
 
 namespace {
 
-// Passes each character key of a line edit through the control's key filter first.
+// Whether a key press types its text into a line edit, by the line edit's own rule:
+// Ctrl and Ctrl+Shift are shortcuts, AltGr and Ctrl+Alt still type.
+bool typesText(const QKeyEvent* k) {
+    const QString text = k->text();
+    if (text.isEmpty()) return false;
+    if (text.at(0).category() == QChar::Other_Format) return true;
+    const auto mods = k->modifiers();
+    if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    return text.at(0).isPrint();
+}
+
+// The characters of a text one by one, a surrogate pair as one character.
+template <class F>
+void eachCharacter(const QString& text, F f) {
+    for (int i = 0; i < text.size(); ++i) {
+        int n = 1;
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            n = 2;
+        }
+        f(text.mid(i, n), int(code), i + n == text.size());
+        i += n - 1;
+    }
+}
+
+// Passes every character typed into a line edit through the control's key filter first,
+// however it arrives: a plain key press, a key that carries several characters, or the
+// text an input method or a dead key composed. Each character is offered with the text
+// as the characters before it left it. Pasted text is not typed and passes as it is.
 class KeyFilter : public QObject {
 public:
     KeyFilter(QObject* parent, TextBox& box) : QObject(parent), box_(box) {}
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->matches(QKeySequence::Paste) || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return false;
-        int code = 0;
-        if (k->key() == Qt::Key_Backspace) code = TextBox::Backspace;
-        else if (!k->text().isEmpty() && k->text().at(0).isPrint()) code = k->text().at(0).unicode();
-        else return false;
-        return !box_.keyPress(code);
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (replaying_) return false;
+        if (e->type() == QEvent::KeyPress) return keyPress(target, static_cast<QKeyEvent*>(e));
+        if (e->type() == QEvent::InputMethod) return inputMethod(target, static_cast<QInputMethodEvent*>(e));
+        return false;
     }
 
 private:
+    bool keyPress(QObject* target, QKeyEvent* k) {
+        if (k->matches(QKeySequence::Paste)) return false;
+        if (k->key() == Qt::Key_Backspace) {
+            if (k->modifiers() & Qt::ControlModifier) return false;
+            return !box_.keyPress(TextBox::Backspace);
+        }
+        if (!typesText(k)) return false;
+        const QString text = k->text();
+        if (text.size() == 1) return !box_.keyPress(text.at(0).unicode());
+        eachCharacter(text, [&](const QString& ch, int code, bool) {
+            if (!box_.keyPress(code)) return;
+            QKeyEvent one(QEvent::KeyPress, k->key(), k->modifiers(), ch, k->isAutoRepeat());
+            replay(target, &one);
+        });
+        return true;
+    }
+
+    bool inputMethod(QObject* target, QInputMethodEvent* im) {
+        const QString commit = im->commitString();
+        if (commit.isEmpty()) return false;
+        // The replacement goes with the first character let through; the text still being
+        // composed with the last event.
+        bool first = true;
+        eachCharacter(commit, [&](const QString& ch, int code, bool last) {
+            const bool pass = box_.keyPress(code);
+            if (!pass && !last) return;
+            QInputMethodEvent one(last ? im->preeditString() : QString(),
+                                  last ? im->attributes() : QList<QInputMethodEvent::Attribute>{});
+            if (pass) one.setCommitString(ch, first ? im->replacementStart() : 0, first ? im->replacementLength() : 0);
+            if (pass) first = false;
+            replay(target, &one);
+        });
+        return true;
+    }
+
+    void replay(QObject* target, QEvent* e) {
+        replaying_ = true;
+        QCoreApplication::sendEvent(target, e);
+        replaying_ = false;
+    }
+
     TextBox& box_;
+    bool replaying_ = false;
 };
+
+// The line edit of an editable choice box. Only typed text is a change; a picked row shows
+// its text without one. Qt's own completion, its adding of typed text as a row and its
+// picking of the row whose text was typed (on Enter or when the box loses focus) would
+// run handlers that the control does not run.
+void wireChoiceEdit(QComboBox* w, ComboBox& c) {
+    QLineEdit* edit = w->lineEdit();
+    if (!edit || edit->property("lwChoiceEdit").toBool()) return;
+    edit->setProperty("lwChoiceEdit", true);
+    w->setInsertPolicy(QComboBox::NoInsert);
+    w->setCompleter(nullptr);
+    QObject::disconnect(edit, &QLineEdit::returnPressed, w, nullptr);
+    QObject::disconnect(edit, &QLineEdit::editingFinished, w, nullptr);
+    QObject::connect(edit, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
+    if (edit->text() != c.text()) { QSignalBlocker b(w); w->setEditText(c.text()); }
+}
+
+// Qt sets a new line edit up only after adding it as a child: wire it after that.
+class ChoiceEditWatcher : public QObject {
+public:
+    ChoiceEditWatcher(QComboBox* box, ComboBox& c) : QObject(box), box_(box), c_(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ChildAdded)
+            QMetaObject::invokeMethod(this, [this] { wireChoiceEdit(box_, c_); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QComboBox* box_;
+    ComboBox& c_;
+};
+
+// Holds a control's subscription for as long as the widget (its parent) lives.
+class Tie : public QObject {
+public:
+    Tie(QObject* owner, Control::Subscription s) : QObject(owner), sub_(std::move(s)) {}
+
+private:
+    Control::Subscription sub_;
+};
+
+// The widget follows the control until the widget is destroyed.
+template <class W, class F>
+void follow(W* w, Control& c, F f) {
+    QPointer<W> p(w);
+    new Tie(w, c.listen([p, f](ControlEvent e, int row) { if (p) f(p.data(), e, row); }));
+}
 
 template <class W>
 void applyCommon(W* w, Control& c, ControlEvent e) {
@@ -86,29 +204,24 @@ QString labelText(const QString& caption) {
 
 void common(QWidget* w, Control& c) {
     initCommon(w, c);
-    QPointer<QWidget> p(w);
-    c.setListener([p, &c](ControlEvent e, int) { if (p) applyCommon(p.data(), c, e); });
+    follow(w, c, [&c](QWidget* p, ControlEvent e, int) { applyCommon(p, c, e); });
 }
 
 void label(QLabel* w, Control& c) {
     initCommon(w, c);
     w->setText(labelText(c.caption()));
-    QPointer<QLabel> p(w);
-    c.setListener([p, &c](ControlEvent e, int) {
-        if (!p) return;
+    follow(w, c, [&c](QLabel* p, ControlEvent e, int) {
         if (e == ControlEvent::Caption) p->setText(labelText(c.caption()));
-        else applyCommon(p.data(), c, e);
+        else applyCommon(p, c, e);
     });
 }
 
 void frame(QGroupBox* w, Control& c) {
     initCommon(w, c);
     w->setTitle(labelText(c.caption()));
-    QPointer<QGroupBox> p(w);
-    c.setListener([p, &c](ControlEvent e, int) {
-        if (!p) return;
+    follow(w, c, [&c](QGroupBox* p, ControlEvent e, int) {
         if (e == ControlEvent::Caption) p->setTitle(labelText(c.caption()));
-        else applyCommon(p.data(), c, e);
+        else applyCommon(p, c, e);
     });
 }
 
@@ -118,13 +231,11 @@ void button(QAbstractButton* w, Button& c) {
     auto* push = qobject_cast<QPushButton*>(w);
     if (push) { push->setAutoDefault(false); push->setDefault(c.isDefault()); }
     QObject::connect(w, &QAbstractButton::clicked, w, [&c] { c.click(); });
-    QPointer<QAbstractButton> p(w);
-    c.setListener([p, &c](ControlEvent e, int) {
-        if (!p) return;
+    follow(w, c, [&c](QAbstractButton* p, ControlEvent e, int) {
         if (e == ControlEvent::Caption) p->setText(c.caption());
         else if (e == ControlEvent::DefaultRole) {
-            if (auto* pb = qobject_cast<QPushButton*>(p.data())) pb->setDefault(c.isDefault());
-        } else applyCommon(p.data(), c, e);
+            if (auto* pb = qobject_cast<QPushButton*>(p)) pb->setDefault(c.isDefault());
+        } else applyCommon(p, c, e);
     });
 }
 
@@ -134,12 +245,10 @@ void lineEdit(QLineEdit* w, TextBox& c) {
     if (c.fixedFont) w->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     w->installEventFilter(new KeyFilter(w, c));
     QObject::connect(w, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
-    QPointer<QLineEdit> p(w);
-    c.setListener([p, &c](ControlEvent e, int) {
-        if (!p) return;
+    follow(w, c, [&c](QLineEdit* p, ControlEvent e, int) {
         if (e == ControlEvent::Text) {
-            if (p->text() != c.text()) { QSignalBlocker b(p.data()); p->setText(c.text()); }
-        } else applyCommon(p.data(), c, e);
+            if (p->text() != c.text()) { QSignalBlocker b(p); p->setText(c.text()); }
+        } else applyCommon(p, c, e);
     });
 }
 
@@ -148,12 +257,10 @@ void checkBox(QCheckBox* w, CheckBox& c) {
     if (!c.caption().isEmpty()) w->setText(c.caption());
     w->setChecked(c.checked());
     QObject::connect(w, &QCheckBox::toggled, w, [&c](bool on) { c.setChecked(on); });
-    QPointer<QCheckBox> p(w);
-    c.setListener([p, &c](ControlEvent e, int) {
-        if (!p) return;
-        if (e == ControlEvent::Checked) { QSignalBlocker b(p.data()); p->setChecked(c.checked()); }
+    follow(w, c, [&c](QCheckBox* p, ControlEvent e, int) {
+        if (e == ControlEvent::Checked) { QSignalBlocker b(p); p->setChecked(c.checked()); }
         else if (e == ControlEvent::Caption) p->setText(c.caption());
-        else applyCommon(p.data(), c, e);
+        else applyCommon(p, c, e);
     });
 }
 
@@ -168,12 +275,10 @@ void option(QRadioButton* w, OptionButton& c) {
         QSignalBlocker b(w);
         w->setChecked(c.selected());
     });
-    QPointer<QRadioButton> p(w);
-    c.setListener([p, &c](ControlEvent e, int) {
-        if (!p) return;
-        if (e == ControlEvent::Checked) { QSignalBlocker b(p.data()); p->setChecked(c.selected()); }
+    follow(w, c, [&c](QRadioButton* p, ControlEvent e, int) {
+        if (e == ControlEvent::Checked) { QSignalBlocker b(p); p->setChecked(c.selected()); }
         else if (e == ControlEvent::Caption) p->setText(c.caption());
-        else applyCommon(p.data(), c, e);
+        else applyCommon(p, c, e);
     });
 }
 
@@ -198,17 +303,15 @@ void listWidget(QListWidget* w, ListBox& c) {
             else if (c.listIndex() >= 0) c.setListIndex(-1);
         }
     });
-    QPointer<QListWidget> p(w);
-    c.setListener([p, &c](ControlEvent e, int row) {
-        if (!p) return;
-        QSignalBlocker block(p.data());
+    follow(w, c, [&c](QListWidget* p, ControlEvent e, int row) {
+        QSignalBlocker block(p);
         switch (e) {
         case ControlEvent::RowInserted: p->insertItem(row, c.text(row)); break;
         case ControlEvent::RowRemoved: delete p->takeItem(row); break;
         case ControlEvent::RowChanged: if (auto* it = p->item(row)) it->setText(c.text(row)); break;
         case ControlEvent::RowsReset: p->clear(); p->addItems(c.rows()); break;
-        case ControlEvent::Selection: syncListSelection(p.data(), c); break;
-        default: applyCommon(p.data(), c, e); break;
+        case ControlEvent::Selection: syncListSelection(p, c); break;
+        default: applyCommon(p, c, e); break;
         }
     });
 }
@@ -221,22 +324,81 @@ void comboBox(QComboBox* w, ComboBox& c) {
         showChoice(w, c);
     }
     initCommon(w, c);
+    // A row picked by popup, arrow key, wheel or first letter runs the Click handler only.
     QObject::connect(w, &QComboBox::activated, w, [&c](int i) { c.setListIndex(i); });
-    if (w->isEditable())
-        QObject::connect(w, &QComboBox::editTextChanged, w, [&c](const QString& t) { c.setText(t); });
-    QPointer<QComboBox> p(w);
-    c.setListener([p, &c](ControlEvent e, int row) {
-        if (!p) return;
-        QSignalBlocker block(p.data());
+    wireChoiceEdit(w, c);
+    // A box made editable after binding gets its line edit wired once that is in place.
+    w->installEventFilter(new ChoiceEditWatcher(w, c));
+    follow(w, c, [&c](QComboBox* p, ControlEvent e, int row) {
+        QSignalBlocker block(p);
         switch (e) {
-        case ControlEvent::RowInserted: p->insertItem(row, c.text(row)); showChoice(p.data(), c); break;
-        case ControlEvent::RowRemoved: p->removeItem(row); showChoice(p.data(), c); break;
+        case ControlEvent::RowInserted: p->insertItem(row, c.text(row)); showChoice(p, c); break;
+        case ControlEvent::RowRemoved: p->removeItem(row); showChoice(p, c); break;
         case ControlEvent::RowChanged: p->setItemText(row, c.text(row)); break;
-        case ControlEvent::RowsReset: p->clear(); p->addItems(c.rows()); showChoice(p.data(), c); break;
-        case ControlEvent::Selection: showChoice(p.data(), c); break;
+        case ControlEvent::RowsReset: p->clear(); p->addItems(c.rows()); showChoice(p, c); break;
+        case ControlEvent::Selection: showChoice(p, c); break;
         case ControlEvent::Text: if (p->isEditable() && p->currentText() != c.text()) p->setEditText(c.text()); break;
-        default: applyCommon(p.data(), c, e); break;
+        default: applyCommon(p, c, e); break;
         }
+    });
+}
+
+void action(QAction* a, MenuItem& c) {
+    a->setObjectName(c.name());
+    a->setSeparator(c.isSeparator());
+    a->setText(c.caption());
+    a->setEnabled(c.enabled());
+    a->setVisible(c.visible());
+    a->setToolTip(c.toolTip());
+    QObject::connect(a, &QAction::triggered, a, [&c] { c.click(); });
+    follow(a, c, [&c](QAction* p, ControlEvent e, int) {
+        switch (e) {
+        case ControlEvent::Caption: p->setText(c.caption()); break;
+        case ControlEvent::Enabled: p->setEnabled(c.enabled()); break;
+        case ControlEvent::Visible: p->setVisible(c.visible()); break;
+        case ControlEvent::ToolTip: p->setToolTip(c.toolTip()); break;
+        default: break;
+        }
+    });
+}
+
+void menu(QMenu* m, MenuItem& c) {
+    m->setObjectName(c.name());
+    m->setTitle(c.caption());
+    m->setEnabled(c.enabled());
+    follow(m, c, [&c](QMenu* p, ControlEvent e, int) {
+        if (e == ControlEvent::Caption) p->setTitle(c.caption());
+        else if (e == ControlEvent::Enabled) p->setEnabled(c.enabled());
+        else if (e == ControlEvent::Visible) p->menuAction()->setVisible(c.visible());
+    });
+}
+
+void tabWidget(QTabWidget* w, TabStrip& tabs, std::span<Frame> frames) {
+    auto showFront = [](QTabWidget* p, int frame) {
+        if (frame < 1 || frame > p->count()) return;
+        QSignalBlocker b(p);
+        p->setCurrentIndex(frame - 1);
+    };
+    int front = tabs.selectedIndex();
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].visible()) { front = int(i) + 1; break; }
+    showFront(w, front);
+    // A picked tab runs the page switch, the tab already in front included (which brings
+    // its page up to date again).
+    QObject::connect(w, &QTabWidget::currentChanged, w, [&tabs](int i) { tabs.select(i + 1); });
+    QObject::connect(w, &QTabWidget::tabBarClicked, w, [w, &tabs](int i) {
+        if (i >= 0 && i == w->currentIndex()) tabs.select(i + 1);
+    });
+    // The page in front is the one whose frame the core shows, whichever tab was picked last.
+    for (size_t i = 0; i < frames.size(); ++i) {
+        Frame& frame = frames[i];
+        const int number = int(i) + 1;
+        follow(w, frame, [&frame, number, showFront](QTabWidget* p, ControlEvent e, int) {
+            if (e == ControlEvent::Visible && frame.visible()) showFront(p, number);
+        });
+    }
+    follow(w, tabs, [&tabs, showFront](QTabWidget* p, ControlEvent e, int) {
+        if (e == ControlEvent::Selection) showFront(p, tabs.selectedIndex());
     });
 }
 
@@ -244,11 +406,9 @@ void progressBar(QProgressBar* w, ProgressBar& c) {
     initCommon(w, c);
     w->setMaximum(c.max());
     w->setValue(c.value());
-    QPointer<QProgressBar> p(w);
-    c.setListener([p, &c](ControlEvent e, int) {
-        if (!p) return;
+    follow(w, c, [&c](QProgressBar* p, ControlEvent e, int) {
         if (e == ControlEvent::Value) { p->setMaximum(c.max()); p->setValue(c.value()); }
-        else applyCommon(p.data(), c, e);
+        else applyCommon(p, c, e);
     });
 }
 
@@ -256,8 +416,7 @@ void statusBar(QStatusBar* w, Control& c) {
     auto* text = new QLabel(c.caption(), w);
     text->setObjectName(c.name());
     w->addWidget(text, 1);
-    QPointer<QLabel> p(text);
-    c.setListener([p, &c](ControlEvent e, int) { if (p && e == ControlEvent::Caption) p->setText(c.caption()); });
+    follow(text, c, [&c](QLabel* p, ControlEvent e, int) { if (e == ControlEvent::Caption) p->setText(c.caption()); });
 }
 
 void indicator(QLabel* w, Indicator& c) {
@@ -269,11 +428,9 @@ void indicator(QLabel* w, Indicator& c) {
                              .arg(r).arg(g).arg(b));
     };
     paint(w, c.color());
-    QPointer<QLabel> p(w);
-    c.setListener([p, &c, paint](ControlEvent e, int) {
-        if (!p) return;
-        if (e == ControlEvent::Value) paint(p.data(), c.color());
-        else applyCommon(p.data(), c, e);
+    follow(w, c, [&c, paint](QLabel* p, ControlEvent e, int) {
+        if (e == ControlEvent::Value) paint(p, c.color());
+        else applyCommon(p, c, e);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Binder.h"
+#include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "cardfile/CardFileCommands.h"
 #include "model/Core.h"
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -33,40 +35,49 @@ MainWindow::MainWindow(Core& core) : core_(core) {
         frame->setObjectName(fa.name());
         frame->setTitle(bind::labelText(fa.caption()));
         auto* lay = new QVBoxLayout(frame);
-        lay->addWidget(builders[i](core, frame));
+        // On a small screen a page scrolls rather than push the window off the screen.
+        auto* scroll = new QScrollArea(frame);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(builders[i](core, scroll));
+        scroll->widget()->setAutoFillBackground(false);
+        scroll->viewport()->setAutoFillBackground(false);
+        lay->addWidget(scroll);
         tabs_->addTab(frame, f.Tabs.tabCaptions[i]);
     }
-    QObject::connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { core_.f.Tabs.select(i + 1); });
-    f.Tabs.setListener([this](ControlEvent e, int) {
-        if (e != ControlEvent::Selection) return;
-        QSignalBlocker b(tabs_);
-        tabs_->setCurrentIndex(core_.f.Tabs.selectedIndex() - 1);
-    });
+    bind::tabWidget(tabs_, f.Tabs, f.FrameArea);
     setCentralWidget(tabs_);
 
     bind::statusBar(statusBar(), f.sbStatusBar);
     statusBar()->setSizeGripEnabled(true);
 
     core.endProgram = [this] { closeByProgram(); };
-    resize(900, 640);
+    fitToScreen();
 }
 
 void MainWindow::buildMenus() {
     MainForm& f = core_.f;
     QMenu* file = menuBar()->addMenu(f.mnuFile.caption());
-    file->setObjectName(f.mnuFile.name());
-    for (MenuItem* m : f.fileMenu()) {
-        if (m->isSeparator()) { file->addSeparator(); continue; }
-        QAction* a = file->addAction(m->caption());
-        a->setObjectName(m->name());
-        a->setEnabled(m->enabled());
-        QObject::connect(a, &QAction::triggered, this, [m] { m->click(); });
-    }
+    bind::menu(file, f.mnuFile);
+    for (MenuItem* m : f.fileMenu()) bind::action(file->addAction(m->caption()), *m);
     QMenu* help = menuBar()->addMenu(f.mnuHelp.caption());
-    help->setObjectName(f.mnuHelp.name());
-    QAction* about = help->addAction(f.mnuHelpAbout.caption());
-    about->setObjectName(f.mnuHelpAbout.name());
-    QObject::connect(about, &QAction::triggered, this, [this] { core_.f.mnuHelpAbout.click(); });
+    bind::menu(help, f.mnuHelp);
+    bind::action(help->addAction(f.mnuHelpAbout.caption()), f.mnuHelpAbout);
+}
+
+MainWindow::~MainWindow() {
+    // The core may outlive the window: it must not end a program through a dead window.
+    core_.endProgram = nullptr;
+}
+
+void MainWindow::fitToScreen() {
+    const QSize preferred(PreferredWidth, PreferredHeight);
+    if (QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        setGeometry(parts::placeWindow(preferred, area, area));
+    } else {
+        resize(preferred);
+    }
 }
 
 void MainWindow::closeByProgram() {

@@ -8,7 +8,10 @@ class QTabWidget;
 class MainWindow : public QMainWindow {
 public:
     explicit MainWindow(Core& core);
+    ~MainWindow() override;
     QTabWidget* tabs() const { return tabs_; }
+    // The size the window opens at where the screen has room; else it fits the screen.
+    static constexpr int PreferredWidth = 900, PreferredHeight = 640;
     // Closing by the program itself (Exit) does not ask again.
     void closeByProgram();
 
@@ -18,6 +21,7 @@ protected:
 
 private:
     void buildMenus();
+    void fitToScreen();
     Core& core_;
     QTabWidget* tabs_ = nullptr;
     bool closingByProgram_ = false;

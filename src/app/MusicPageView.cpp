@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <map>
 
 namespace {
 
@@ -49,7 +50,7 @@ private:
     void watch(int k) {
         if (k == bound_ || !c_.p.hasMuTrack(k)) return;
         QPointer<TrackListView> self(this);
-        c_.p.lstMuTrack(k).setListener([self, k](ControlEvent e, int) {
+        subs_[k] = c_.p.lstMuTrack(k).listen([self, k](ControlEvent e, int) {
             if (self && e == ControlEvent::Visible && self->c_.p.hasMuTrack(k) && self->c_.p.lstMuTrack(k).visible())
                 self->attach(k);
         });
@@ -57,6 +58,7 @@ private:
 
     // All but lstMuTrack(0) were destroyed.
     void listsReset() {
+        subs_.clear();
         bound_ = -1;
         attach(shownIndex());
     }
@@ -73,7 +75,7 @@ private:
             syncSelection(list);
         }
         QPointer<TrackListView> self(this);
-        list.setListener([self, k](ControlEvent e, int row) {
+        subs_[k] = list.listen([self, k](ControlEvent e, int row) {
             if (!self || self->bound_ != k) return;
             self->toWidget(self->c_.p.lstMuTrack(k), e, row);
         });
@@ -108,6 +110,7 @@ private:
     Core& c_;
     QListWidget* w_;
     int bound_ = -1;
+    std::map<int, Control::Subscription> subs_;  // one per track list: watched or shown
 };
 
 

@@ -11,6 +11,20 @@
 
 namespace parts {
 
+QRect placeWindow(QSize wanted, const QRect& available, const QRect& centre) {
+    const QSize room = available.size() - QSize(FrameAllowance, FrameAllowance + TitleAllowance);
+    QRect r(QPoint(0, 0), wanted.boundedTo(room).expandedTo(QSize(1, 1)));
+    r.moveCenter(centre.center());
+    // Inside the working area, with the title bar above the client area.
+    const QRect inner = available.adjusted(FrameAllowance / 2, TitleAllowance + FrameAllowance / 2,
+                                           -FrameAllowance / 2, -FrameAllowance / 2);
+    if (r.right() > inner.right()) r.moveRight(inner.right());
+    if (r.bottom() > inner.bottom()) r.moveBottom(inner.bottom());
+    if (r.left() < inner.left()) r.moveLeft(inner.left());
+    if (r.top() < inner.top()) r.moveTop(inner.top());
+    return r;
+}
+
 QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, Button& control) {
     auto* b = new QToolButton(parent);
     b->setArrowType(arrow);

@@ -1,6 +1,7 @@
 #pragma once
 // Small widget builders the pages share; each widget is bound to its control.
 #include "platform/Controls.h"
+#include <QRect>
 #include <Qt>
 
 class QLabel;
@@ -10,6 +11,11 @@ class QToolButton;
 class QWidget;
 
 namespace parts {
+// Room a window manager's frame and title bar take around a window's client area.
+constexpr int FrameAllowance = 16, TitleAllowance = 32;
+// Where a top-level window of the wanted size opens: no larger than the screen's working
+// area leaves room for (less the frame), centred on `centre`, and kept inside the area.
+QRect placeWindow(QSize wanted, const QRect& available, const QRect& centre);
 QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, Button& control);
 QPushButton* pushButton(QWidget* parent, Button& control);
 QLabel* label(QWidget* parent, Label& control);

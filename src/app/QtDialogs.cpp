@@ -5,10 +5,37 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QStyle>
 #include <QMessageBox>
-#include <QRegularExpression>
+#include <QSpacerItem>
 #include <QStorageInfo>
+
+int QtDialogs::widthForTitle(const QString& title, const QFont& font) {
+    // The title in a bold face of the dialog's font, beside the window manager's icon
+    // and its close, minimise and maximise buttons.
+    QFont bold = font;
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + TitleBarAllowance;
+}
+
+namespace {
+// A dialog sizes itself by its content alone; a spacer across its layout keeps it wide
+// enough to show its title. Added last: setting up a message box rebuilds its layout.
+void keepTitleInSight(QDialog& dlg) {
+    auto* spacer = new QSpacerItem(QtDialogs::widthForTitle(dlg.windowTitle(), dlg.font()), 0,
+                                   QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (auto* box = qobject_cast<QBoxLayout*>(dlg.layout()))
+        box->addItem(spacer);
+    else
+        delete spacer;
+}
+}
 
 MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
     QMessageBox box(owner_);
@@ -25,50 +52,55 @@ MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(r.defaultButton == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
+        keepTitleInSight(box);
         return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    keepTitleInSight(box);
     box.exec();
     return MsgAnswer::Ok;
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& proposed) {
-    bool ok = false;
-    const QString t = QInputDialog::getText(owner_, title.isEmpty() ? MainForm::programName() : title,
-                                            prompt, QLineEdit::Normal, proposed, &ok);
-    return ok ? t : QString();
+    QInputDialog dlg(owner_);
+    dlg.setWindowTitle(title.isEmpty() ? MainForm::programName() : title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(proposed);
+    // The prompt makes its layout only when shown: its label holds the width instead.
+    if (auto* label = dlg.findChild<QLabel*>()) {
+        const int margins = dlg.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                            dlg.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+        label->setMinimumWidth(widthForTitle(dlg.windowTitle(), dlg.font()) - margins);
+    }
+    if (dlg.exec() != QDialog::Accepted) return QString();
+    return dlg.textValue();
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
 
-QStringList QtDialogs::nameFilters(const QString& filter) {
-    QStringList out;
-    for (const auto& [desc, patterns] : filefilter::parse(filter)) {
-        // Linux file names are case-sensitive; list *.mp3 and *.MP3 alike.
-        QStringList pats;
-        for (const QString& p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            QString any;
-            for (QChar ch : p.trimmed())
-                any += ch.isLetter() ? QStringLiteral("[%1%2]").arg(ch.toLower()).arg(ch.toUpper()) : QString(ch);
-            pats << any;
-        }
-        out << QStringLiteral("%1 (%2)").arg(QString(desc).remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)$"))), pats.join(QLatin1Char(' ')));
-    }
-    return out;
-}
+QStringList QtDialogs::nameFilters(const QString& filter) { return filefilter::dialogFilters(filter); }
 
-std::optional<QString> QtDialogs::fileDialog(const FileDialogRequest& r) {
-    QFileDialog dlg(owner_, r.title, r.initialDir);
+void QtDialogs::configure(QFileDialog& dlg, const FileDialogRequest& r) {
+    if (!r.title.isEmpty()) dlg.setWindowTitle(r.title);  // else Qt's "Open" or "Save As"
+    if (!r.initialDir.isEmpty()) dlg.setDirectory(r.initialDir);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The program's own dialog: it shows the filters as written ("MP3 files (*.mp3)") and
+    // matches their patterns in any letter case, which the desktop's dialogs do not all do.
+    QFileDialog::Options opts = QFileDialog::DontUseNativeDialog;
+    if (!r.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
+    dlg.setOptions(opts);
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
     const QStringList filters = nameFilters(r.filter);
     dlg.setNameFilters(filters);
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
     if (!r.defaultExt.isEmpty()) dlg.setDefaultSuffix(r.defaultExt);
     if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
-    QFileDialog::Options opts;
-    if (!r.overwritePrompt) opts |= QFileDialog::DontConfirmOverwrite;
-    dlg.setOptions(opts);
+}
+
+std::optional<QString> QtDialogs::fileDialog(const FileDialogRequest& r) {
+    QFileDialog dlg(owner_);
+    configure(dlg, r);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first();
 }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+class QFileDialog;
+
 // The dialogs as Qt widgets.
 class QtDialogs : public Dialogs {
 public:
@@ -26,6 +28,11 @@ public:
 
     // Qt's name filters for a filter text "Desc|*.a|Desc2|*.b".
     static QStringList nameFilters(const QString& filter);
+    // A file dialog set up for a request.
+    static void configure(QFileDialog& dlg, const FileDialogRequest& r);
+    // The least width of a dialog that shows its whole title.
+    static int widthForTitle(const QString& title, const QFont& font);
+    static constexpr int TitleBarAllowance = 160;
 
 private:
     QWidget* form(const QString& name);

@@ -2,6 +2,7 @@
 #include "model/Cp1252.h"
 
 #include <QList>
+#include <QStringDecoder>
 
 namespace cardfile {
 
@@ -65,7 +66,10 @@ QByteArray encodeText(const QString& text, bool* asUtf8) {
 QString decodeText(const QByteArray& bytes, bool* asUtf8) {
     const bool utf8 = hasHighByte(bytes) && isValidUtf8(bytes);
     if (asUtf8) *asUtf8 = utf8;
-    return utf8 ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
+    if (!utf8) return cp1252::decode(bytes);
+    // A leading U+FEFF is part of the text: the decoder must not take it for a byte-order mark.
+    QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8Decoder.decode(bytes);
 }
 
 QByteArray encodeTag(const QString& tag) {

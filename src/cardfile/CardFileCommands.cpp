@@ -11,7 +11,11 @@
 #include "platform/Dialogs.h"
 #include "triggers/TriggerPage.h"
 
-#include <QFile>
+#include "content/SpeechContent.h"
+#include "platform/FileSystem.h"
+
+#include <QSet>
+#include <utility>
 
 using namespace records;
 
@@ -45,9 +49,17 @@ std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
 void CardFileCommands::mnuFileNew_Click() {
     if (c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
         return;
-    c.p.clear();
+    clearProject();
     c.startUp->Form_Load();
     c.mp3->refreshCardTotals();
+}
+
+void CardFileCommands::clearProject() {
+    c.p.clear();
+    c.speech->clearShownFile();
+    c.music->clearShownTrack();
+    // Rebuilt from the languages when the Setup page is entered.
+    c.p.lstDefaultLangs.clear();
 }
 
 void CardFileCommands::mnuFileExit_Click() {
@@ -69,15 +81,16 @@ CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
     QString why;
     if (!cardfile::encodeRecords(cardfile::recordSequence(c), bytes, &why))
         return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, why)};
-    if (!cardfile::writeFileAtomically(path, bytes, &why))
-        return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, why)};
+    if (const FsStatus s = c.fs().writeFileAtomic(path, bytes); !s)
+        return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
     c.p.changed = false;
     return {};
 }
 
-void CardFileCommands::saveWithMessage(const QString& path) {
+bool CardFileCommands::saveWithMessage(const QString& path) {
     const Result r = savePath(path);
     if (!r.ok) c.dialogs().message(r.error, MsgIcon::Exclamation);
+    return r.ok;
 }
 
 void CardFileCommands::mnuFileSaveAs_Click() {
@@ -92,11 +105,12 @@ void CardFileCommands::mnuFileSaveAs_Click() {
     r.hideReadOnly = true;
     const auto path = dlgCrdFile(r);
     if (!path) return;
-    saveWithMessage(*path);
+    if (saveWithMessage(*path)) saveNeedsDialog_ = false;
 }
 
 void CardFileCommands::mnuFileSave_Click() {
-    if (fileName_.isEmpty()) {
+    // A file that was not read whole is never replaced without the dialog's question.
+    if (fileName_.isEmpty() || saveNeedsDialog_) {
         mnuFileSaveAs_Click();
         return;
     }
@@ -118,46 +132,69 @@ void CardFileCommands::mnuFileOpen_Click() {
     r.overwritePrompt = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;
+    const QString before = fileName_;
     const auto path = dlgCrdFile(r);
     if (!path) return;
     const Result res = openPath(*path);
-    if (!res.ok) c.dialogs().message(res.error, MsgIcon::Exclamation);
-    else if (res.damaged)
-        c.dialogs().message(res.error + QStringLiteral("  Saving it now would store only the part that was read."),
+    if (!res.ok) {
+        // Nothing was loaded: Save keeps the name of the project that is still there.
+        fileName_ = before;
+        c.dialogs().message(res.error, MsgIcon::Exclamation);
+    } else if (res.damaged) {
+        c.dialogs().message(res.error + QStringLiteral("  Save will ask for a file name, so that this file is not "
+                                                       "replaced by the part that was read."),
                             MsgIcon::Exclamation);
+    }
 }
 
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {false, false, QStringLiteral("The card file %1 could not be opened: %2.").arg(path, file.errorString())};
-    if (file.isSequential())
-        return {false, false, QStringLiteral("The card file %1 could not be opened: it is not a regular file.").arg(path)};
+    QByteArray bytes;
+    if (const FsStatus s = c.fs().readFile(path, bytes, kMaxCardFileBytes); !s)
+        return {false, false, QStringLiteral("The card file %1 could not be opened: %2.").arg(path, s.error)};
+    // The project is cleared only once the file shows itself a card file.
+    CardFileReader reader(bytes);
+    CardRecord first;
+    if (reader.next(first) != CardFileReader::Status::Record)
+        return {false, false, QStringLiteral("The file %1 is not a ZEV-300 card file.  Nothing was loaded.").arg(path)};
 
-    Result result;
-    c.p.clear();
+    // The lists added while reading would each show a track and recount every file.
+    c.mp3->beginBatch();
+    clearProject();
+    const Result result = loadRecords(path, reader, first);
+    postLoadCheck();
+    finishOpen();
+    saveNeedsDialog_ = result.damaged;
+    return result;
+}
+
+CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first) {
     musicSeen_ = false;
     lastMusicGroup_ = CardValue();
     runTrackNames_.clear();
     listRuns_.clear();
-    CardFileReader reader(file, file.size());
+    Result result;
+    c.p.ioRecord = first;
     for (;;) {
-        const CardFileReader::Status s = reader.next(c.p.ioRecord);
-        if (s == CardFileReader::Status::End) break;
         QString why;
-        if (s == CardFileReader::Status::Damaged) why = reader.problem();
-        else if (dispatchRecord(c.p.ioRecord, &why)) continue;
+        if (dispatchRecord(c.p.ioRecord, &why)) {
+            const CardFileReader::Status s = reader.next(c.p.ioRecord);
+            if (s == CardFileReader::Status::Record) continue;
+            if (s == CardFileReader::Status::End) break;
+            why = reader.problem();
+        }
         result.damaged = true;
         result.error = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
                            .arg(path, why, QString::number(reader.recordOffset()));
         break;
     }
-    postLoadCheck();
-    file.close();
-    c.mp3->refreshCardTotals();
-    c.triggers->refreshJogMode();
-    if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
     return result;
+}
+
+void CardFileCommands::finishOpen() {
+    c.mp3->endBatch();  // the track shown and the totals, once
+    c.triggers->refreshJogMode();
+    if (c.f.frontFrame == 4) c.startUp->rebuildDefaultLangs();
+    if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
 }
 
 bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
@@ -248,38 +285,44 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
 
 void CardFileCommands::postLoadCheck() {
     Project& p = c.p;
-    auto anyItem = [&](auto pred) {
-        for (const CardRecord& m : p.mediaItems)
-            if (pred(m)) return true;
-        return false;
-    };
+    // Only speech and music items are targets: the filler slot 0 and the slots of removed
+    // items are not, whatever their name and group.
+    using Pair = std::pair<QString, QString>;
+    QSet<QString> speechTitles, itemNames, musicLists;
+    QSet<Pair> tracks, itemPairs;
+    for (const CardRecord& m : p.mediaItems) {
+        if (!isItem(m)) continue;
+        const QString name = m.name.toText(), group = m.group.toText();
+        itemNames.insert(name);
+        itemPairs.insert({name, group});
+        if (isSpeech(m)) {
+            speechTitles.insert(name);
+        } else {
+            tracks.insert({name, group});
+            musicLists.insert(group);
+        }
+    }
     // Assignments to the pseudo-entries of the trigger page have no item of their own.
     auto pseudoValid = [&](const CardRecord& r) {
         if (r.group == kContinuousMix) return true;
-        if (r.name == kPlayFullList)
-            return anyItem([&](const CardRecord& m) { return m.kind == kMusic && m.group == r.group; });
-        return false;
+        return r.name == kPlayFullList && musicLists.contains(r.group.toText());
     };
     auto nameAndGroup = [&](const CardRecord& r) {
-        return pseudoValid(r) || anyItem([&](const CardRecord& m) { return m.name == r.name && m.group == r.group; });
+        return pseudoValid(r) || itemPairs.contains({r.name.toText(), r.group.toText()});
     };
-    auto nameOnly = [&](const CardRecord& r) {
-        return anyItem([&](const CardRecord& m) { return m.name == r.name; });
-    };
+    auto nameOnly = [&](const CardRecord& r) { return itemNames.contains(r.name.toText()); };
 
     // 1. Triggers.
     for (CardRecord& t : p.triggers) {
         bool valid = false;
-        if (t.value == kSpeech)
-            valid = anyItem([&](const CardRecord& m) { return m.kind == kSpeech && m.name == t.name; });
-        else if (t.value == kMusic)
-            valid = pseudoValid(t) || anyItem([&](const CardRecord& m) {
-                        return m.kind == kMusic && m.name == t.name && m.group == t.group;
-                    });
+        if (t.value == kSpeech) valid = speechTitles.contains(t.name.toText());
+        else if (t.value == kMusic) valid = pseudoValid(t) || tracks.contains({t.name.toText(), t.group.toText()});
         if (!valid) t.value = CardValue(kEmpty);
     }
-    // 2. GPS triggers.
+    // 2. GPS triggers. The filler slot, whose kind is empty after a Clear, is no trigger
+    // and stays as it is (the next save writes it as one more filler record).
     for (CardRecord& g : p.gpsTriggers) {
+        if (g.kind.toText().isEmpty()) continue;
         const bool valid = g.group == kSpeechGroup ? nameOnly(g) : nameAndGroup(g);
         if (!valid) g.kind = CardValue(kEmpty);
     }

@@ -2,8 +2,10 @@
 #include "model/CardRecord.h"
 #include <QHash>
 #include <QString>
+#include <cstdint>
 #include <optional>
 class Core;
+class CardFileReader;
 struct FileDialogRequest;
 
 // New, Open, Save, Save As, Exit, and closing the main window.
@@ -17,11 +19,22 @@ public:
         QString error;         // what went wrong, for a person
     };
     // Open without the dialog and without questions: clear, read, post-load check, refresh.
-    // A file that cannot be opened at all leaves the project as it was.
+    // A file that cannot be opened, or whose first record cannot be read (it is no card
+    // file), loads nothing and leaves the project as it was (ok false).
     Result openPath(const QString& path);
     // Write the project to path (what Save As does after its dialog); sets changed := false.
     // On failure nothing is written and the file that was there stays whole.
     Result savePath(const QString& path);
+    // The largest card file Open reads.
+    static constexpr int64_t kMaxCardFileBytes = 256LL * 1024 * 1024;
+
+    // Clear the project (New, Open, import) and what the pages show of it: file boxes,
+    // size and tag labels, the default-language list. changed stays as it was.
+    void clearProject();
+    // Save asks for a name (Save As) until a Save As or an Open that read a whole file:
+    // the name known to Save belongs to a file that was not read whole.
+    void requireSaveAs() { saveNeedsDialog_ = true; }
+    bool saveNeedsDialog() const { return saveNeedsDialog_; }
 
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
@@ -46,9 +59,12 @@ public:
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
 
 private:
-    void saveWithMessage(const QString& path);
+    bool saveWithMessage(const QString& path);
+    Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
+    void finishOpen();
     Core& c;
     QString fileName_;
+    bool saveNeedsDialog_ = false;
     bool musicSeen_ = false;  // a "music" record was read from this file already
     CardValue lastMusicGroup_;
     QHash<QString, int> runTrackNames_;  // track names of the current run of music records

@@ -3,7 +3,7 @@
 #include "cardfile/CardFileCodec.h"
 #include "model/Core.h"
 
-#include <QSaveFile>
+#include <QHash>
 
 using namespace records;
 
@@ -68,10 +68,12 @@ std::vector<CardRecord> recordSequence(Core& c) {
     for (const CardRecord& r : p.mediaItems)
         if (r.kind == kSpeech) out.push_back(r);
 
-    // 7. Music items, list by list in the order of lstMuList.
+    // 7. Music items, list by list in the order of lstMuList, each list's in table order.
+    QHash<QString, std::vector<size_t>> byList;
+    for (size_t i = 0; i < p.mediaItems.size(); ++i)
+        if (isMusic(p.mediaItems[i])) byList[p.mediaItems[i].group.toText()].push_back(i);
     for (const QString& list : p.lstMuList.rows())
-        for (const CardRecord& r : p.mediaItems)
-            if (r.kind == kMusic && r.group == list) out.push_back(r);
+        for (size_t i : byList.value(list)) out.push_back(p.mediaItems[i]);
 
     // 8. The seven triggers.
     for (const CardRecord& t : p.triggers) {
@@ -97,24 +99,6 @@ bool encodeRecords(const std::vector<CardRecord>& records, QByteArray& out, QStr
             out.clear();
             return false;
         }
-    }
-    return true;
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
     }
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Composes the card file of the project and writes it without destroying the old file.
+// Composes the card file of the project: its records and their bytes.
 #include "model/CardRecord.h"
 #include <QByteArray>
 #include <QString>
@@ -16,9 +16,5 @@ std::vector<CardRecord> recordSequence(Core& c);
 
 // The bytes of the records. False, with a message, when a text cannot be stored.
 bool encodeRecords(const std::vector<CardRecord>& records, QByteArray& out, QString* error);
-
-// Writes bytes to a temporary file beside path and renames it over path. On failure the
-// old file is untouched and error holds the system's reason.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
 
 }

@@ -47,4 +47,9 @@ constexpr int ImageTooLarge = 527;        // the image would pass 32,766 bytes
 constexpr int CountTooLarge = 528;        // more than 255 music lists or GPS triggers
 constexpr int MissingTrackList = 529;     // a music list without its list of tracks
 constexpr int FileFailure = 530;          // tmp.bin, tmp.hex or the work folder failed
+// A trigger, the power-up or a GPS trigger that would point outside the image's tables:
+constexpr int PlayedTitleMissing = 531;   // a speech title that is not in the speech title list
+constexpr int PlayedListMissing = 532;    // a music list that is not in the list of music lists
+constexpr int PlayedTrackMissing = 533;   // a track that is not in its music list's track block
+constexpr int GpsPositionOutOfRange = 534; // a GPS latitude above 90 or longitude above 180 degrees
 }

@@ -3,6 +3,7 @@
 // reads, writes it as "tmp.bin" and its Intel HEX form "tmp.hex" in the work folder.
 // Every failure is a CardCreationError; the project's errorStage holds the step in progress.
 #include "cardimage/CardCreationError.h"
+#include "cardimage/ImageLayout.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -11,14 +12,16 @@
 class Core;
 struct CardRecord;
 
+class ImageWriter;
+
 class CardImageBuilder {
 public:
     explicit CardImageBuilder(Core& core);
 
-    static constexpr int HeaderSize = 144;
-    static constexpr int MaxImageSize = 32766;
-    static constexpr int MaxLanguages = 16;
-    static constexpr int MaxFiles = 4095;
+    static constexpr int HeaderSize = imagelayout::HeaderSize;
+    static constexpr int MaxImageSize = imagelayout::MaxImageSize;
+    static constexpr int MaxLanguages = imagelayout::MaxLanguages;
+    static constexpr int MaxFiles = imagelayout::MaxFiles;
     static constexpr const char* binName = "tmp.bin";
     static constexpr const char* hexName = "tmp.hex";
 
@@ -34,7 +37,8 @@ public:
     QByteArray layoutImage(uint16_t identifier);
 
     // The play reference of an assignment, as a signed 16-bit number. user names the
-    // assignment in an error's description ("Trigger 3").
+    // assignment in an error's description ("Trigger 3"). A name that is not in its list
+    // gives one past the last entry.
     int16_t panelspec(const QString& rectype, const QString& langlist = {}, const QString& title = {},
                       const QString& user = {});
     // The file reference of a speech or music item, from its tag and attributes.
@@ -44,10 +48,6 @@ public:
     // tests may fix it.
     std::function<uint16_t()> drawIdentifier;
 
-    // Makes sure the private work folder exists (created owner-only) and belongs to this
-    // user alone; raises a CardCreationError otherwise.
-    static void ensurePrivateFolder(const QString& folder);
-
     QString binPath() const;
     QString hexPath() const;
 
@@ -55,10 +55,25 @@ private:
     [[noreturn]] void fail(int number, const QString& description) const;
     void setStage(int stage);
     int musicListTrackBox(const QString& listName, bool forPanelspec);
+    // The play reference of an assignment that the image will hold: refused when it would
+    // point outside the tables the image holds.
+    uint16_t playedReference(const QString& rectype, const QString& list, const QString& title, const QString& who);
+    void checkReference(uint16_t ref, const QString& list, const QString& title, const QString& who);
+
+    // One function per stage of the layout.
+    void writeLanguageMask(ImageWriter& w);
+    void writeCardTitles(ImageWriter& w);
+    void writePowerUpAndFlags(ImageWriter& w);
+    void writeLanguageNames(ImageWriter& w);
+    void writeTitleAndListNames(ImageWriter& w);
+    void writeTrackTables(ImageWriter& w);
+    void writePlaceholderLanguage(ImageWriter& w);
+    void writeSpeechFileTables(ImageWriter& w);
+    void writeCountsAndDisplayTexts(ImageWriter& w);
+    void writeTriggers(ImageWriter& w);
+    void writeGpsTriggers(ImageWriter& w);
+    void writeGpsEntry(ImageWriter& w, const CardRecord& r);
+
+    void prepareWorkFolder();
     Core& c;
 };
-
-// Writes data to a new file (replacing one of that name), owner-only, then flushes it to
-// the medium and closes it. On failure nothing is left at path; returns the system's
-// description of the failure, or an empty text.
-QString writeNewPrivateFile(const QString& path, const QByteArray& data);

@@ -139,9 +139,9 @@ QString driveRefusal(Core& core, const CardCliOptions& o, const CardVolume& v) {
     return {};
 }
 
-void showProgress(Core& core, FILE* err) {
+Control::Subscription showProgress(Core& core, FILE* err) {
     Label& l = core.f.create.lblCopyProgress;
-    l.setListener([&l, err](ControlEvent e, int) {
+    return l.listen([&l, err](ControlEvent e, int) {
         if (e == ControlEvent::Caption) line(err, l.caption());
     });
 }
@@ -242,14 +242,13 @@ int runCardCreate(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE*
                       (refusal.isEmpty() ? QStringLiteral("the readiness checks do not pass.") : refusal));
         return 1;
     }
-    showProgress(core, err);
+    const Control::Subscription progress = showProgress(core, err);
     d.answers.push_back(MsgAnswer::Yes);
     if (o.settingsOnly) {
         core.p.changed = true;
         core.p.settingsOnly = true;
     }
     const bool created = core.creator->createCard();
-    core.f.create.lblCopyProgress.setListener({});
     printMessages(d, shown, out);
     return created ? 0 : 1;
 }

@@ -10,7 +10,6 @@
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
 
@@ -78,16 +77,13 @@ int cliShow(const QStringList& args) {
         errorLine(QStringLiteral("show needs one argument: FILE.crd3"));
         return 2;
     }
-    QFile file(args[0]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorLine(QStringLiteral("%1: %2").arg(args[0], file.errorString()));
+    PosixFileSystem fs;
+    QByteArray bytes;
+    if (const FsStatus s = fs.readFile(args[0], bytes, CardFileCommands::kMaxCardFileBytes); !s) {
+        errorLine(QStringLiteral("%1: %2").arg(args[0], s.error));
         return 1;
     }
-    if (file.isSequential()) {
-        errorLine(QStringLiteral("%1: not a regular file").arg(args[0]));
-        return 1;
-    }
-    CardFileReader reader(file, file.size());
+    CardFileReader reader(bytes);
     CardRecord r;
     int n = 0;
     for (;;) {

@@ -28,10 +28,14 @@ QString writeWhole(const QString& path, const QByteArray& data) {
     return QString();
 }
 
-QByteArray readWhole(const QString& path, QString* error) {
+// The largest settings file: an image of 32,766 bytes as Intel HEX (16 bytes a record of
+// 45 characters with its line end), with room to spare for a damaged one.
+constexpr qint64 kMaxSettingsFileBytes = 1 << 20;
+
+QByteArray readWhole(const QString& path, QString* error, qint64 limit = -1) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) { *error = in.errorString(); return {}; }
-    QByteArray data = in.readAll();
+    QByteArray data = limit < 0 ? in.readAll() : in.read(limit);
     if (in.error() != QFileDevice::NoError) *error = in.errorString();
     return data;
 }
@@ -112,9 +116,21 @@ int cliInspect(const QStringList& args) {
         return 2;
     }
     const QString path = args[0];
+    // Only a regular file of a settings file's size is read: a pipe or a device would
+    // block or never end.
+    PosixFileSystem fs;
+    const FsSize size = fs.fileSize(path);
+    if (!size.ok()) { errorLine(path + QStringLiteral(": ") + size.error); return 1; }
+    if (!fs.fileExists(path)) { errorLine(path + QStringLiteral(": not a regular file")); return 1; }
+    if (*size.bytes > kMaxSettingsFileBytes) {
+        errorLine(QStringLiteral("%1: %2 bytes is more than any settings file or image (at most %3 bytes)")
+                      .arg(path).arg(*size.bytes).arg(kMaxSettingsFileBytes));
+        return 1;
+    }
     QString err;
-    const QByteArray file = readWhole(path, &err);
+    const QByteArray file = readWhole(path, &err, kMaxSettingsFileBytes + 1);
     if (!err.isEmpty()) { errorLine(path + QStringLiteral(": ") + err); return 1; }
+    if (file.size() > kMaxSettingsFileBytes) { errorLine(path + QStringLiteral(": the file grew while it was read")); return 1; }
 
     QByteArray image = file;
     QString form = QStringLiteral("raw image");

@@ -8,3 +8,4 @@ int cliConvert(const QStringList& args);
 int cliShow(const QStringList& args);
 int cliImage(const QStringList& args);
 int cliInspect(const QStringList& args);
+int cliRun(const QStringList& args);

@@ -22,6 +22,10 @@ const char* kUsage =
     "                                   erase the card at DIR and write the project onto it\n"
     "  update-firmware --drive DIR --yes [--program-dir DIR]\n"
     "                                   replace only the firmware on the card at DIR\n"
+    "  run [--program-dir DIR] SCRIPT|-\n"
+    "                                   run an operator script (the window's actions by\n"
+    "                                   control name); exit 2 bad line, 3 unanswered\n"
+    "                                   question, 4 control out of reach\n"
     "  --help                           this text\n";
 }
 
@@ -41,6 +45,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("check")) return cliCheck(args);
     if (cmd == QLatin1String("create")) return cliCreate(args);
     if (cmd == QLatin1String("update-firmware")) return cliUpdateFirmware(args);
+    if (cmd == QLatin1String("run")) return cliRun(args);
     std::fprintf(stderr, "loadwise-cli: unknown command '%s' (see loadwise-cli --help)\n", qPrintable(cmd));
     return 2;
 }

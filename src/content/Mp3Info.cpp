@@ -10,16 +10,34 @@
 
 using namespace records;
 
-namespace {
-}
-
 Mp3Info::Mp3Info(Core& core) : c(core) {}
 
 QString Mp3Info::pickTag(const QString& first, const QString& second) {
     return first.trimmed().isEmpty() ? second : first;
 }
 
+void Mp3Info::beginBatch() { ++batchDepth_; }
+
+void Mp3Info::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (trackAsked_) {
+        trackAsked_ = false;
+        ++batchDepth_;  // its own recount is the one below
+        showMusicTrackNow();
+        --batchDepth_;
+    }
+    refreshCardTotals();
+}
+
 void Mp3Info::showMusicTrack() {
+    if (inBatch()) {
+        trackAsked_ = true;
+        return;
+    }
+    showMusicTrackNow();
+}
+
+void Mp3Info::showMusicTrackNow() {
     MusicControls& m = c.f.music;
     const QString track = c.music->shownTracks().selectedText();
     const QString list = c.p.lstMuList.selectedText();
@@ -62,6 +80,7 @@ QString Mp3Info::statusLine(int64_t totalBytes, int64_t tracks, const QString& f
 }
 
 void Mp3Info::refreshCardTotals() {
+    if (inBatch()) return;  // endBatch recounts
     Project& p = c.p;
     int64_t total = 0;
     int64_t count = 0;

@@ -13,11 +13,21 @@ public:
     // read them with toText().toLongLong().
     void refreshCardTotals();
 
+    // While a batch runs (Open, an import), showMusicTrack and refreshCardTotals only note
+    // that they were asked for: the intermediate states are never on screen. endBatch runs
+    // the last asked-for showMusicTrack once and recounts the totals once.
+    void beginBatch();
+    void endBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+
     // The status line for a total and a track count.
     static QString statusLine(int64_t totalBytes, int64_t tracks, const QString& firmwareVersion);
     // The first tag set's text, unless it is empty or only blanks; then the second's.
     static QString pickTag(const QString& first, const QString& second);
 
 private:
+    void showMusicTrackNow();
     Core& c;
+    int batchDepth_ = 0;
+    bool trackAsked_ = false;
 };

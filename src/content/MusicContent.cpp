@@ -70,7 +70,10 @@ void MusicContent::buttAddMuList_Click() {
     p.muListNames.emplace_back();
     ensureTrackLists();  // creates lstMuTrack(k + 1), hidden
     m.txtNewMuList.setText(QString());
+    // The selection finds the new list at slot k without searching every slot.
+    addedSlot_ = int(k);
     p.lstMuList.setListIndex(p.lstMuList.count() - 1);
+    addedSlot_ = -1;
 }
 
 void MusicContent::buttAddMuTrack_Click() {
@@ -99,8 +102,9 @@ void MusicContent::buttEditMuList_Click() {
     const CardValue renamed(name);
     for (CardRecord& r : p.mediaItems)
         if (isMusicItem(r) && r.group == old) r.group = renamed;
-    for (QString& n : p.muListNames)
-        if (n == old) n = name;
+    // The spare last slot keeps "" for the next list, whatever the old name was.
+    for (size_t i = 0; i + 1 < p.muListNames.size(); ++i)
+        if (p.muListNames[i] == old) p.muListNames[i] = name;
     for (CardRecord& t : p.triggers)
         if (t.value == kMusic && t.group == old) t.group = renamed;
     for (CardRecord& g : p.gpsTriggers)
@@ -108,6 +112,7 @@ void MusicContent::buttEditMuList_Click() {
     if (p.powerUp.kind == kMusic && p.powerUp.group == old) p.powerUp.group = renamed;
     p.lstMuList.removeItem(k);
     p.lstMuList.insertItem(k, name);
+    syncBrowse();  // no list is selected now
 }
 
 void MusicContent::buttEditMuTrack_Click() {
@@ -250,13 +255,39 @@ void MusicContent::lstMuList_Click() {
     m.buttEditMuList.setEnabled(true);
     p.lstMuTrack(p.curMuList).setVisible(false);
     const QString selected = p.lstMuList.selectedText();
-    for (size_t k = 0; k < p.muListNames.size(); ++k)
-        if (p.muListNames[k] == selected) p.curMuList = int16_t(k);
+    // The spare slot is no list: a list named "" must not take its track list, or the
+    // next list added would show this list's tracks as its own.
+    const int k = addedSlot_ >= 0 && size_t(addedSlot_) < p.muListNames.size() && p.muListNames[size_t(addedSlot_)] == selected
+                      ? addedSlot_ : slotOf(selected);
+    if (k >= 0) p.curMuList = int16_t(k);
     ListBox& tracks = p.lstMuTrack(p.curMuList);
     if (p.lstMuList.count() == 0) tracks.clear();
     tracks.setVisible(true);
-    m.buttAddMuFile.setEnabled(tracks.listIndex() >= 0);
+    syncBrowse();
     c.mp3->showMusicTrack();
+}
+
+int MusicContent::slotOf(const QString& name) const {
+    const auto& names = c.p.muListNames;
+    for (size_t k = names.size() - 1; k-- > 0;)
+        if (names[k] == name) return int(k);
+    return -1;
+}
+
+void MusicContent::syncBrowse() {
+    c.f.music.buttAddMuFile.setEnabled(c.p.lstMuList.listIndex() >= 0 && shownTracks().listIndex() >= 0);
+}
+
+void MusicContent::clearShownTrack() {
+    MusicControls& m = c.f.music;
+    const bool wasChanged = c.p.changed;
+    m.txtMuFile.setText(QString());
+    c.p.changed = wasChanged;
+    m.lblMuFileSize.setCaption(QStringLiteral("0 MB"));
+    m.lblMP3tagTitle.setCaption(QString());
+    m.lblMP3tagArtist.setCaption(QString());
+    m.lblMP3tagAlbum.setCaption(QString());
+    syncBrowse();
 }
 
 void MusicContent::lstMuTrack_Click() {
@@ -264,7 +295,7 @@ void MusicContent::lstMuTrack_Click() {
     if (c.p.lstMuList.listIndex() >= 0) {
         m.buttDelMuTrack.setEnabled(true);
         m.buttEditMuTrack.setEnabled(true);
-        m.buttAddMuFile.setEnabled(true);
+        syncBrowse();
         c.mp3->showMusicTrack();
     } else {
         m.buttAddMuFile.setEnabled(false);
@@ -283,6 +314,7 @@ void MusicContent::buttAddMuFile_Click() {
     if (tracks.listIndex() < 0 || c.p.lstMuList.listIndex() < 0) return;
     const std::optional<QString> chosen = mediafile::choose(c.dialogs());
     if (!chosen) return;
+    if (!mediafile::acceptMp3(c.dialogs(), c.pf.tags, *chosen)) return;
     mediafile::assign(c.p.mediaItems, !m.txtMuFile.text().isEmpty(), kMusic,
                       tracks.selectedText(), c.p.lstMuList.selectedText(), *chosen);
     c.mp3->showMusicTrack();
@@ -299,6 +331,7 @@ void MusicContent::txtNewMuList_Change() {
     m.buttEditMuList.setEnabled(false);
     m.buttDelMuList.setEnabled(false);
     c.p.lstMuList.setListIndex(-1);
+    syncBrowse();
 }
 
 void MusicContent::txtNewMuTrack_Change() {

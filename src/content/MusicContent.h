@@ -32,8 +32,18 @@ public:
     // or, with no row selected, the name kept for lstMuTrack(curMuList).
     QString shownListName();
 
+    // A cleared or reopened project shows no track of the one before: empty file box,
+    // "0 MB", empty tag labels, "Browse..." disabled. Leaves changed as it was.
+    void clearShownTrack();
+
 private:
     void ensureTrackLists();
+    // "Browse..." is usable only with a music list and one of its tracks selected.
+    void syncBrowse();
+    // The slot of muListNames that holds the music list named name, the spare last slot
+    // left out; the last match wins. -1 when none does.
+    int slotOf(const QString& name) const;
     void moveTrack(int step);
     Core& c;
+    int addedSlot_ = -1;  // the slot of the list just added, which its selection shows
 };

@@ -82,6 +82,7 @@ void SpeechContent::buttEditLang_Click() {
         if (isSpeechItem(r) && r.group == old) r.group = CardValue(name);
     langs.removeItem(k);
     langs.insertItem(k, name);
+    syncBrowse();  // no language is selected now
 }
 
 void SpeechContent::buttEditSpTitle_Click() {
@@ -104,6 +105,7 @@ void SpeechContent::buttEditSpTitle_Click() {
     if (c.p.powerUp.kind == kSpeech && c.p.powerUp.name == old) c.p.powerUp.name = renamed;
     titles.removeItem(k);
     titles.insertItem(k, name);
+    syncBrowse();  // no title is selected now
 }
 
 // ---- Removing ----
@@ -227,6 +229,7 @@ void SpeechContent::txtNewSpTitle_Change() {
     s.buttEditSpTitle.setEnabled(false);
     s.buttDelSpTitle.setEnabled(false);
     c.p.lstSpTitles.setListIndex(-1);
+    syncBrowse();
 }
 
 bool SpeechContent::keyAllowed(TextBox& box, int limit, int code) {
@@ -251,6 +254,7 @@ void SpeechContent::buttAddSpFile_Click() {
     if (c.p.lstSpTitles.listIndex() < 0 || c.p.lstLangs.listIndex() < 0) return;
     const std::optional<QString> chosen = mediafile::choose(c.dialogs());
     if (!chosen) return;
+    if (!mediafile::acceptMp3(c.dialogs(), c.pf.tags, *chosen)) return;
     mediafile::assign(c.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
                       c.p.lstSpTitles.selectedText(), c.p.lstLangs.selectedText(), *chosen);
     showSpeechFile();
@@ -278,3 +282,16 @@ void SpeechContent::showSpeechFile() {
 }
 
 void SpeechContent::txtSpeechFile_Change() { c.p.changed = true; }
+
+void SpeechContent::syncBrowse() {
+    c.f.speech.buttAddSpFile.setEnabled(c.p.lstSpTitles.listIndex() >= 0 && c.p.lstLangs.listIndex() >= 0);
+}
+
+void SpeechContent::clearShownFile() {
+    SpeechControls& s = c.f.speech;
+    const bool wasChanged = c.p.changed;
+    s.txtSpeechFile.setText(QString());
+    c.p.changed = wasChanged;
+    s.lblSpFilesize.setCaption(QStringLiteral("0 MB"));
+    syncBrowse();
+}

@@ -33,7 +33,13 @@ public:
     void showSpeechFile();
     void txtSpeechFile_Change();
 
+    // A cleared or reopened project shows no file of the one before: empty file box,
+    // "0 MB", "Browse..." disabled. Leaves changed as it was.
+    void clearShownFile();
+
 private:
+    // "Browse..." is usable only with a title and a language selected.
+    void syncBrowse();
     void moveRow(ListBox& list, int step);
     bool keyAllowed(TextBox& box, int limit, int code);
     Core& c;

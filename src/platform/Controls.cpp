@@ -1,5 +1,104 @@
 #include "platform/Controls.h"
 
+#include <mutex>
+#include <set>
+
+namespace {
+// The controls alive, ordered by address.
+struct LiveControls {
+    std::mutex lock;
+    std::set<const Control*> all;
+};
+LiveControls& live() {
+    static LiveControls l;
+    return l;
+}
+}
+
+Control::Control(QString name) : name_(std::move(name)) {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.all.insert(this);
+}
+
+Control::~Control() {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    l.all.erase(this);
+}
+
+std::vector<Control*> Control::within(const void* begin, const void* end) {
+    auto& l = live();
+    std::lock_guard<std::mutex> g(l.lock);
+    std::vector<Control*> found;
+    const auto* b = static_cast<const Control*>(begin);
+    for (auto it = l.all.lower_bound(b); it != l.all.end(); ++it) {
+        if (static_cast<const void*>(*it) >= end) break;
+        found.push_back(const_cast<Control*>(*it));
+    }
+    return found;
+}
+
+// Each listener sits in its own cell, so that a notification in progress survives a
+// listener that removes itself, another one, or adds one.
+struct Control::Subscription::Registry {
+    struct Cell { int id; Listener fn; bool live = true; };
+    std::vector<std::shared_ptr<Cell>> cells;
+    int nextId = 1;
+};
+
+Control::Subscription::Subscription(Subscription&& o) noexcept
+    : registry_(std::move(o.registry_)), id_(o.id_) { o.id_ = 0; o.registry_.reset(); }
+
+Control::Subscription& Control::Subscription::operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+        reset();
+        registry_ = std::move(o.registry_);
+        id_ = o.id_;
+        o.id_ = 0;
+        o.registry_.reset();
+    }
+    return *this;
+}
+
+void Control::Subscription::reset() {
+    if (auto r = registry_.lock()) {
+        auto& cells = r->cells;
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            if ((*it)->id == id_) { (*it)->live = false; cells.erase(it); break; }
+    }
+    registry_.reset();
+    id_ = 0;
+}
+
+bool Control::Subscription::active() const { return id_ != 0 && !registry_.expired(); }
+
+Control::Subscription Control::listen(Listener l) {
+    if (!listeners_) listeners_ = std::make_shared<Subscription::Registry>();
+    Subscription s;
+    s.id_ = listeners_->nextId++;
+    s.registry_ = listeners_;
+    listeners_->cells.push_back(std::make_shared<Subscription::Registry::Cell>(
+        Subscription::Registry::Cell{s.id_, std::move(l)}));
+    return s;
+}
+
+int Control::listenerCount() const { return listeners_ ? int(listeners_->cells.size()) : 0; }
+
+void Control::notify(ControlEvent e, int row) {
+    if (!listeners_ || listeners_->cells.empty()) return;
+    // The registry stays alive even if a listener destroys this control.
+    const auto keep = listeners_;
+    if (keep->cells.size() == 1) {
+        const auto cell = keep->cells.front();
+        cell->fn(e, row);
+        return;
+    }
+    const auto cells = keep->cells;
+    for (const auto& cell : cells)
+        if (cell->live) cell->fn(e, row);
+}
+
 void Control::setEnabled(bool e) { if (enabled_ != e) { enabled_ = e; notify(ControlEvent::Enabled); } }
 void Control::setVisible(bool v) { if (visible_ != v) { visible_ = v; notify(ControlEvent::Visible); } }
 void Control::setCaption(const QString& c) { if (caption_ != c) { caption_ = c; notify(ControlEvent::Caption); } }

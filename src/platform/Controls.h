@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 enum class ControlEvent {
@@ -15,10 +16,15 @@ enum class ControlEvent {
 
 class Control {
 public:
-    explicit Control(QString name = {}) : name_(std::move(name)) {}
+    explicit Control(QString name = {});
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
-    virtual ~Control() = default;
+    virtual ~Control();
+
+    // Every control alive whose object lies in [begin, end), in address order (for the
+    // members of one form: their declaration order). Lets a form's controls be found by
+    // name without listing them anywhere.
+    static std::vector<Control*> within(const void* begin, const void* end);
 
     const QString& name() const { return name_; }
     void setName(const QString& n) { name_ = n; }
@@ -32,12 +38,33 @@ public:
     const QString& toolTip() const { return toolTip_; }
     void setToolTip(const QString& t);
 
-    // The one view bound to this control (the window); row is -1 unless a row event.
+    // The views that show this control; row is -1 unless a row event. Several may listen
+    // at once (two widgets over one control both follow it); each keeps its Subscription
+    // and stops listening when that is destroyed or reset. A subscription that outlives
+    // its control does nothing.
     using Listener = std::function<void(ControlEvent, int row)>;
-    void setListener(Listener l) { listener_ = std::move(l); }
+    class Subscription {
+    public:
+        Subscription() = default;
+        Subscription(Subscription&& o) noexcept;
+        Subscription& operator=(Subscription&& o) noexcept;
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+        ~Subscription() { reset(); }
+        void reset();
+        bool active() const;
+
+    private:
+        friend class Control;
+        struct Registry;
+        std::weak_ptr<Registry> registry_;
+        int id_ = 0;
+    };
+    [[nodiscard]] Subscription listen(Listener l);
+    int listenerCount() const;
 
 protected:
-    void notify(ControlEvent e, int row = -1) { if (listener_) listener_(e, row); }
+    void notify(ControlEvent e, int row = -1);
 
 private:
     QString name_;
@@ -45,10 +72,16 @@ private:
     bool visible_ = true;
     QString caption_;
     QString toolTip_;
-    Listener listener_;
+    std::shared_ptr<Subscription::Registry> listeners_;  // made by the first listen
 };
 
-using Label = Control;
+// A label. A caption label with a click behaviour of its own sets onClick.
+class Label : public Control {
+public:
+    using Control::Control;
+    void click() { if (onClick) onClick(); }
+    std::function<void()> onClick;
+};
 using Frame = Control;
 
 // A text box. setText runs onChange when the text differs.

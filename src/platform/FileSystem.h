@@ -2,6 +2,7 @@
 // Files and drives. Every failure carries the system's own description
 // (for example "No such file or directory").
 #include "platform/CardVolume.h"
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -81,6 +82,24 @@ public:
     // Unmounts the volume at mountPoint and powers its drive off through the desktop's
     // disk service; NoService when that service does not run.
     virtual EjectResult ejectVolume(const QString& mountPoint) = 0;
+
+    // ---- Whole files: the card file's reading and writing ----
+    // The bytes of a regular file (a pipe, a device or a folder is refused at once, without
+    // waiting for data). A file longer than maxBytes is refused with EFBIG.
+    virtual FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) = 0;
+    // Writes bytes to a private temporary file beside path, flushes it to the medium and
+    // renames it over path. On failure the old file is untouched and no temporary stays.
+    virtual FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) = 0;
+
+    // --- The private work folder of the card image build ---
+    // Makes the folder (and every missing folder on the way) owner-only; a folder that
+    // exists must belong to this user and is made owner-only. A link, a file or a folder of
+    // another user in its place fails (code EEXIST for those that are not this user's
+    // folder).
+    virtual FsStatus makePrivateFolder(const QString& path) = 0;
+    // Writes data to a new owner-only file (replacing one of that name, never following a
+    // link), flushes it to the medium and closes it. On failure nothing is left at path.
+    virtual FsStatus writePrivateFile(const QString& path, const QByteArray& data) = 0;
 };
 
 // The real file system, through POSIX calls.
@@ -107,9 +126,20 @@ public:
     std::vector<VolumeChoice> listVolumes(const QStringList& keepOff) override;
     EjectResult ejectVolume(const QString& mountPoint) override;
     static constexpr int64_t CardChunkBytes = 1 << 20;
+
+    // ---- Whole files: the card file's reading and writing ----
+    FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override;
+    FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) override;
+
+    // --- The private work folder of the card image build ---
+    FsStatus makePrivateFolder(const QString& path) override;
+    FsStatus writePrivateFile(const QString& path, const QByteArray& data) override;
 };
 
 // Joins a folder and a name with one separator.
 QString joinPath(const QString& folder, const QString& name);
 // The system's description of errno value e.
 QString systemError(int e);
+// The description of a path that names something other than a regular file, in the
+// system's style ("Is a named pipe, not a file"); st_mode is the mode stat gives.
+QString notRegularFileError(unsigned st_mode);

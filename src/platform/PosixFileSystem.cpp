@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -40,7 +43,8 @@ FsSize PosixFileSystem::fileSize(const QString& path) {
     struct stat st;
     if (path.isEmpty()) { r.error = systemError(ENOENT); return r; }
     if (::stat(native(path).constData(), &st) != 0) { r.error = systemError(errno); return r; }
-    if (S_ISDIR(st.st_mode)) { r.error = systemError(EISDIR); return r; }
+    // Only a regular file has a size worth counting; a pipe or a device has none.
+    if (!S_ISREG(st.st_mode)) { r.error = notRegularFileError(st.st_mode); return r; }
     // The size is only worth reporting when the file can be read.
     if (::access(native(path).constData(), R_OK) != 0) { r.error = systemError(errno); return r; }
     r.bytes = int64_t(st.st_size);
@@ -146,4 +150,156 @@ std::optional<QString> PosixFileSystem::readFirstLine(const QString& path, QStri
     QByteArray line = f.readLine(4096);
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     return QString::fromLatin1(line);
+}
+
+// ---- Whole files: the card file's reading and writing ----
+
+QString notRegularFileError(unsigned mode) {
+    if (S_ISDIR(mode)) return systemError(EISDIR);
+    if (S_ISFIFO(mode)) return QStringLiteral("Is a named pipe, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("Is a device, not a file");
+    if (S_ISSOCK(mode)) return QStringLiteral("Is a socket, not a file");
+    return QStringLiteral("Is not a regular file");
+}
+
+FsStatus PosixFileSystem::readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) {
+    bytes.clear();
+    const QByteArray name = native(path);
+    struct stat st;
+    // Looked at before it is opened: opening a device may already act on it.
+    if (::stat(name.constData(), &st) != 0) return fromErrno();
+    if (!S_ISREG(st.st_mode)) return FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+    // Not blocking: the name may have been replaced by a pipe since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return fromErrno();
+    FsStatus status;
+    if (::fstat(fd, &st) != 0) status = fromErrno();
+    else if (!S_ISREG(st.st_mode)) status = FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+    else if (st.st_size > maxBytes || st.st_size > int64_t(std::numeric_limits<int>::max()) - 1)
+        status = FsStatus::fromErrno(EFBIG);
+    if (status.ok) {
+        // Reads to the end even when the file grew since fstat, up to the limit.
+        QByteArray buf(qsizetype(st.st_size), Qt::Uninitialized);
+        qsizetype got = 0;
+        for (;;) {
+            if (got == buf.size()) {
+                if (buf.size() >= maxBytes) {
+                    char probe;
+                    const ssize_t more = ::read(fd, &probe, 1);
+                    if (more > 0) status = FsStatus::fromErrno(EFBIG);
+                    else if (more < 0 && errno != EINTR) status = fromErrno();
+                    break;
+                }
+                buf.resize(std::min<qsizetype>(qsizetype(maxBytes), buf.size() + 65536));
+            }
+            const ssize_t n = ::read(fd, buf.data() + got, size_t(buf.size() - got));
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                status = fromErrno();
+                break;
+            }
+            got += n;
+        }
+        buf.truncate(got);
+        if (status.ok) bytes = std::move(buf);
+    }
+    ::close(fd);
+    return status;
+}
+
+FsStatus PosixFileSystem::writeFileAtomic(const QString& path, const QByteArray& bytes) {
+    // A link is followed: the file it names is replaced, the link stays.
+    QString target = path;
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        if (!resolved.isEmpty()) target = resolved;
+    }
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    QByteArray temp = native(joinPath(folder, QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return fromErrno();
+    FsStatus status;
+    // The new file keeps the old one's permissions; a new one gets the usual ones.
+    mode_t mode = 0;
+    if (::stat(native(target).constData(), &st) == 0) mode = st.st_mode & 07777;
+    else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd, mode) != 0) status = fromErrno();
+    qsizetype done = 0;
+    while (status.ok && done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            status = fromErrno();
+        } else {
+            done += w;
+        }
+    }
+    if (status.ok && ::fsync(fd) != 0) status = fromErrno();
+    if (::close(fd) != 0 && status.ok) status = fromErrno();
+    if (status.ok && ::rename(temp.constData(), native(target).constData()) != 0) status = fromErrno();
+    if (!status.ok) {
+        ::unlink(temp.constData());
+        return status;
+    }
+    // The rename itself reaches the medium with the folder.
+    const int dir = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return status;
+}
+
+// --- The private work folder of the card image build ---
+
+FsStatus PosixFileSystem::makePrivateFolder(const QString& path) {
+    if (path.isEmpty()) return FsStatus::fromErrno(ENOENT);
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) != 0) {
+        if (errno != ENOENT) return fromErrno();
+        const QStringList parts = path.split(QLatin1Char('/'));
+        QString prefix;
+        for (int i = 0; i < parts.size(); ++i) {
+            prefix += (i ? QStringLiteral("/") : QString()) + parts[i];
+            if (prefix.isEmpty()) continue;
+            if (::mkdir(native(prefix).constData(), 0700) != 0 && errno != EEXIST) return fromErrno();
+        }
+        if (::lstat(native(path).constData(), &st) != 0) return fromErrno();
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return FsStatus::failure(QStringLiteral("it is not a folder of this user's own"), EEXIST);
+    if ((st.st_mode & 077) != 0 && ::chmod(native(path).constData(), 0700) != 0) return fromErrno();
+    return FsStatus::success();
+}
+
+FsStatus PosixFileSystem::writePrivateFile(const QString& path, const QByteArray& data) {
+    const QByteArray name = native(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) return fromErrno();
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return fromErrno();
+    int err = 0;
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        done += n;
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) {
+        ::unlink(name.constData());
+        return FsStatus::fromErrno(err);
+    }
+    return FsStatus::success();
 }

@@ -2,6 +2,8 @@
 #include "platform/FileSystem.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +12,7 @@
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
-#include <taglib/tfilestream.h>
+#include <taglib/tbytevectorstream.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/tstring.h>
 
@@ -53,6 +55,87 @@ TagTexts textsOf(const TagLib::Tag* t) {
     return {toQ(t->title()), toQ(t->artist()), toQ(t->album())};
 }
 
+// Only bounded parts of a file are read: the ID3v2 tag at its start, the ID3v1 tag in its
+// last 128 bytes, and for the MPEG check a window just after the ID3v2 tag. The audio is
+// never scanned, so a large file without frames costs no more than a small one.
+constexpr int64_t kMaxId3v2Bytes = 16 * 1024 * 1024;  // a larger tag is read only this far
+constexpr int64_t kFrameWindow = 256 * 1024;          // where the first MPEG frame must start
+constexpr int64_t kId3v1Bytes = 128;
+constexpr int64_t kId3v2HeaderBytes = 10;
+
+// A regular file opened for reading; anything else (a pipe, a device, a folder) is refused
+// before it could block or never end.
+class RegularFile {
+public:
+    explicit RegularFile(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::stat(name.constData(), &st) != 0) { error_ = systemError(errno); return; }
+        if (!S_ISREG(st.st_mode)) { error_ = notRegularFileError(st.st_mode); return; }
+        fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd_ < 0) { error_ = systemError(errno); return; }
+        // The name may have been replaced since it was looked at.
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            error_ = notRegularFileError(st.st_mode);
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        size_ = int64_t(st.st_size);
+    }
+    ~RegularFile() { if (fd_ >= 0) ::close(fd_); }
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    const QString& error() const { return error_; }
+    int64_t size() const { return size_; }
+
+    // Up to n bytes from offset; fewer at the end of the file or on a read error.
+    TagLib::ByteVector readAt(int64_t offset, int64_t n) const {
+        if (offset >= size_ || n <= 0) return {};
+        n = std::min(n, size_ - offset);
+        TagLib::ByteVector out(unsigned(n), '\0');
+        int64_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd_, out.data() + got, size_t(n - got), off_t(offset + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += r;
+        }
+        out.resize(unsigned(got));
+        return out;
+    }
+
+    // The whole length of the ID3v2 tag at the start (header, frames, footer), 0 if none.
+    int64_t id3v2Length() const {
+        const TagLib::ByteVector h = readAt(0, kId3v2HeaderBytes);
+        if (h.size() < kId3v2HeaderBytes || !h.startsWith("ID3")) return 0;
+        int64_t size = 0;
+        for (int i = 6; i < 10; ++i) {
+            const auto b = static_cast<unsigned char>(h[i]);
+            if (b & 0x80) return 0;  // not a synchsafe size: no tag
+            size = (size << 7) | b;
+        }
+        const bool footer = static_cast<unsigned char>(h[5]) & 0x10;
+        return kId3v2HeaderBytes + size + (footer ? kId3v2HeaderBytes : 0);
+    }
+
+private:
+    int fd_ = -1;
+    int64_t size_ = 0;
+    QString error_;
+};
+
+// TagLib's MPEG reader over bytes held in memory; audio properties are never read.
+struct MemoryMpeg {
+    explicit MemoryMpeg(const TagLib::ByteVector& bytes)
+        : data(bytes), stream(data), file(&stream, TagLib::ID3v2::FrameFactory::instance(), false) {}
+    TagLib::ByteVector data;
+    TagLib::ByteVectorStream stream;
+    TagLib::MPEG::File file;
+};
+
 }
 
 TagLibReader::TagLibReader() {
@@ -63,34 +146,34 @@ TagLibReader::TagLibReader() {
 }
 
 std::optional<Mp3Tags> TagLibReader::read(const QString& path, QString* error) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) { if (error) *error = systemError(errno); return std::nullopt; }
-    ::close(fd);
-
-    // Read only: the program never writes to an MP3 file.
-    TagLib::FileStream stream(name.constData(), true);
-    if (!stream.isOpen()) { if (error) *error = systemError(EACCES); return std::nullopt; }
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
+    const RegularFile f(path);
+    if (!f.ok()) {
+        if (error) *error = f.error();
+        return std::nullopt;
+    }
     Mp3Tags tags;
-    if (!file.isValid()) return tags;  // not an MPEG stream TagLib understands: no tags
-    tags.first = textsOf(file.ID3v2Tag(false));
-    tags.second = textsOf(file.ID3v1Tag(false));
+    if (const int64_t length = f.id3v2Length(); length > 0) {
+        MemoryMpeg head(f.readAt(0, std::min(length, kMaxId3v2Bytes)));
+        if (head.file.isValid()) tags.first = textsOf(head.file.ID3v2Tag(false));
+    }
+    if (f.size() >= kId3v1Bytes) {
+        const TagLib::ByteVector tail = f.readAt(f.size() - kId3v1Bytes, kId3v1Bytes);
+        if (tail.startsWith("TAG")) {
+            MemoryMpeg last(tail);
+            if (last.file.isValid()) tags.second = textsOf(last.file.ID3v1Tag(false));
+        }
+    }
     return tags;
 }
 
 Mp3Probe TagLibReader::probe(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    // Only regular files: a pipe or a device would block or never end.
-    struct stat st {};
-    if (::stat(name.constData(), &st) != 0) return {Mp3Probe::Kind::Unreadable, systemError(errno)};
-    if (!S_ISREG(st.st_mode)) return {Mp3Probe::Kind::Unreadable, QStringLiteral("Not a regular file")};
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return {Mp3Probe::Kind::Unreadable, systemError(errno)};
-    ::close(fd);
-    TagLib::FileStream stream(name.constData(), true);
-    if (!stream.isOpen()) return {Mp3Probe::Kind::Unreadable, systemError(EACCES)};
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-    if (!file.isValid() || file.firstFrameOffset() < 0) return {Mp3Probe::Kind::NotMpeg, {}};
+    const RegularFile f(path);
+    if (!f.ok()) return {Mp3Probe::Kind::Unreadable, f.error()};
+    // TagLib's MPEG reader looks for a frame (with a second one where the first says it
+    // ends) in the window that follows the ID3v2 tag.
+    const TagLib::ByteVector window = f.readAt(f.id3v2Length(), kFrameWindow);
+    if (window.isEmpty()) return {Mp3Probe::Kind::NotMpeg, {}};
+    MemoryMpeg start(window);
+    if (!start.file.isValid() || start.file.firstFrameOffset() < 0) return {Mp3Probe::Kind::NotMpeg, {}};
     return {Mp3Probe::Kind::Mpeg, {}};
 }

@@ -10,8 +10,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -81,6 +88,105 @@ TEST(MainWindow, AboutBoxShowsItsLabelsAndTheFirmwareVersion) {
     EXPECT_TRUE(texts.contains("ZEV-300 Firmware Version"));
     EXPECT_TRUE(texts.contains("1.2.3"));
     EXPECT_TRUE(texts.contains("This application allows you to select MP3 files to be copied to the ZEV-300 memory card.  You can also describe each file with info about the language, music type, and how the track should be presented by the ZEV-300."));
+}
+
+TEST(Binder, AChoiceBoxMadeEditableAfterBindingRunsOnlyTheControlsHandlers) {
+    ComboBox control("cmbGPSDist");
+    for (const char* d : {"0.5", "1.0", "1.5"}) control.addItem(d);
+    QStringList runs;
+    control.onClick = [&] { runs << "Click:" + control.text(); };
+    control.onChange = [&] { runs << "Change:" + control.text(); };
+    QComboBox box;
+    bind::comboBox(&box, control);
+    box.setEditable(true);
+    QCoreApplication::processEvents();
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Down);
+    QTest::keyClicks(box.lineEdit(), "5");
+    QTest::keyClick(box.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(runs, (QStringList{"Click:0.5", "Change:0.55", "Change:0.5"}));
+    EXPECT_EQ(box.count(), 3);
+}
+
+TEST(Binder, TwoWidgetsOverOneControlBothFollowIt) {
+    TextBox control("txtShared");
+    int changes = 0;
+    control.onChange = [&] { ++changes; };
+    auto first = std::make_unique<QLineEdit>();
+    QLineEdit second;
+    bind::lineEdit(first.get(), control);
+    bind::lineEdit(&second, control);
+    QTest::keyClicks(first.get(), "ab");
+    EXPECT_EQ(second.text(), "ab");
+    EXPECT_EQ(changes, 2);
+
+    // The first widget goes; the second still shows and edits the control.
+    first.reset();
+    EXPECT_EQ(control.listenerCount(), 1);
+    control.setText("xyz");
+    EXPECT_EQ(second.text(), "xyz");
+    QTest::keyClicks(&second, "!");
+    EXPECT_EQ(control.text(), "xyz!");
+}
+
+TEST(MainWindow, MenuEntriesFollowTheirControls) {
+    TestCore t;
+    MainWindow w(*t);
+    auto* import = w.findChild<QAction*>("mnuFileImport");
+    ASSERT_TRUE(import);
+    EXPECT_FALSE(import->isEnabled());
+    t.f().mnuFileImport.setEnabled(true);
+    EXPECT_TRUE(import->isEnabled());
+    t.f().mnuFileImport.setCaption("Import older card...");
+    EXPECT_EQ(import->text(), "Import older card...");
+    t.f().mnuFileSave.setVisible(false);
+    EXPECT_FALSE(w.findChild<QAction*>("mnuFileSave")->isVisible());
+    int runs = 0;
+    t.f().mnuFileImport.onClick = [&] { ++runs; };
+    import->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(MainWindow, ThePageOnScreenFollowsThePageFrameInFront) {
+    TestCore t;
+    MainWindow w(*t);
+    w.show();
+    QTabBar* bar = w.tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    EXPECT_EQ(t.f().frontFrame, 5);
+    // New brings the first page frame to the front, whichever tab was picked.
+    t.dialogs.answers.push_back(MsgAnswer::Yes);
+    w.findChild<QAction*>("mnuFileNew")->trigger();
+    EXPECT_EQ(t.f().frontFrame, 1);
+    EXPECT_EQ(w.tabs()->currentIndex(), 0);
+    // Picking the tab again switches to its page once more.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());
+    EXPECT_EQ(t.f().frontFrame, 5);
+    EXPECT_EQ(w.tabs()->currentIndex(), 4);
+}
+
+TEST(MainWindow, ACoreThatOutlivesItsWindowKeepsNothingOfIt) {
+    TestCore t;
+    Core& c = *t;
+    {
+        MainWindow w(c);
+        w.show();
+        w.tabs()->setCurrentIndex(2);
+    }
+    const Control* controls[] = {&c.f.Tabs, &c.f.frameArea(1), &c.f.sbStatusBar, &c.f.mnuFileNew,
+                                 &c.f.speech.txtNewLang, &c.p.lstLangs, &c.p.lstMuList, &c.p.lstMuTrack(0),
+                                 &c.f.systemText.txtSystemText[0], &c.f.trig.chkJogMode};
+    for (const Control* control : controls) EXPECT_EQ(control->listenerCount(), 0) << control->name().toStdString();
+    // Every action the window used to show still runs on the core alone.
+    c.f.Tabs.select(4);
+    c.f.speech.txtNewLang.setText("EN");
+    c.f.speech.buttAddLang.click();
+    t.dialogs.answers.push_back(MsgAnswer::Yes);
+    c.f.mnuFileNew.click();
+    EXPECT_EQ(c.f.frontFrame, 1);
+    c.quit();
+    EXPECT_TRUE(c.ended);
 }
 
 }

@@ -135,8 +135,8 @@ TEST(CardChecks, DriveStates) {
         cp.t->checks->refreshCardChecks();
         EXPECT_EQ(k.crcCFCardPresent.color(), c.present);
         EXPECT_EQ(k.crcCFCardBigEnough.color(), c.bigEnough);
-        if (!c.presentText.isEmpty()) EXPECT_EQ(k.lblCFCardPresent.caption(), c.presentText);
-        if (!c.bigEnoughText.isEmpty()) EXPECT_EQ(k.lblCFCardBigEnough.caption(), c.bigEnoughText);
+        if (!c.presentText.isEmpty()) { EXPECT_EQ(k.lblCFCardPresent.caption(), c.presentText); }
+        if (!c.bigEnoughText.isEmpty()) { EXPECT_EQ(k.lblCFCardBigEnough.caption(), c.bigEnoughText); }
         EXPECT_EQ(k.lblCFCardBigEnough.enabled(), c.bigEnough != Indicator::Grey);
         EXPECT_EQ(cp.t->checks->creationAllowed(), c.allowed);
         EXPECT_EQ(k.buttUpdateFirmware.enabled(), c.firmware);
@@ -207,11 +207,11 @@ TEST(CardChecks, SelectingTheDrive) {
         cp.t.f().create.buttSelectCF.click();
         EXPECT_EQ(cp.t.dialogs.drivePrompts, QStringList{QStringLiteral("Select the CompactFlash Card Drive:")});
         EXPECT_EQ(cp.t.dialogs.lastText(), c.message);
-        if (!c.message.isEmpty()) EXPECT_EQ(cp.t.dialogs.messages.back().request.icon, MsgIcon::Exclamation);
+        if (!c.message.isEmpty()) { EXPECT_EQ(cp.t.dialogs.messages.back().request.icon, MsgIcon::Exclamation); }
         EXPECT_EQ(cp.p.cfDrive.toText(), c.drive);
         EXPECT_TRUE(cp.p.changed);
         // The checks ran after a pick, with the drive kept or taken.
-        if (c.picked) EXPECT_EQ(cp.t.f().create.lblSelectCF.caption(), QStringLiteral("CF Card Drive is ") + c.drive);
+        if (c.picked) { EXPECT_EQ(cp.t.f().create.lblSelectCF.caption(), QStringLiteral("CF Card Drive is ") + c.drive); }
     }
 }
 

@@ -45,7 +45,7 @@ TEST(CardCreate, WritesEveryFileOfTheCardAndClearsWhatWasThere) {
     cp.internalChime();
     cp.p.cfDrive = CardValue(card.root());
     QStringList progress;
-    cp.t.f().create.lblCopyProgress.setListener([&](ControlEvent e, int) {
+    const auto sub = cp.t.f().create.lblCopyProgress.listen([&](ControlEvent e, int) {
         if (e == ControlEvent::Caption) progress << cp.t.f().create.lblCopyProgress.caption();
     });
     cp.t.dialogs.answers = {MsgAnswer::Yes};
@@ -173,7 +173,7 @@ TEST(CardCreate, FaultTable) {
         EXPECT_FALSE(cp.t->creator->createCard());
         QDir::setCurrent(cwd);
         EXPECT_TRUE(cp.failedWith(f.number, f.stage, f.description));
-        if (f.untouched) EXPECT_EQ(cardNames(card.root()), kLitter);
+        if (f.untouched) { EXPECT_EQ(cardNames(card.root()), kLitter); }
         else EXPECT_NE(cardNames(card.root()), kLitter);
         EXPECT_TRUE(cp.p.changed);
         EXPECT_FALSE(cp.p.settingsOnly);
@@ -280,10 +280,14 @@ TEST(FirmwareUpdate, QuestionsAndTheCopy) {
         if (!c.question.isEmpty()) expected << c.question;
         if (!c.result.isEmpty()) expected << c.result;
         EXPECT_EQ(texts, expected);
-        if (!c.question.isEmpty()) EXPECT_EQ(cp.t.dialogs.messages[0].request.icon, c.icon);
-        if (c.replaced) EXPECT_EQ(fileBytes(onCard), fileBytes(cp.firmware));
-        else if (c.cardLine) EXPECT_EQ(fileBytes(onCard), before);
-        else EXPECT_EQ(cardNames(card.root()), QStringList());
+        if (!c.question.isEmpty()) { EXPECT_EQ(cp.t.dialogs.messages[0].request.icon, c.icon); }
+        if (c.replaced) {
+            EXPECT_EQ(fileBytes(onCard), fileBytes(cp.firmware));
+        } else if (c.cardLine) {
+            EXPECT_EQ(fileBytes(onCard), before);
+        } else {
+            EXPECT_EQ(cardNames(card.root()), QStringList());
+        }
         EXPECT_FALSE(cp.p.changed);
     }
 }

@@ -116,10 +116,13 @@ TEST(CardFileCodec, TextBytesReadAsUtf8OnlyWhenValidAndNotPlainAscii) {
         {QByteArray::fromHex("c0af"), "\xc3\x80\xc2\xaf", false},  // overlong: not UTF-8
         {QByteArray::fromHex("eda080"), "\xc3\xad\xc2\xa0\xe2\x82\xac", false},  // surrogate: not UTF-8
         {QByteArray::fromHex("e282"), "\xc3\xa2\xe2\x80\x9a", false},  // cut sequence
+        {QByteArray::fromHex("efbbbf424f4d"), "\xef\xbb\xbf" "BOM", true},  // a leading U+FEFF stays
+        {QByteArray::fromHex("efbbbfefbbbf454e"), "\xef\xbb\xbf\xef\xbb\xbf" "EN", true},
     };
     for (const Case& c : cases) {
         bool utf8 = false;
-        EXPECT_EQ(cardfile::decodeText(c.bytes, &utf8), QString::fromUtf8(c.text)) << c.bytes.toHex().constData();
+        // Compared as UTF-8 bytes: a leading U+FEFF must survive the comparison too.
+        EXPECT_EQ(cardfile::decodeText(c.bytes, &utf8).toUtf8(), QByteArray(c.text)) << c.bytes.toHex().constData();
         EXPECT_EQ(utf8, c.utf8) << c.bytes.toHex().constData();
     }
 }
@@ -311,7 +314,14 @@ TEST_F(CardFileFormat, AFileCutAtEveryByteLoadsAPrefixAndWarns) {
     size_t whole_records = 0;
     for (qint64 cut = 0; cut < whole.size(); ++cut) {
         while (whole_records + 1 < ends.size() && ends[whole_records + 1] <= cut) ++whole_records;
+        const int langsBefore = t.p().lstLangs.count();
         const auto r = open(whole.left(cut));
+        if (whole_records == 0) {
+            // Not even the first record: no card file, and the project stays as it was.
+            ASSERT_FALSE(r.ok) << cut;
+            ASSERT_EQ(t.p().lstLangs.count(), langsBefore) << cut;
+            continue;
+        }
         ASSERT_TRUE(r.ok);
         ASSERT_EQ(r.damaged, ends[whole_records] != cut) << cut;
         ASSERT_EQ(t.p().lstLangs.count(), langsAt[whole_records]) << cut;

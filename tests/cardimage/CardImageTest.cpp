@@ -1,5 +1,7 @@
 // The card settings image: layout byte for byte, references, GPS entries, refusals.
 #include "cardimage/CardImageBuilder.h"
+#include "cardfile/CardFileCommands.h"
+#include "cardimage/ImageDecoder.h"
 #include "model/Core.h"
 #include "support/TestCore.h"
 
@@ -288,6 +290,16 @@ TEST(CardImage, GpsEntryOfTheWorkedExample) {
     EXPECT_EQ(img.mid(table + 36, 4), QByteArray::fromHex("0202c800"));
 }
 
+TEST(CardImage, GpsPositionsAtThePoleAndTheDateLineAreKept) {
+    Card c;
+    c.title(QStringLiteral("T"));
+    c.gps(QStringLiteral("!speech!"), QStringLiteral("T"), QStringLiteral("08960.00018000.000"), QStringLiteral("001"));
+    const QByteArray img = c.image(1);
+    EXPECT_EQ(img.right(20).left(16), QByteArray("01.5708003.14159"));
+    const auto d = imagedecode::describeImage(img);
+    EXPECT_TRUE(d.problems.isEmpty()) << d.problems.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(CardImage, GpsTextDoesNotFollowTheLocale) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German));
@@ -338,7 +350,8 @@ TEST(CardImage, TwoBuildsDifferOnlyInTheIdentifierAndStayPrivate) {
 // Each refusal: its number, the program as source, the stage, and no image left behind.
 TEST(CardImage, RefusalsInsteadOfCorruptImages) {
     using Setup = std::function<void(Card&)>;
-    const struct { const char* what; int number; int stage; Setup setup; } cases[] = {
+    // mentions: the assignment that the description names.
+    const struct { const char* what; int number; int stage; Setup setup; const char* mentions = nullptr; } cases[] = {
         {"17 languages", 520, 205, [](Card& c) { for (int i = 0; i < 17; ++i) c.language(QStringLiteral("L%1").arg(i)); }},
         {"4096 files", 521, 203, [](Card& c) { for (int i = 0; i < 4096; ++i) c.item("music", QStringLiteral("t%1").arg(i), QStringLiteral("R")); }},
         {"music list 64 played", 522, 213, [](Card& c) {
@@ -364,6 +377,14 @@ TEST(CardImage, RefusalsInsteadOfCorruptImages) {
              c.title(QStringLiteral("T"));
              c.gps(QStringLiteral("!speech!"), QStringLiteral("T"), QStringLiteral("05230.0x000000.000"), QStringLiteral("001"));
          }},
+        {"GPS latitude beyond the pole", 534, 214, [](Card& c) {
+             c.title(QStringLiteral("T"));
+             c.gps(QStringLiteral("!speech!"), QStringLiteral("T"), QStringLiteral("08960.00100000.000"), QStringLiteral("001"));
+         }, "The GPS trigger of \"T\" has the position \"08960.00100000.000\", whose latitude"},
+        {"GPS longitude beyond 180 degrees", 534, 214, [](Card& c) {
+             c.title(QStringLiteral("T"));
+             c.gps(QStringLiteral("!speech!"), QStringLiteral("T"), QStringLiteral("00000.00099900.000"), QStringLiteral("001"));
+         }, "The GPS trigger of \"T\" has the position \"00000.00099900.000\", whose longitude"},
         {"GPS position too short", 526, 214, [](Card& c) {
              c.title(QStringLiteral("T"));
              c.gps(QStringLiteral("!speech!"), QStringLiteral("T"), QStringLiteral("05230.000"), QStringLiteral("001"));
@@ -375,6 +396,24 @@ TEST(CardImage, RefusalsInsteadOfCorruptImages) {
              for (int i = 0; i < 256; ++i) c.gps(QStringLiteral("!speech!"), QStringLiteral("T"), QStringLiteral("05230.00000000.000"), QStringLiteral("001"));
          }},
         {"music list without track list", 529, 210, [](Card& c) { c.p.lstMuList.addItem(QStringLiteral("Stray")); }},
+        // Play references that would point outside the image's tables.
+        {"trigger plays a title not in the list", 531, 213, [](Card& c) {
+             c.title(QStringLiteral("T"));
+             c.trigger(2, "speech", QString(), QStringLiteral("Gone"));
+         }, "Trigger 3 plays the speech title \"Gone\""},
+        {"GPS plays a language and title as if a music list", 532, 214, [](Card& c) {
+             c.language(QStringLiteral("EN"));
+             c.title(QStringLiteral("T"));
+             c.item("speech", QStringLiteral("T"), QStringLiteral("EN"));
+             c.gps(QStringLiteral("EN"), QStringLiteral("T"), QStringLiteral("05230.00000000.000"), QStringLiteral("001"));
+         }, "The GPS trigger of \"T\" of the music list \"EN\" plays the music list \"EN\""},
+        {"power-up of no known kind and no names", 532, 207, [](Card& c) { c.p.powerUp.kind = CardValue("powerup"); },
+         "The power-up assignment plays the music list \"\""},
+        {"trigger plays a track beyond its list's block", 533, 213, [](Card& c) {
+             c.list(QStringLiteral("A"), {QStringLiteral("t1")});
+             c.item("music", QStringLiteral("t2"), QStringLiteral("A"));
+             c.trigger(0, "music", QStringLiteral("A"), QStringLiteral("t2"));
+         }, "Trigger 1 plays the track \"t2\" of the music list \"A\""},
     };
     for (const auto& k : cases) {
         Card c;
@@ -397,6 +436,12 @@ TEST(CardImage, RefusalsInsteadOfCorruptImages) {
             EXPECT_GT(e.description().size(), 40) << k.what;
             EXPECT_EQ(c.p.errorStage.toInt(), k.stage) << k.what << ": " << e.description().toStdString();
             EXPECT_TRUE(e.messageText().startsWith(QStringLiteral("Error # %1 was generated by ZEV300 Loadwise\r").arg(k.number)));
+            if (k.mentions) {
+                EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(k.mentions))) << e.description().toStdString();
+            }
+            if (k.number >= 531 && k.number <= 533) {
+                EXPECT_TRUE(e.description().contains(QLatin1String("Assign it again"))) << e.description().toStdString();
+            }
         }
         if (k.stage > 203) {
             EXPECT_FALSE(QFile::exists(b.binPath())) << k.what;
@@ -409,30 +454,43 @@ TEST(CardImage, LastPlayableEntriesAreAccepted) {
     Card c;
     for (int i = 1; i <= 510; ++i) c.title(QStringLiteral("T%1").arg(i));
     QStringList tracks;
-    for (int i = 1; i <= 509; ++i) tracks << QStringLiteral("t%1").arg(i);
+    for (int i = 1; i <= 510; ++i) tracks << QStringLiteral("t%1").arg(i);
     for (int i = 1; i <= 62; ++i) c.list(QStringLiteral("L%1").arg(i));
     c.list(QStringLiteral("L63"), tracks);
     c.trigger(0, "speech", QString(), QStringLiteral("T510"));
     c.trigger(1, "music", QStringLiteral("L63"), QStringLiteral("t509"));
-    c.gps(QStringLiteral("L63"), QStringLiteral("x"), QStringLiteral("05230.00000000.000"), QStringLiteral("255"));
+    c.gps(QStringLiteral("L63"), QStringLiteral("t510"), QStringLiteral("05230.00000000.000"), QStringLiteral("255"));
     const QByteArray img = c.image();
     EXPECT_EQ(img.mid(112, 4), QByteArray::fromHex("fffe7ffe"));
-    EXPECT_EQ(img.right(4), QByteArray::fromHex("7fff" "ff00"));  // one past the last track; radius 255
+    EXPECT_EQ(img.right(4), QByteArray::fromHex("7fff" "ff00"));  // entry 511 of the block; radius 255
 }
 
-TEST(CardImage, WorkFolderThatIsAFileFailsWithTheSystemsDescription) {
-    Card c;
-    smallCard(c);
-    c.t.makeFile(QStringLiteral("notafolder"));
-    c.p.workDir = c.t.path(QStringLiteral("notafolder"));
-    CardImageBuilder b(*c.t);
-    try {
-        b.buildCardImage();
-        FAIL() << "no error";
-    } catch (const CardCreationError& e) {
-        EXPECT_EQ(e.number(), 530);
-        EXPECT_EQ(c.p.errorStage.toInt(), 204);
-        EXPECT_TRUE(e.description().contains(c.p.workDir));
+// A work folder that is not a private folder of this user is never written into.
+TEST(CardImage, WorkFolderThatIsNotAFolderOfOurOwnIsRefused) {
+    const struct { const char* what; std::function<QString(TestCore&)> make; const char* says; } cases[] = {
+        {"a file", [](TestCore& t) { return t.makeFile(QStringLiteral("notafolder")); }, "is not a folder of this user's own"},
+        {"a link to a folder", [](TestCore& t) {
+             QDir().mkpath(t.path(QStringLiteral("elsewhere")));
+             QFile::link(t.path(QStringLiteral("elsewhere")), t.path(QStringLiteral("link")));
+             return t.path(QStringLiteral("link"));
+         }, "is not a folder of this user's own"},
+        {"below a file", [](TestCore& t) { return t.makeFile(QStringLiteral("plain")) + QStringLiteral("/work"); }, "Not a directory"},
+    };
+    for (const auto& k : cases) {
+        Card c;
+        smallCard(c);
+        c.p.workDir = k.make(c.t);
+        CardImageBuilder b(*c.t);
+        try {
+            b.buildCardImage();
+            ADD_FAILURE() << k.what << ": no error";
+        } catch (const CardCreationError& e) {
+            EXPECT_EQ(e.number(), 530) << k.what;
+            EXPECT_EQ(c.p.errorStage.toInt(), 204) << k.what;
+            EXPECT_TRUE(e.description().contains(c.p.workDir)) << k.what;
+            EXPECT_TRUE(e.description().contains(QLatin1String(k.says))) << k.what << ": " << e.description().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(c.t.path(QStringLiteral("elsewhere/tmp.bin")))) << k.what;
     }
 }
 
@@ -447,5 +505,31 @@ TEST(CardImage, DisplayTextsComeFromTheDialogEvenBeforeItWasLoaded) {
     ASSERT_EQ(img.size(), 144 + 8 + 16 + 16 + 2 + 288);
     EXPECT_EQ(img.mid(186, 16), QByteArray("=Speech=  (Play)"));
     EXPECT_EQ(img.right(16), QByteArray("(Please Wait...)"));
+}
+}  // namespace
+
+namespace {
+// Card files found by fuzzing whose assignments reach the builder pointing at nothing: the
+// image is built without them (once Open clears them) or refused at the step that writes them.
+TEST(CardImage, ForgedCardFilesGiveNoImageThatPointsAtNothing) {
+    const struct { const char* file; int number; int stage; } cases[] = {
+        {"image-gps-speech-item-as-music-list-error529.crd3", 532, 214},
+        {"image-powerup-odd-tag-dangling-0002.crd3", 532, 207},
+        {"image-split-runs-trigger-dangling.crd3", 533, 213},
+    };
+    for (const auto& k : cases) {
+        TestCore t;
+        ASSERT_TRUE(t->cardFile->openPath(QStringLiteral(LW_FUZZ_CORPUS "/ImageBuilder/") + QLatin1String(k.file)).ok) << k.file;
+        CardImageBuilder b(*t);
+        try {
+            b.numberFiles();
+            const auto d = imagedecode::describeImage(b.layoutImage(1));
+            EXPECT_FALSE(d.problems.join(QLatin1Char('\n')).contains(QLatin1String("not in the image")))
+                << k.file << ": " << d.problems.join(QLatin1Char('\n')).toStdString();
+        } catch (const CardCreationError& e) {
+            EXPECT_EQ(e.number(), k.number) << k.file << ": " << e.description().toStdString();
+            EXPECT_EQ(t.p().errorStage.toInt(), k.stage) << k.file;
+        }
+    }
 }
 }  // namespace

@@ -174,4 +174,21 @@ TEST(CardImageCli, ImageRefusalIsReportedAsTheWindowShowsIt) {
     EXPECT_FALSE(QFile::exists(hexOut));
 }
 
+TEST(CardImageCli, InspectReadsOnlyRegularFilesOfASettingsFilesSize) {
+    TestCore t;
+    const QString big = t.makeFile(QStringLiteral("big.bin"), 2 << 20);
+    const struct { QString path; const char* says; } cases[] = {
+        {t.dir.path(), "Is a directory"},
+        {QStringLiteral("/dev/zero"), "Is a device, not a file"},
+        {big, "is more than any settings file"},
+        {t.path(QStringLiteral("missing.xd3")), "No such file"},
+    };
+    for (const auto& k : cases) {
+        const CliRun r = cli({QStringLiteral("inspect"), k.path});
+        EXPECT_EQ(r.exitCode, 1) << k.path.toStdString();
+        EXPECT_TRUE(r.err.contains(QLatin1String(k.says))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << k.path.toStdString();
+    }
+}
+
 }  // namespace

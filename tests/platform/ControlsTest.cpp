@@ -1,4 +1,5 @@
 #include "platform/Controls.h"
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,7 +83,7 @@ TEST(Controls, DefaultRoleIsHeldByOneButtonAtATime) {
 TEST(Controls, ViewIsToldOfEveryRowChange) {
     ListBox l("lst");
     std::vector<std::pair<ControlEvent, int>> seen;
-    l.setListener([&](ControlEvent e, int row) { seen.emplace_back(e, row); });
+    auto sub = l.listen([&](ControlEvent e, int row) { seen.emplace_back(e, row); });
     l.addItem("a");
     l.insertItem(0, "b");
     l.setItemText(1, "c");
@@ -92,6 +93,60 @@ TEST(Controls, ViewIsToldOfEveryRowChange) {
         {ControlEvent::RowInserted, 0}, {ControlEvent::RowInserted, 0}, {ControlEvent::RowChanged, 1},
         {ControlEvent::RowRemoved, 0}, {ControlEvent::RowsReset, -1}};
     EXPECT_EQ(seen, expected);
+}
+
+TEST(Controls, EveryViewOfAControlFollowsItUntilItsSubscriptionEnds) {
+    TextBox box("txt");
+    QStringList seen;
+    auto first = box.listen([&](ControlEvent, int) { seen << "first:" + box.text(); });
+    auto second = std::make_unique<Control::Subscription>(
+        box.listen([&](ControlEvent, int) { seen << "second:" + box.text(); }));
+    box.setText("a");
+    EXPECT_EQ(seen, (QStringList{"first:a", "second:a"}));
+
+    second.reset();
+    box.setText("b");
+    EXPECT_EQ(seen.last(), "first:b");
+    EXPECT_EQ(box.listenerCount(), 1);
+
+    // A moved subscription still ends the listening once; a reset one is inactive.
+    Control::Subscription moved = std::move(first);
+    EXPECT_TRUE(moved.active());
+    moved.reset();
+    EXPECT_FALSE(moved.active());
+    EXPECT_EQ(box.listenerCount(), 0);
+    box.setText("c");
+    EXPECT_EQ(seen.size(), 3);
+}
+
+TEST(Controls, ListenersMayComeAndGoWhileTheyAreTold) {
+    ListBox list("lst");
+    std::vector<Control::Subscription> subs;
+    QStringList seen;
+    // The first listener ends the second one and starts a third during one notification.
+    subs.push_back(list.listen([&](ControlEvent, int) {
+        seen << "a";
+        if (subs.size() == 2) {
+            subs[1].reset();
+            subs.push_back(list.listen([&](ControlEvent, int) { seen << "c"; }));
+        }
+    }));
+    subs.push_back(list.listen([&](ControlEvent, int) { seen << "b"; }));
+    list.addItem("x");
+    EXPECT_EQ(seen, QStringList{"a"});
+    list.addItem("y");
+    EXPECT_EQ(seen, (QStringList{"a", "a", "c"}));
+}
+
+TEST(Controls, ASubscriptionThatOutlivesItsControlIsHarmless) {
+    Control::Subscription sub;
+    {
+        Button b("butt");
+        sub = b.listen([](ControlEvent, int) {});
+        EXPECT_TRUE(sub.active());
+    }
+    EXPECT_FALSE(sub.active());
+    sub.reset();
 }
 
 }

@@ -1,0 +1,127 @@
+// Speed of Open and Save on large and forged card files, headless. Beside the time, each
+// Open reports how many file-system queries it made per item of the file.
+#include "ForgedCardFiles.h"
+#include "cardfile/CardFileCommands.h"
+#include "model/Core.h"
+#include "platform/FileSystem.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TagReader.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+
+namespace {
+
+// The real file system, counting the queries of the project's files.
+class CountingFileSystem : public PosixFileSystem {
+public:
+    int64_t queries = 0;
+    bool fileExists(const QString& path) override { ++queries; return PosixFileSystem::fileExists(path); }
+    bool folderExists(const QString& path) override { ++queries; return PosixFileSystem::folderExists(path); }
+    FsSize fileSize(const QString& path) override { ++queries; return PosixFileSystem::fileSize(path); }
+};
+
+class NoTags : public TagReader {
+public:
+    std::optional<Mp3Tags> read(const QString&, QString*) override { return Mp3Tags{}; }
+    Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Mpeg, {}}; }
+};
+
+struct Bench {
+    ScriptedDialogs dialogs;
+    CountingFileSystem fs;
+    NoTags tags;
+    Core core{Platform{dialogs, fs, tags, nullptr, QString()}};
+    Bench() {
+        core.p.resetToStartup();
+        core.p.firmwareVersion = QStringLiteral("3.04");
+    }
+};
+
+enum class Files { Present, Missing };
+
+// A card file of the given shape in dir; with Files::Present every item's MP3 file exists.
+QString makeCard(const QTemporaryDir& dir, forged::Shape shape, Files files) {
+    QDir().mkpath(dir.filePath(QStringLiteral("mp3")));
+    shape.pathOf = [&](int i) {
+        const QString path = dir.filePath(QStringLiteral("mp3/%1.mp3").arg(i, 5, 10, QLatin1Char('0')));
+        if (files == Files::Present) forged::writeFile(path, QByteArray(1000 + i % 7, '\0'));
+        return path;
+    };
+    const QString card = dir.filePath(QStringLiteral("card.crd3"));
+    forged::writeFile(card, forged::cardFile(shape));
+    return card;
+}
+
+int items(const forged::Shape& s) { return s.speechTitles * s.languages + s.musicLists * s.tracksPerList; }
+
+void runOpen(benchmark::State& state, const forged::Shape& shape, Files files) {
+    QTemporaryDir dir;
+    const QString card = makeCard(dir, shape, files);
+    Bench b;
+    int64_t queries = 0;
+    for (auto _ : state) {
+        b.fs.queries = 0;
+        const auto r = b.core.cardFile->openPath(card);
+        queries += b.fs.queries;
+        if (!r.ok || r.damaged) state.SkipWithError(r.error.toUtf8().constData());
+    }
+    const int n = std::max(1, items(shape) + shape.gpsTriggers);
+    state.counters["items"] = n;
+    state.counters["fsQueriesPerItem"] =
+        benchmark::Counter(double(queries) / n, benchmark::Counter::kAvgIterations);
+}
+
+forged::Shape shape(int titles, int languages, int lists, int tracks, int gps = 0) {
+    forged::Shape s;
+    s.speechTitles = titles;
+    s.languages = languages;
+    s.musicLists = lists;
+    s.tracksPerList = tracks;
+    s.gpsTriggers = gps;
+    return s;
+}
+
+// A project of 3,600 items (100 titles in 6 languages, 200 lists of 15 tracks), files present.
+void BM_Open3600Items(benchmark::State& state) { runOpen(state, shape(100, 6, 200, 15), Files::Present); }
+BENCHMARK(BM_Open3600Items)->Unit(benchmark::kMillisecond);
+
+// A project at the card's limits: 255 lists of 16 tracks, files present.
+void BM_OpenCardLimits(benchmark::State& state) { runOpen(state, shape(0, 1, 255, 16), Files::Present); }
+BENCHMARK(BM_OpenCardLimits)->Unit(benchmark::kMillisecond);
+
+// Forged: many music lists of one track each (argument: the number of lists).
+void BM_OpenOneTrackLists(benchmark::State& state) {
+    runOpen(state, shape(0, 1, int(state.range(0)), 1), Files::Missing);
+}
+BENCHMARK(BM_OpenOneTrackLists)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Forged: 4,000 speech items with a path, then 4,000 one-track lists.
+void BM_OpenSpeechThenLists(benchmark::State& state) { runOpen(state, shape(4000, 1, 4000, 1), Files::Missing); }
+BENCHMARK(BM_OpenSpeechThenLists)->Unit(benchmark::kMillisecond);
+
+// Forged: 20,000 speech items and 20,000 GPS triggers that name nothing.
+void BM_OpenSpeechAndDanglingGps(benchmark::State& state) {
+    runOpen(state, shape(20000, 1, 0, 1, 20000), Files::Missing);
+}
+BENCHMARK(BM_OpenSpeechAndDanglingGps)->Unit(benchmark::kMillisecond);
+
+// Save of the project opened from 8,000 one-track lists.
+void BM_SaveOneTrackLists(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString card = makeCard(dir, shape(0, 1, int(state.range(0)), 1), Files::Missing);
+    Bench b;
+    if (!b.core.cardFile->openPath(card).ok) state.SkipWithError("open failed");
+    const QString out = dir.filePath(QStringLiteral("saved.crd3"));
+    for (auto _ : state) {
+        const auto r = b.core.cardFile->savePath(out);
+        if (!r.ok) state.SkipWithError(r.error.toUtf8().constData());
+    }
+}
+BENCHMARK(BM_SaveOneTrackLists)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+}
+
+BENCHMARK_MAIN();

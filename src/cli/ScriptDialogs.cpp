@@ -1,0 +1,122 @@
+#include "cli/ScriptDialogs.h"
+
+#include "cli/ScriptParser.h"
+
+using script::quote;
+
+namespace {
+
+QString iconWord(MsgIcon i) {
+    switch (i) {
+    case MsgIcon::None: return QStringLiteral("none");
+    case MsgIcon::Information: return QStringLiteral("information");
+    case MsgIcon::Exclamation: return QStringLiteral("exclamation");
+    case MsgIcon::Question: return QStringLiteral("question");
+    case MsgIcon::Critical: return QStringLiteral("critical");
+    }
+    return {};
+}
+
+QString answerWord(MsgAnswer a) {
+    switch (a) {
+    case MsgAnswer::Ok: return QStringLiteral("ok");
+    case MsgAnswer::Yes: return QStringLiteral("yes");
+    case MsgAnswer::No: return QStringLiteral("no");
+    }
+    return {};
+}
+
+QString picked(const std::optional<QString>& path) {
+    return path ? quote(*path) : QStringLiteral("cancel");
+}
+
+const char* pickCommand(ScriptDialogs::PickKind k) {
+    switch (k) {
+    case ScriptDialogs::PickKind::File: return "answer-file";
+    case ScriptDialogs::PickKind::Folder: return "answer-folder";
+    case ScriptDialogs::PickKind::Drive: return "answer-drive";
+    case ScriptDialogs::PickKind::Cancel: return "answer-cancel";
+    }
+    return "";
+}
+
+}
+
+QStringList ScriptDialogs::unusedAnswers() const {
+    QStringList out;
+    for (MsgAnswer a : answers_) out << QStringLiteral("answer ") + answerWord(a);
+    for (const QString& t : texts_) out << QStringLiteral("answer-text ") + quote(t);
+    for (const Pick& p : picks_) {
+        QString line = QString::fromLatin1(pickCommand(p.kind));
+        if (p.kind != PickKind::Cancel) line += QLatin1Char(' ') + quote(p.path);
+        out << line;
+    }
+    return out;
+}
+
+MsgAnswer ScriptDialogs::messageBox(const MessageRequest& r) {
+    const QString shown = QStringLiteral("message ") + iconWord(r.icon) + QLatin1Char(' ') + quote(r.title) +
+                          QLatin1Char(' ') + quote(r.text) + QStringLiteral(" -> ");
+    MsgAnswer a = MsgAnswer::Ok;
+    if (r.buttons == MsgButtons::YesNo) {
+        if (answers_.empty())
+            throw ScriptStop{3, QStringLiteral("a Yes/No message box has no queued answer: ") + shown + QLatin1Char('?')};
+        a = answers_.front();
+        answers_.pop_front();
+    }
+    print_(shown + answerWord(a));
+    return a;
+}
+
+QString ScriptDialogs::inputBox(const QString& prompt, const QString& title, const QString& proposed) {
+    const QString shown = QStringLiteral("prompt ") + quote(title) + QLatin1Char(' ') + quote(prompt) + QLatin1Char(' ') +
+                          quote(proposed) + QStringLiteral(" -> ");
+    if (texts_.empty())
+        throw ScriptStop{3, QStringLiteral("a text prompt has no queued answer: ") + shown + QLatin1Char('?')};
+    const QString answer = texts_.front();
+    texts_.pop_front();
+    print_(shown + quote(answer));
+    return answer;
+}
+
+void ScriptDialogs::beep() { print_(QStringLiteral("beep")); }
+
+std::optional<QString> ScriptDialogs::take(PickKind kind, const QString& shown) {
+    for (auto it = picks_.begin(); it != picks_.end(); ++it) {
+        if (it->kind != kind && it->kind != PickKind::Cancel) continue;
+        std::optional<QString> result;
+        if (it->kind != PickKind::Cancel) result = it->path;
+        picks_.erase(it);
+        print_(shown + picked(result));
+        return result;
+    }
+    throw ScriptStop{3, QStringLiteral("a dialog has no queued answer: ") + shown + QLatin1Char('?')};
+}
+
+std::optional<QString> ScriptDialogs::fileDialog(const FileDialogRequest& r) {
+    const QString shown = QStringLiteral("file-dialog ") + (r.save ? QStringLiteral("save ") : QStringLiteral("open ")) +
+                          quote(r.title) + QLatin1Char(' ') + quote(r.filter) + QLatin1Char(' ') + quote(r.initialDir) +
+                          QLatin1Char(' ') + quote(r.fileName) + QStringLiteral(" -> ");
+    return take(PickKind::File, shown);
+}
+
+std::optional<QString> ScriptDialogs::pickFolder(const QString& caption, const QString& startFolder) {
+    return take(PickKind::Folder,
+                QStringLiteral("folder-dialog ") + quote(caption) + QLatin1Char(' ') + quote(startFolder) + QStringLiteral(" -> "));
+}
+
+std::optional<QString> ScriptDialogs::pickDrive(const QString& prompt) {
+    return take(PickKind::Drive, QStringLiteral("drive-dialog ") + quote(prompt) + QStringLiteral(" -> "));
+}
+
+void ScriptDialogs::showForm(const QString& form, bool modal) {
+    if (!shown_.contains(form)) shown_ << form;
+    if (modal) modal_ = form;
+    print_(QStringLiteral("window show ") + form);
+}
+
+void ScriptDialogs::hideForm(const QString& form) {
+    shown_.removeAll(form);
+    if (modal_ == form) modal_.clear();
+    print_(QStringLiteral("window hide ") + form);
+}

@@ -1,0 +1,251 @@
+#include "cli/ScriptRunner.h"
+
+#include "cli/ControlPrinter.h"
+#include "cli/ScriptDialogs.h"
+#include "model/Core.h"
+#include "platform/Controls.h"
+
+#include <QDir>
+#include <exception>
+
+namespace {
+
+constexpr int kEnter = 13;
+
+ScriptStop badLine(const QString& why) { return ScriptStop{ScriptRunner::BadLine, why}; }
+
+bool isNumber(const ScriptWord& w, int* value) {
+    if (w.quoted || w.text.isEmpty()) return false;
+    for (QChar ch : w.text)
+        if (!ch.isDigit() || ch.unicode() > '9') return false;
+    bool ok = false;
+    *value = w.text.toInt(&ok);
+    return ok;
+}
+
+}
+
+ScriptRunner::ScriptRunner(Core& core, ScriptDialogs& dialogs, Print out, Print err)
+    : c_(core), d_(dialogs), registry_(core.f, core.p), out_(std::move(out)), err_(std::move(err)) {
+    // The About box closes with its OK button.
+    if (!c_.f.about.cmdOK.onClick)
+        c_.f.about.cmdOK.onClick = [this] { d_.hideForm(QStringLiteral("frmAbout")); };
+}
+
+int ScriptRunner::run(const QStringList& lines) {
+    int status = Done;
+    int number = 0;
+    for (const QString& line : lines) {
+        ++number;
+        status = runLine(number, line);
+        if (status != Done) break;
+        if (c_.ended) {
+            if (number < lines.size())
+                err_(QStringLiteral("line %1: the program ended; the lines after it were not run").arg(number));
+            break;
+        }
+    }
+    for (const QString& left : d_.unusedAnswers()) err_(QStringLiteral("unused answer: ") + left);
+    return status;
+}
+
+int ScriptRunner::runLine(int number, const QString& line) {
+    QString text = line;
+    if (text.endsWith(QLatin1Char('\r'))) text.chop(1);
+    const ScriptLine parsed = script::parseLine(text);
+    try {
+        if (!parsed.error.isEmpty()) throw badLine(parsed.error);
+        if (parsed.words.empty()) return Done;
+        execute(parsed.words);
+    } catch (const ScriptStop& stop) {
+        err_(QStringLiteral("line %1: ").arg(number) + stop.why);
+        return stop.status;
+    } catch (const std::exception& e) {
+        err_(QStringLiteral("line %1: the line failed: ").arg(number) + QString::fromLocal8Bit(e.what()));
+        return Failed;
+    }
+    return Done;
+}
+
+void ScriptRunner::execute(const std::vector<ScriptWord>& w) {
+    const QString& cmd = w[0].text;
+    if (w[0].quoted) throw badLine(QStringLiteral("a command is not quoted: ") + script::quote(cmd));
+    if (cmd == QLatin1String("type")) type(w);
+    else if (cmd == QLatin1String("key")) key(w);
+    else if (cmd == QLatin1String("set")) set(w);
+    else if (cmd == QLatin1String("click")) click(w);
+    else if (cmd == QLatin1String("select")) select(w, true);
+    else if (cmd == QLatin1String("unselect")) select(w, false);
+    else if (cmd == QLatin1String("tab")) tab(w);
+    else if (cmd == QLatin1String("leave")) leave(w);
+    else if (cmd.startsWith(QLatin1String("answer"))) answer(w);
+    else if (cmd == QLatin1String("print")) print(w);
+    else throw badLine(QStringLiteral("unknown command ") + cmd);
+}
+
+void ScriptRunner::wordCount(const std::vector<ScriptWord>& w, size_t n, const char* usage) {
+    if (w.size() != n)
+        throw badLine(QStringLiteral("%1 word(s) where %2 belong: ").arg(w.size()).arg(n) + QString::fromLatin1(usage) +
+                      QStringLiteral(" (quote a text that holds blanks)"));
+}
+
+ControlEntry ScriptRunner::control(const ScriptWord& name) const {
+    const auto e = name.quoted ? std::nullopt : registry_.find(name.text);
+    if (!e) throw badLine(QStringLiteral("unknown control ") + name.text);
+    return *e;
+}
+
+void ScriptRunner::needReach(const ControlEntry& e) const {
+    const QString why = registry_.unreachable(e, {d_.shownForms(), d_.modalForm()});
+    if (!why.isEmpty()) throw ScriptStop{Unreachable, QStringLiteral("refused: ") + why};
+}
+
+int ScriptRunner::row(const ListBox& list, const ScriptWord& w, const QString& name) const {
+    int i = -1;
+    if (w.quoted) {
+        i = list.indexOf(w.text);
+        if (i < 0) throw badLine(name + QStringLiteral(" has no row ") + script::quote(w.text));
+        return i;
+    }
+    if (!isNumber(w, &i)) throw badLine(QStringLiteral("a row is a number from 0 or a quoted text: ") + w.text);
+    if (i >= list.count())
+        throw badLine(name + QStringLiteral(" has no row %1 (it has %2)").arg(i).arg(list.count()));
+    return i;
+}
+
+void ScriptRunner::type(const std::vector<ScriptWord>& w) {
+    wordCount(w, 3, "type CONTROL TEXT");
+    const ControlEntry e = control(w[1]);
+    if (auto* box = dynamic_cast<TextBox*>(e.control)) {
+        needReach(e);
+        box->type(w[2].text);
+    } else if (auto* combo = dynamic_cast<ComboBox*>(e.control)) {
+        needReach(e);
+        for (QChar ch : w[2].text) combo->setText(combo->text() + ch);
+    } else {
+        throw badLine(w[1].text + QStringLiteral(" takes no typing"));
+    }
+}
+
+void ScriptRunner::key(const std::vector<ScriptWord>& w) {
+    wordCount(w, 3, "key CONTROL CODE");
+    const ControlEntry e = control(w[1]);
+    auto* box = dynamic_cast<TextBox*>(e.control);
+    if (!box) throw badLine(w[1].text + QStringLiteral(" takes no keys"));
+    int code = 0;
+    if (!isNumber(w[2], &code) || code > 0xFFFF) throw badLine(QStringLiteral("a key code is a number: ") + w[2].text);
+    needReach(e);
+    // Enter clicks the window's default button, as the window does.
+    Button* def = c_.f.defaultRole.holder;
+    if (code == kEnter && e.window == ControlRegistry::mainWindow() && def) {
+        if (def->enabled() && def->visible()) def->click();
+        return;
+    }
+    if (code == kEnter) { box->keyPress(code); return; }
+    box->type(QString(QChar(char16_t(code))));
+}
+
+void ScriptRunner::set(const std::vector<ScriptWord>& w) {
+    wordCount(w, 3, "set CONTROL TEXT");
+    const ControlEntry e = control(w[1]);
+    if (auto* box = dynamic_cast<TextBox*>(e.control)) box->setText(w[2].text);
+    else if (auto* combo = dynamic_cast<ComboBox*>(e.control)) combo->setText(w[2].text);
+    else throw badLine(w[1].text + QStringLiteral(" holds no text to set"));
+}
+
+void ScriptRunner::click(const std::vector<ScriptWord>& w) {
+    wordCount(w, 2, "click CONTROL");
+    const ControlEntry e = control(w[1]);
+    Control* x = e.control;
+    std::function<void()> act;
+    if (auto* b = dynamic_cast<Button*>(x)) act = [b] { b->click(); };
+    else if (auto* ch = dynamic_cast<CheckBox*>(x)) act = [ch] { ch->click(); };
+    else if (auto* o = dynamic_cast<OptionButton*>(x)) act = [o] { o->click(); };
+    else if (auto* m = dynamic_cast<MenuItem*>(x)) {
+        if (m->isSeparator()) throw badLine(w[1].text + QStringLiteral(" is a separator line"));
+        act = [m] { m->click(); };
+    } else if (auto* l = dynamic_cast<Label*>(x); l && l->onClick) act = [l] { l->click(); };
+    else throw badLine(w[1].text + QStringLiteral(" has no click behaviour"));
+    needReach(e);
+    act();
+}
+
+void ScriptRunner::select(const std::vector<ScriptWord>& w, bool on) {
+    wordCount(w, 3, on ? "select CONTROL ROW" : "unselect CONTROL ROW");
+    const ControlEntry e = control(w[1]);
+    auto* list = dynamic_cast<ListBox*>(e.control);
+    if (!list) throw badLine(w[1].text + QStringLiteral(" has no rows"));
+    const int i = row(*list, w[2], w[1].text);
+    needReach(e);
+    if (auto* combo = dynamic_cast<ComboBox*>(list)) {
+        if (on) combo->setListIndex(i);
+        else if (combo->listIndex() == i) combo->setListIndex(-1);
+        return;
+    }
+    if (on && !list->multiSelect()) list->setListIndex(i);
+    else list->setSelected(i, on);
+}
+
+void ScriptRunner::tab(const std::vector<ScriptWord>& w) {
+    wordCount(w, 2, "tab N");
+    int i = 0;
+    if (!isNumber(w[1], &i) || i < 1 || i > c_.f.Tabs.tabCaptions.size())
+        throw badLine(QStringLiteral("a page is a number from 1 to %1: ").arg(c_.f.Tabs.tabCaptions.size()) + w[1].text);
+    const ControlEntry e = control(ScriptWord{QStringLiteral("Tabs"), false});
+    needReach(e);
+    c_.f.Tabs.select(i);
+}
+
+void ScriptRunner::leave(const std::vector<ScriptWord>& w) {
+    wordCount(w, 2, "leave CONTROL");
+    const ControlEntry e = control(w[1]);
+    auto* box = dynamic_cast<TextBox*>(e.control);
+    if (!box) throw badLine(w[1].text + QStringLiteral(" takes no focus"));
+    box->lostFocus();
+}
+
+void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
+    const QString& cmd = w[0].text;
+    if (cmd == QLatin1String("answer")) {
+        wordCount(w, 2, "answer yes|no|ok");
+        const QString& a = w[1].text;
+        if (a == QLatin1String("yes")) d_.queueAnswer(MsgAnswer::Yes);
+        else if (a == QLatin1String("no")) d_.queueAnswer(MsgAnswer::No);
+        else if (a != QLatin1String("ok")) throw badLine(QStringLiteral("an answer is yes, no or ok: ") + a);
+        return;
+    }
+    if (cmd == QLatin1String("answer-cancel")) {
+        wordCount(w, 1, "answer-cancel");
+        d_.queuePick(ScriptDialogs::PickKind::Cancel);
+        return;
+    }
+    if (cmd == QLatin1String("answer-text")) {
+        wordCount(w, 2, "answer-text TEXT");
+        d_.queueText(w[1].text);
+        return;
+    }
+    const std::pair<const char*, ScriptDialogs::PickKind> picks[] = {
+        {"answer-file", ScriptDialogs::PickKind::File},
+        {"answer-folder", ScriptDialogs::PickKind::Folder},
+        {"answer-drive", ScriptDialogs::PickKind::Drive},
+    };
+    for (const auto& [word, kind] : picks) {
+        if (cmd != QLatin1String(word)) continue;
+        wordCount(w, 2, "answer-file|answer-folder|answer-drive PATH");
+        // A file or folder dialog gives a full path, whatever folder the script runs in.
+        const bool full = kind == ScriptDialogs::PickKind::Drive || w[1].text.isEmpty();
+        d_.queuePick(kind, full ? w[1].text : QDir::current().absoluteFilePath(w[1].text));
+        return;
+    }
+    throw badLine(QStringLiteral("unknown command ") + cmd);
+}
+
+void ScriptRunner::print(const std::vector<ScriptWord>& w) {
+    wordCount(w, 2, "print CONTROL");
+    if (!w[1].quoted && w[1].text == QLatin1String("status")) {
+        out_(QStringLiteral("status ") + script::quote(c_.f.sbStatusBar.caption()));
+        return;
+    }
+    const ControlEntry e = control(w[1]);
+    out_(script::printControl(w[1].text, *e.control));
+}

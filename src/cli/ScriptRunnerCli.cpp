@@ -1,0 +1,73 @@
+// loadwise-cli run SCRIPT: the window's actions from an operator script.
+#include "cli/CliCommands.h"
+
+#include "cli/ScriptDialogs.h"
+#include "cli/ScriptRunner.h"
+#include "model/Core.h"
+#include "model/StartUp.h"
+#include "platform/FileSystem.h"
+#include "platform/TagReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+void writeLine(std::FILE* to, const QString& line) {
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), to);
+    std::fflush(to);
+}
+
+void say(const QString& line) { writeLine(stdout, line); }
+void complain(const QString& line) { writeLine(stderr, QStringLiteral("loadwise-cli: ") + line); }
+
+}
+
+int cliRun(const QStringList& args) {
+    QString scriptPath, programDir = QCoreApplication::applicationDirPath();
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--program-dir")) {
+            if (i + 1 >= args.size()) { complain(QStringLiteral("--program-dir needs a folder")); return 2; }
+            programDir = QDir(args[++i]).absolutePath();
+            if (!QFileInfo(programDir).isDir()) {
+                complain(args[i] + QStringLiteral(": not a folder"));
+                return 2;
+            }
+        } else if (scriptPath.isNull()) {
+            scriptPath = args[i];
+        } else {
+            complain(QStringLiteral("run takes one script: run [--program-dir DIR] SCRIPT|-"));
+            return 2;
+        }
+    }
+    if (scriptPath.isEmpty()) {
+        complain(QStringLiteral("run needs a script: run [--program-dir DIR] SCRIPT|-"));
+        return 2;
+    }
+    QFile file;
+    const bool opened = scriptPath == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
+                                                          : (file.setFileName(scriptPath), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        complain(scriptPath + QStringLiteral(": ") + file.errorString());
+        return 1;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+
+    ScriptDialogs dialogs(say);
+    PosixFileSystem fs;
+    TagLibReader tags;
+    // No single-instance lock and no splash: a script runs beside the window.
+    Core core(Platform{dialogs, fs, tags, nullptr, programDir});
+    try {
+        if (!core.startUp->Form_Load()) return 1;
+    } catch (const ScriptStop& stop) {
+        complain(QStringLiteral("start-up: ") + stop.why);
+        return stop.status;
+    }
+    ScriptRunner runner(core, dialogs, say, complain);
+    return runner.run(lines);
+}

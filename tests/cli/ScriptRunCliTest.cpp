@@ -1,0 +1,142 @@
+// loadwise-cli run: operator scripts run as the real executable.
+#include "cardfile/CardFileCommands.h"
+#include "support/ScriptRun.h"
+#include "support/TestCore.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder and small MPEG audio files beside it.
+struct ScriptRun : ::testing::Test {
+    ScriptFolder folder;
+    QString prog = folder.prog;
+    void SetUp() override {
+        for (const char* name : {"welcome_en.mp3", "welcome_de.mp3", "blue train.mp3"}) folder.mp3(name);
+    }
+    ScriptResult run(const QString& script) { return folder.run(QStringLiteral(LOADWISE_CLI), script); }
+};
+
+TEST_F(ScriptRun, ComposesAProjectThroughTheControlsAndSavesIt) {
+    const ScriptResult r = run(R"(# languages: Enter clicks the default button "Add"
+type txtNewLang English
+key txtNewLang 13
+type txtNewLang Deutschland
+key txtNewLang 8
+click buttAddLang
+type txtNewSpTitle Welcome
+click buttAddSpTitle
+select lstSpTitles "Welcome"
+select lstLangs 0
+answer-file %DIR%/welcome_en.mp3
+click buttAddSpFile
+select lstLangs "Deutsch"
+answer-file %DIR%/welcome_de.mp3
+click buttAddSpFile
+print lstLangs
+print txtSpeechFile
+
+tab 2
+type txtNewMuList "Cool  Jazz"
+click buttAddMuList
+type txtNewMuTrack "Blue ""Train"""
+click buttAddMuTrack
+select lstMuTrack 0
+answer-file "%DIR%/blue train.mp3"
+click buttAddMuFile
+print lstMuList
+print lstMuTrack
+answer-cancel
+click mnuFileSaveAs
+answer-file %DIR%/project.crd3
+click mnuFileSave
+print status
+)");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, "");
+    const QString d = folder.dir.path();
+    const QString mp3 = "file-dialog open \"\" \"MP3 files (*.mp3)|*.mp3\" \"\" \"\" -> ";
+    const QString crd3 = "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + prog + "\" \"\" -> ";
+    const QStringList expected = {
+        "beep", "beep", "beep",
+        mp3 + "\"" + d + "/welcome_en.mp3\"",
+        mp3 + "\"" + d + "/welcome_de.mp3\"",
+        "lstLangs enabled=1 visible=1 rows=\"English\" *\"Deutsch\"",
+        "txtSpeechFile enabled=1 visible=1 text=\"" + d + "/welcome_de.mp3\"",
+        mp3 + "\"" + d + "/blue train.mp3\"",
+        "lstMuList enabled=1 visible=1 rows=*\"Cool  Jazz\"",
+        "lstMuTrack enabled=1 visible=1 rows=*\"Blue \"\"Train\"\"\"",
+        crd3 + "cancel",
+        crd3 + "\"" + d + "/project.crd3\"",
+        "status \"Total card size: 0.0 MB        Total number of Tracks: 3" + QString(17, ' ') +
+            "ZEV300 firmware version: 03.04\"",
+    };
+    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts), expected) << r.out.toStdString();
+
+    TestCore t;
+    ASSERT_TRUE(t->cardFile->openPath(d + "/project.crd3").ok);
+    EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"English", "Deutsch"}));
+    EXPECT_EQ(t.p().lstSpTitles.rows(), QStringList({"Welcome"}));
+    EXPECT_EQ(t.p().lstMuList.rows(), QStringList({"Cool  Jazz"}));
+    EXPECT_EQ(t.p().lstMuTrack(0).rows(), QStringList({"Blue \"Train\""}));
+    QStringList items;
+    for (const CardRecord& m : t.p().mediaItems)
+        if (!m.kind.toText().isEmpty())
+            items << m.kind.toText() + "|" + m.name.toText() + "|" + m.group.toText() + "|" + m.value.toText();
+    EXPECT_EQ(items, QStringList({"speech|Welcome|English|" + d + "/welcome_en.mp3",
+                                  "speech|Welcome|Deutsch|" + d + "/welcome_de.mp3",
+                                  "music|Blue \"Train\"|Cool  Jazz|" + d + "/blue train.mp3"}));
+}
+
+TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
+    const struct { const char* script; int code; const char* err; } cases[] = {
+        // a line that cannot run: exit 2
+        {"click buttNothing", 2, "line 1: unknown control buttNothing"},
+        {"\n# words\npress buttAddLang", 2, "line 3: unknown command press"},
+        {"type txtNewLang two words", 2, "line 1: 4 word(s) where 3 belong"},
+        {"select lstLangs 0", 2, "line 1: lstLangs has no row 0 (it has 0)"},
+        {"select lstLangs \"English\"", 2, "line 1: lstLangs has no row \"English\""},
+        {"tab 6", 2, "line 1: a page is a number from 1 to 5: 6"},
+        {"type txtNewLang \"open", 2, "line 1: a quoted word is not closed"},
+        // a question with no answer of its kind: exit 3
+        {"type txtNewLang English\nclick mnuFileNew", 3,
+         "line 2: a Yes/No message box has no queued answer: message exclamation"},
+        {"answer yes\nclick mnuFileSave", 3, "line 2: a dialog has no queued answer: file-dialog save"},
+        {"type txtNewLang English\nclick buttAddLang\nselect lstLangs 0\nanswer-file /x.mp3\nclick buttEditLang", 3,
+         "line 5: a text prompt has no queued answer: prompt \"\" \"Enter new text for language:\" \"English\" -> ?"},
+        // a control out of reach: exit 4
+        {"click buttAddLang", 4, "line 1: refused: buttAddLang is disabled"},
+        {"type txtNewMuList Jazz", 4, "line 1: refused: txtNewMuList is on page 2 (\"Music\"), which is not in front"},
+        {"click frmAbout.cmdOK", 4, "line 1: refused: cmdOK is in the window frmAbout, which is not shown"},
+        {"click mnuHelpAbout\ntab 2", 4, "line 2: refused: Tabs is behind the window frmAbout, which is open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptResult r = run(QString::fromUtf8(c.script));
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.startsWith("loadwise-cli: " + QString::fromUtf8(c.err))) << r.err.toStdString();
+    }
+}
+
+TEST_F(ScriptRun, StartsAsTheWindowDoesAndStopsWhenTheProgramEnds) {
+    QFile::remove(prog + "/firmware/0002.hex");
+    const ScriptResult r = run("print status\nclick mnuFileExit\nprint status\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "message critical \"\" \"Cannot find ZEV300 firmware file " + prog +
+                         "/firmware/0002.hex. Please reinstall Loadwise.\" -> ok\n"
+                         "status \"No tracks selected\"\n");
+    EXPECT_EQ(r.err, "loadwise-cli: line 2: the program ended; the lines after it were not run\n");
+}
+
+TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {
+    const ScriptResult r = run("answer yes\nanswer ok\nanswer-text \"a \"\"b\"\"\"\nanswer-cancel\nanswer-drive /media/card\n"
+                         "click mnuHelpAbout\nprint frmAbout.Label2\nclick frmAbout.cmdOK\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "window show frmAbout\nfrmAbout.Label2 enabled=1 visible=1 caption=\"03.04\"\nwindow hide frmAbout\n");
+    EXPECT_EQ(r.err, "loadwise-cli: unused answer: answer yes\n"
+                     "loadwise-cli: unused answer: answer-text \"a \"\"b\"\"\"\n"
+                     "loadwise-cli: unused answer: answer-cancel\n"
+                     "loadwise-cli: unused answer: answer-drive \"/media/card\"\n");
+}
+
+}

@@ -1,0 +1,191 @@
+// What a chosen MP3 file is: the tag reader's MPEG check and tag reading on real files,
+// pipes and devices, and the refusal of files that hold no MPEG audio in the MP3 dialogs.
+#include "Mp3Fixture.h"
+#include "content/MediaFile.h"
+#include "content/MusicContent.h"
+#include "content/SpeechContent.h"
+#include "support/TestCore.h"
+
+#include <QDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct TagLibFiles : ::testing::Test {
+    QTemporaryDir dir;
+    TagLibReader reader;
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    QString write(const char* name, const QByteArray& bytes) const {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+};
+
+TEST_F(TagLibFiles, ProbeTellsMpegAudioFromOtherFilesAndRefusesWhatIsNoRegularFile) {
+    const TagSet v2{"T", "A", "B"};
+    writeMp3(path("tagged.mp3"), &v2, &v2);
+    writeMp3(path("bare.mp3"), nullptr, nullptr);
+    write("text.mp3", "This is a text file.\nIt has two lines.\n");
+    write("empty.mp3", {});
+    // An ID3v2 tag and nothing after it.
+    write("tag-only.mp3", QByteArray("ID3\x04\x00\x00\x00\x00\x00\x0A", 10) + QByteArray(10, '\0'));
+    // A large file of zeros: only a window after the start is looked at.
+    {
+        QFile big(path("zeros.mp3"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(200LL * 1000 * 1000));
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.mp3")).constData(), 0600), 0);
+    QDir(dir.path()).mkdir(QStringLiteral("folder.mp3"));
+
+    using K = Mp3Probe::Kind;
+    struct Case { QString file; K kind; const char* reason; };
+    const Case cases[] = {
+        {path("tagged.mp3"), K::Mpeg, ""},
+        {path("bare.mp3"), K::Mpeg, ""},
+        {path("text.mp3"), K::NotMpeg, ""},
+        {path("empty.mp3"), K::NotMpeg, ""},
+        {path("tag-only.mp3"), K::NotMpeg, ""},
+        {path("zeros.mp3"), K::NotMpeg, ""},
+        {path("pipe.mp3"), K::Unreadable, "named pipe"},
+        {QStringLiteral("/dev/zero"), K::Unreadable, "device"},
+        {path("folder.mp3"), K::Unreadable, "Is a directory"},
+        {path("missing.mp3"), K::Unreadable, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const Mp3Probe p = reader.probe(c.file);
+        EXPECT_EQ(p.kind, c.kind);
+        EXPECT_TRUE(p.error.contains(QLatin1String(c.reason))) << p.error.toStdString();
+        // Tags come only from regular files, with the same reason otherwise.
+        QString error;
+        const auto tags = reader.read(c.file, &error);
+        EXPECT_EQ(tags.has_value(), c.kind != K::Unreadable);
+        if (!tags) {
+            EXPECT_EQ(error, p.error);
+        }
+    }
+}
+
+TEST_F(TagLibFiles, TagsAreReadFromTheEndsOfTheFileWhateverLiesBetween) {
+    // Tags at both ends of a file whose middle is 50 MB of zeros.
+    const TagSet v2{"Front", "Artist 2", ""};
+    const TagSet v1{"Back", "Artist 1", "Album 1"};
+    const QString mp3 = path("long.mp3");
+    writeMp3(mp3, &v2, &v1);
+    QByteArray bytes;
+    {
+        QFile f(mp3);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    const QByteArray tail = bytes.right(128);
+    ASSERT_TRUE(tail.startsWith("TAG"));
+    {
+        QFile f(mp3);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(bytes.size() - 128 + 50LL * 1000 * 1000));
+        ASSERT_TRUE(f.seek(f.size()));
+        f.write(tail);
+    }
+    QString error;
+    const auto tags = reader.read(mp3, &error);
+    ASSERT_TRUE(tags) << error.toStdString();
+    EXPECT_EQ(tags->first.title, QStringLiteral("Front"));
+    EXPECT_EQ(tags->first.artist, QStringLiteral("Artist 2"));
+    EXPECT_EQ(tags->second.title, QStringLiteral("Back"));
+    EXPECT_EQ(tags->second.album, QStringLiteral("Album 1"));
+    EXPECT_TRUE(reader.probe(mp3).isMpeg());
+}
+
+// Both MP3 dialogs refuse a file without MPEG audio, and take one that cannot be read yet.
+TEST(Mp3Dialogs, AFileWithoutMpegAudioIsRefusedWithItsNameAndNothingIsStored) {
+    TestCore t;
+    t.f().speech.txtNewLang.setText(QStringLiteral("EN"));
+    t->speech->buttAddLang_Click();
+    t.f().speech.txtNewSpTitle.setText(QStringLiteral("Hello"));
+    t->speech->buttAddSpTitle_Click();
+    t.p().lstLangs.setListIndex(0);
+    t.p().lstSpTitles.setListIndex(0);
+    t.f().music.txtNewMuList.setText(QStringLiteral("Rock"));
+    t->music->buttAddMuList_Click();
+    t.f().music.txtNewMuTrack.setText(QStringLiteral("One"));
+    t->music->buttAddMuTrack_Click();
+    t->music->shownTracks().setListIndex(0);
+
+    const QString text = t.makeFile(QStringLiteral("notes.mp3"), 100);
+    const QString gone = t.path(QStringLiteral("gone.mp3"));
+    t.tags.probes[text] = {Mp3Probe::Kind::NotMpeg, {}};
+    t.tags.probes[gone] = {Mp3Probe::Kind::Unreadable, QStringLiteral("No such file or directory")};
+
+    struct Page { const char* what; Button& browse; TextBox& box; };
+    const Page pages[] = {{"speech", t.f().speech.buttAddSpFile, t.f().speech.txtSpeechFile},
+                          {"music", t.f().music.buttAddMuFile, t.f().music.txtMuFile}};
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.what);
+        ASSERT_TRUE(page.browse.enabled());
+        const size_t items = t.p().mediaItems.size();
+        const size_t shown = t.dialogs.messages.size();
+        t.dialogs.files.push_back(text);
+        page.browse.click();
+        ASSERT_EQ(t.dialogs.messages.size(), shown + 1);
+        EXPECT_EQ(t.dialogs.lastText(), mediafile::notMp3Message(text));
+        EXPECT_TRUE(t.dialogs.lastText().contains(text));
+        EXPECT_EQ(t.dialogs.messages.back().request.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(t.p().mediaItems.size(), items);
+        EXPECT_EQ(page.box.text(), QString());
+
+        // A file that cannot be read is taken; showing it tells why.
+        t.dialogs.files.push_back(gone);
+        page.browse.click();
+        EXPECT_EQ(t.p().mediaItems.size(), items + 1);
+        EXPECT_EQ(page.box.text(), gone);
+        EXPECT_TRUE(t.dialogs.lastText().startsWith(QLatin1String("No such file or directory\r\n")));
+    }
+}
+
+// "Browse..." is enabled exactly while a title and a language (or a list and a track) are
+// selected: every action that leaves the pair unselected disables it.
+TEST(BrowseButtons, EnabledOnlyWhileAPairIsSelected) {
+    TestCore t;
+    SpeechControls& s = t.f().speech;
+    MusicControls& m = t.f().music;
+    s.txtNewLang.setText(QStringLiteral("EN"));
+    t->speech->buttAddLang_Click();
+    s.txtNewSpTitle.setText(QStringLiteral("Hello"));
+    t->speech->buttAddSpTitle_Click();
+    m.txtNewMuList.setText(QStringLiteral("Rock"));
+    t->music->buttAddMuList_Click();
+    m.txtNewMuTrack.setText(QStringLiteral("One"));
+    t->music->buttAddMuTrack_Click();
+    auto selectAll = [&] {
+        t.p().lstSpTitles.setListIndex(0);
+        t.p().lstLangs.setListIndex(0);
+        t.p().lstMuList.setListIndex(0);
+        t->music->shownTracks().setListIndex(0);
+    };
+    struct Case { const char* what; std::function<void()> act; bool speech, music; };
+    const Case cases[] = {
+        {"both pairs selected", [] {}, true, true},
+        {"a title renamed", [&] { t.dialogs.inputs = {QStringLiteral("Hi")}; s.buttEditSpTitle.click(); }, false, true},
+        {"a language renamed", [&] { t.dialogs.inputs = {QStringLiteral("DE")}; s.buttEditLang.click(); }, false, true},
+        {"a new title typed", [&] { s.txtNewSpTitle.setText(QStringLiteral("x")); }, false, true},
+        {"a list renamed", [&] { t.dialogs.inputs = {QStringLiteral("Pop")}; m.buttEditMuList.click(); }, true, false},
+        {"a new list typed", [&] { m.txtNewMuList.setText(QStringLiteral("y")); }, true, false},
+        {"a track renamed (it stays selected)", [&] { t.dialogs.inputs = {QStringLiteral("Two")}; m.buttEditMuTrack.click(); }, true, true},
+        {"New", [&] { t.dialogs.answers = {MsgAnswer::Yes}; t.f().mnuFileNew.click(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectAll();
+        c.act();
+        EXPECT_EQ(s.buttAddSpFile.enabled(), c.speech);
+        EXPECT_EQ(m.buttAddMuFile.enabled(), c.music);
+    }
+}
+
+}
