@@ -1,6 +1,8 @@
 // loadwise-cli check, create and update-firmware.
 #include "cli/CardCreateCli.h"
 
+#include "cli/ScriptParser.h"
+
 #include "cardcreate/CardChecks.h"
 #include "cardcreate/CardCreator.h"
 #include "cardcreate/FirmwareUpdate.h"
@@ -21,20 +23,8 @@ void line(FILE* f, const QString& text) {
     std::fflush(f);
 }
 
-QString quote(const QString& s) {
-    QString out = QStringLiteral("\"");
-    for (QChar ch : s) {
-        switch (ch.unicode()) {
-        case '"': out += QStringLiteral("\"\""); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        default: out += ch;
-        }
-    }
-    return out + QLatin1Char('"');
-}
+// Quoted as the script runner prints texts.
+using script::quote;
 
 QString iconWord(MsgIcon i) {
     switch (i) {
