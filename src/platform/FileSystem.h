@@ -65,8 +65,9 @@ public:
         FsStatus status;
         bool atFlush = false;  // the data were written but could not be flushed to the medium
     };
-    // Copies source to target in chunks, replacing target, then flushes target to the
-    // medium (fsync). A target that could not be written whole is removed.
+    // Copies source to target in chunks (the kernel copies between the files where it
+    // can), replacing target, then flushes target to the medium (fsync). A target that
+    // could not be written whole is removed.
     virtual CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) = 0;
     // Reads cardFile back from the medium, past the page cache, and compares it with source.
     virtual FsStatus compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) = 0;

@@ -62,6 +62,14 @@ QString realPath(const QString& path, int* error) {
     return QFile::decodeName(buf);
 }
 
+// One buffer per thread for every card copy and read-back: fresh pages for each file would
+// cost more than the copy itself.
+char* chunkBuffer(int which) {
+    thread_local std::unique_ptr<char[]> buffers[2];
+    if (!buffers[which]) buffers[which].reset(new char[size_t(PosixFileSystem::CardChunkBytes)]);
+    return buffers[which].get();
+}
+
 QStringList realPaths(const QStringList& folders) {
     QStringList out;
     for (const QString& f : folders) {
@@ -93,23 +101,23 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const Q
     };
     // The kernel copies between the files where it can; otherwise through a buffer.
     bool kernelCopy = true;
-    std::unique_ptr<char[]> buf;
+    char* buf = nullptr;
     int64_t done = 0;
     for (;;) {
         ssize_t n = -1;
         if (kernelCopy) {
             n = ::copy_file_range(in.fd, nullptr, dst.fd, nullptr, size_t(CardChunkBytes), 0);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) && done == 0) {
+            if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
                 kernelCopy = false;
                 continue;
             }
             if (n < 0) return fail(errno, false);
         } else {
-            if (!buf) buf.reset(new char[size_t(CardChunkBytes)]);
-            n = readFull(in.fd, buf.get(), size_t(CardChunkBytes));
+            if (!buf) buf = chunkBuffer(0);
+            n = readFull(in.fd, buf, size_t(CardChunkBytes));
             if (n < 0) return fail(errno, false);
-            if (n > 0 && !writeAll(dst.fd, buf.get(), size_t(n))) return fail(errno, false);
+            if (n > 0 && !writeAll(dst.fd, buf, size_t(n))) return fail(errno, false);
         }
         if (n == 0) break;
         done += n;
@@ -131,15 +139,16 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString
     Fd src(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (src.fd < 0) return FsStatus::fromErrno(errno);
     ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    std::unique_ptr<char[]> a(new char[size_t(CardChunkBytes)]), b(new char[size_t(CardChunkBytes)]);
+    char* a = chunkBuffer(0);
+    char* b = chunkBuffer(1);
     int64_t offset = 0;
     for (;;) {
-        const ssize_t na = readFull(src.fd, a.get(), size_t(CardChunkBytes));
+        const ssize_t na = readFull(src.fd, a, size_t(CardChunkBytes));
         if (na < 0) return FsStatus::fromErrno(errno);
-        const ssize_t nb = readFull(card.fd, b.get(), size_t(CardChunkBytes));
+        const ssize_t nb = readFull(card.fd, b, size_t(CardChunkBytes));
         if (nb < 0) return FsStatus::fromErrno(errno);
         const ssize_t n = std::min(na, nb);
-        if (std::memcmp(a.get(), b.get(), size_t(n)) != 0) {
+        if (std::memcmp(a, b, size_t(n)) != 0) {
             ssize_t i = 0;
             while (a[size_t(i)] == b[size_t(i)]) ++i;
             cmp.firstDifference = offset + i;
