@@ -1,11 +1,8 @@
 // Speed of Open and Save on large and forged card files, headless. Beside the time, each
 // Open reports how many file-system queries it made per item of the file.
+#include "BenchCore.h"
 #include "ForgedCardFiles.h"
 #include "cardfile/CardFileCommands.h"
-#include "model/Core.h"
-#include "platform/FileSystem.h"
-#include "platform/ScriptedDialogs.h"
-#include "platform/TagReader.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -14,31 +11,20 @@
 
 namespace {
 
-// The real file system, counting the queries of the project's files.
+// The real file system, counting its queries (the card file's reading included).
 class CountingFileSystem : public PosixFileSystem {
 public:
     int64_t queries = 0;
     bool fileExists(const QString& path) override { ++queries; return PosixFileSystem::fileExists(path); }
     bool folderExists(const QString& path) override { ++queries; return PosixFileSystem::folderExists(path); }
     FsSize fileSize(const QString& path) override { ++queries; return PosixFileSystem::fileSize(path); }
-};
-
-class NoTags : public TagReader {
-public:
-    std::optional<Mp3Tags> read(const QString&, QString*) override { return Mp3Tags{}; }
-    Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Mpeg, {}}; }
-};
-
-struct Bench {
-    ScriptedDialogs dialogs;
-    CountingFileSystem fs;
-    NoTags tags;
-    Core core{Platform{dialogs, fs, tags, nullptr, QString()}};
-    Bench() {
-        core.p.resetToStartup();
-        core.p.firmwareVersion = QStringLiteral("3.04");
+    FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override {
+        ++queries;
+        return PosixFileSystem::readFile(path, bytes, maxBytes);
     }
 };
+
+using Bench = BenchCore<CountingFileSystem>;
 
 enum class Files { Present, Missing };
 
@@ -57,10 +43,11 @@ QString makeCard(const QTemporaryDir& dir, forged::Shape shape, Files files) {
 
 int items(const forged::Shape& s) { return s.speechTitles * s.languages + s.musicLists * s.tracksPerList; }
 
-void runOpen(benchmark::State& state, const forged::Shape& shape, Files files) {
+void runOpen(benchmark::State& state, const forged::Shape& shape, Files files, int frontPage = 1) {
     QTemporaryDir dir;
     const QString card = makeCard(dir, shape, files);
     Bench b;
+    b.core.f.Tabs.select(frontPage);
     int64_t queries = 0;
     for (auto _ : state) {
         b.fs.queries = 0;
@@ -107,6 +94,15 @@ void BM_OpenSpeechAndDanglingGps(benchmark::State& state) {
     runOpen(state, shape(20000, 1, 0, 1, 20000), Files::Missing);
 }
 BENCHMARK(BM_OpenSpeechAndDanglingGps)->Unit(benchmark::kMillisecond);
+
+// Forged: 20,000 languages, all default languages, opened with the Setup page in front
+// (which shows the default-language list rebuilt).
+void BM_OpenManyLanguagesOnTheSetupPage(benchmark::State& state) {
+    forged::Shape s = shape(0, 20000, 0, 1);
+    s.defaultLanguages = 20000;
+    runOpen(state, s, Files::Missing, 4);
+}
+BENCHMARK(BM_OpenManyLanguagesOnTheSetupPage)->Unit(benchmark::kMillisecond);
 
 // Save of the project opened from 8,000 one-track lists.
 void BM_SaveOneTrackLists(benchmark::State& state) {

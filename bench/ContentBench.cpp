@@ -1,10 +1,7 @@
 // Speed of the card totals and of filling a track list, headless, on real files.
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
-#include "model/Core.h"
-#include "platform/FileSystem.h"
-#include "platform/ScriptedDialogs.h"
-#include "platform/TagReader.h"
+#include "BenchCore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,22 +10,7 @@
 
 namespace {
 
-class NoTags : public TagReader {
-public:
-    std::optional<Mp3Tags> read(const QString&, QString*) override { return Mp3Tags{}; }
-    Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Mpeg, {}}; }
-};
-
-struct Bench {
-    ScriptedDialogs dialogs;
-    PosixFileSystem fs;
-    NoTags tags;
-    Core core{Platform{dialogs, fs, tags, nullptr, QString()}};
-    Bench() {
-        core.p.resetToStartup();
-        core.p.firmwareVersion = QStringLiteral("3.04");
-    }
-};
+using Bench = BenchCore<>;
 
 // refreshCardTotals over 3,600 items whose files exist in a temporary folder.
 void BM_RefreshCardTotals(benchmark::State& state) {

@@ -166,5 +166,12 @@ QWidget* buildMusicPage(Core& core, QWidget* parent) {
     }
     v->addLayout(info);
     grid->addWidget(step3, 1, 0, 1, 2);
+
+    // A whole list at once, from a playlist or a folder of MP3 files.
+    auto* imports = new QHBoxLayout;
+    imports->addWidget(parts::pushButton(page, m.buttAddMuItunesPlaylist));
+    imports->addWidget(parts::pushButton(page, m.buttAddMuListDir));
+    imports->addStretch(1);
+    grid->addLayout(imports, 2, 0, 1, 2);
     return page;
 }

@@ -1,4 +1,5 @@
 #include "app/Binder.h"
+#include "app/CaptionLabel.h"
 #include "app/PageViews.h"
 #include "model/Core.h"
 
@@ -15,14 +16,18 @@
 
 namespace {
 // An option button with its caption in a label beside it.
-void addOption(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent) {
+void addOption(QGridLayout* grid, int row, OptionButton& option, QLabel* l, QWidget* parent) {
     auto* o = new QRadioButton(parent);
     bind::option(o, option);
-    auto* l = new QLabel(parent);
-    bind::label(l, caption);
     l->setBuddy(o);
     grid->addWidget(o, row, 0);
     grid->addWidget(l, row, 1);
+}
+
+void addOption(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    bind::label(l, caption);
+    addOption(grid, row, option, l, parent);
 }
 }
 
@@ -45,7 +50,7 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
     bind::frame(source, s.Frame11);
     auto* sourceGrid = new QGridLayout(source);
     addOption(sourceGrid, 0, s.buttDisableChime, s.Label9, source);
-    addOption(sourceGrid, 1, s.buttPlayExtChime, s.Label20, source);
+    addOption(sourceGrid, 1, s.buttPlayExtChime, clickableCaption(source, s.Label20), source);
     addOption(sourceGrid, 2, s.buttPlayIntChime, s.Label22, source);
     auto* fileLabel = new QLabel(source);
     bind::label(fileLabel, s.Label24);

@@ -1,38 +1,216 @@
+// The "Triggers && Attributes" page: the mode and the two selection lists on the left with
+// the attributes below them; the trigger rows, power-up, jog mode and the GPS frame on the
+// right.
 #include "app/Binder.h"
+#include "app/CaptionLabel.h"
+#include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Core.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
-QWidget* buildTriggerPage(Core& core, QWidget* parent) {
-    TriggerControls& t = core.f.trig;
-    auto* page = new QWidget(parent);
-    auto* v = new QVBoxLayout(page);
+namespace {
 
-    auto* rows = new QGroupBox(page);
-    rows->setTitle(QStringLiteral("Triggers"));
-    auto* grid = new QGridLayout(rows);
-    for (int i = 0; i < 7; ++i) {
-        auto* label = new QLabel(rows);
-        bind::label(label, t.lblTrig[size_t(i)]);
-        grid->addWidget(label, i, 0);
+// Leaving a box for another control of the window runs its LostFocus handler; a message box
+// or another window taking the focus does not.
+class LeaveFilter : public QObject {
+public:
+    LeaveFilter(QObject* parent, TextBox& box) : QObject(parent), box_(box) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) box_.lostFocus();
+        }
+        return false;
     }
-    v->addWidget(rows);
 
-    auto* jogRow = new QHBoxLayout;
-    auto* jog = new QCheckBox(page);
-    bind::checkBox(jog, t.chkJogMode);
-    auto* jogLabel = new QLabel(page);
-    bind::label(jogLabel, t.lblJogMode);
-    jogLabel->setBuddy(jog);
-    jogRow->addWidget(jog);
-    jogRow->addWidget(jogLabel);
-    jogRow->addStretch();
-    v->addLayout(jogRow);
-    v->addStretch();
+private:
+    TextBox& box_;
+};
+
+QRadioButton* option(QWidget* parent, OptionButton& control) {
+    auto* o = new QRadioButton(parent);
+    bind::option(o, control);
+    return o;
+}
+
+QCheckBox* checkBox(QWidget* parent, CheckBox& control) {
+    auto* b = new QCheckBox(parent);
+    bind::checkBox(b, control);
+    return b;
+}
+
+// A check box in column 0 of a grid row with its caption label beside it.
+void tickRow(QGridLayout* grid, int row, CheckBox& box, Label& caption, QWidget* parent, int captionColumns = 1) {
+    QCheckBox* tick = checkBox(parent, box);
+    QLabel* l = parts::label(parent, caption);
+    l->setBuddy(tick);
+    grid->addWidget(tick, row, 0);
+    grid->addWidget(l, row, 1, 1, captionColumns);
+}
+
+// An option pair in its frame, each option with its caption label beside it.
+QGroupBox* optionPair(QWidget* parent, Frame& frame, OptionButton& a, Label& captionA, OptionButton& b, Label& captionB) {
+    auto* box = new QGroupBox(parent);
+    bind::frame(box, frame);
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+    for (auto [o, l] : {std::pair{&a, &captionA}, std::pair{&b, &captionB}}) {
+        QRadioButton* w = option(box, *o);
+        QLabel* caption = parts::label(box, *l);
+        caption->setBuddy(w);
+        grid->addWidget(w, row, 0);
+        grid->addWidget(caption, row, 1);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QWidget* selectionColumn(Core& core, QWidget* page) {
+    TriggerControls& t = core.f.trig;
+    auto* col = new QWidget(page);
+    auto* v = new QVBoxLayout(col);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(option(col, t.buttTrigSpeech));
+    modes->addWidget(clickableCaption(col, t.Label1));
+    modes->addSpacing(24);
+    modes->addWidget(option(col, t.buttTrigMusic));
+    modes->addWidget(clickableCaption(col, t.Label3));
+    modes->addStretch(1);
+    v->addLayout(modes);
+
+    // Side by side; the right list and its heading take no room while hidden (speech mode).
+    auto* lists = new QHBoxLayout;
+    const struct { Label* head; ListBox* list; } sides[] = {{&t.lblTrigSpTitles, &core.p.lstTrigLeft},
+                                                           {&t.lblTrigMuTitles, &core.p.lstTrigRight}};
+    for (const auto& side : sides) {
+        auto* w = new QListWidget(col);
+        bind::listWidget(w, *side.list);
+        QLabel* head = parts::label(col, *side.head);
+        head->setBuddy(w);
+        auto* stack = new QVBoxLayout;
+        stack->addWidget(head);
+        stack->addWidget(w, 1);
+        lists->addLayout(stack);
+    }
+    v->addLayout(lists, 1);
+
+    v->addWidget(optionPair(col, t.fraVolumeAttrib, t.buttPlayNormVolume, t.Label5, t.buttPlayLoudVolume, t.Label6));
+    v->addWidget(optionPair(col, t.fraResumeAttrib, t.buttResumeOnInt, t.Label7, t.buttCancelOnInt, t.Label8));
+    auto* endless = new QGridLayout;
+    tickRow(endless, 0, t.chkEndlessLoop, t.lblEndlessLoop, col);
+    endless->setColumnStretch(1, 1);
+    v->addLayout(endless);
+    return col;
+}
+
+// The seven trigger rows, power-up and jog mode.
+QWidget* triggerRows(Core& core, QWidget* page) {
+    TriggerControls& t = core.f.trig;
+    auto* box = new QWidget(page);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (size_t i = 0; i < 7; ++i) {
+        tickRow(grid, int(i), t.buttTrig[i], t.lblTrig[i], box);
+        grid->addWidget(parts::pushButton(box, t.buttViewTrig[i]), int(i), 2);
+    }
+    tickRow(grid, 7, t.chkPowerUp, t.lblPowerUp, box);
+    grid->addWidget(parts::pushButton(box, t.buttViewPowerUp), 7, 2);
+    tickRow(grid, 8, t.chkJogMode, t.lblJogMode, box, 2);
+    grid->setColumnStretch(1, 1);
+    return box;
+}
+
+QGroupBox* gpsFrame(Core& core, QWidget* page) {
+    TriggerControls& t = core.f.trig;
+    auto* frame = new QGroupBox(page);
+    bind::frame(frame, t.Frame2);
+    auto* v = new QVBoxLayout(frame);
+
+    auto* distance = new QHBoxLayout;
+    auto* dist = new QComboBox(frame);
+    dist->setEditable(t.cmbGPSDist.editable);
+    dist->setInsertPolicy(QComboBox::NoInsert);
+    bind::comboBox(dist, t.cmbGPSDist);
+    dist->setMinimumContentsLength(5);
+    QLabel* distCaption = parts::label(frame, t.lblGPSDist1);
+    distCaption->setBuddy(dist);
+    distance->addWidget(distCaption);
+    distance->addWidget(dist);
+    distance->addWidget(parts::label(frame, t.lblGPSDist2));
+    distance->addStretch(1);
+    v->addLayout(distance);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(parts::label(frame, t.lblGPSDeg), 0, 1);
+    grid->addWidget(parts::label(frame, t.lblGPSMin), 0, 2);
+    const int digit = QFontMetrics(frame->font()).horizontalAdvance(QLatin1Char('0'));
+    const struct { Label* caption; TextBox* deg; TextBox* min; ComboBox* side; } rows[] = {
+        {&t.lblGPSLat, &t.txtGPSLatDeg, &t.txtGPSLatMin, &t.cmbLatNS},
+        {&t.lblGPSLon, &t.txtGPSLonDeg, &t.txtGPSLonMin, &t.cmbLonEW}};
+    int row = 1;
+    for (const auto& r : rows) {
+        auto* deg = new QLineEdit(frame);
+        bind::lineEdit(deg, *r.deg);
+        deg->setMaximumWidth(digit * 6);
+        auto* min = new QLineEdit(frame);
+        bind::lineEdit(min, *r.min);
+        min->installEventFilter(new LeaveFilter(min, *r.min));
+        min->setMaximumWidth(digit * 10);
+        // A choice list: only its rows can be chosen, none typed.
+        auto* side = new QComboBox(frame);
+        side->setEditable(r.side->editable);
+        bind::comboBox(side, *r.side);
+        QLabel* caption = parts::label(frame, *r.caption);
+        caption->setBuddy(deg);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(deg, row, 1);
+        grid->addWidget(min, row, 2);
+        grid->addWidget(side, row, 3);
+        ++row;
+    }
+    grid->setColumnStretch(4, 1);
+    v->addLayout(grid);
+
+    auto* bottom = new QHBoxLayout;
+    // The upper option stands beside "Trigger every time", the lower beside "Trigger first
+    // time only".
+    bottom->addWidget(optionPair(frame, t.Frame14, t.optGPSPlayOnce, t.lblGPSPlayAlways, t.optGPSPlayAlways, t.lblGPSPlayOnce), 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(parts::pushButton(frame, t.buttGPSapply));
+    buttons->addWidget(parts::pushButton(frame, t.buttGPSclear));
+    bottom->addLayout(buttons);
+    v->addLayout(bottom);
+    return frame;
+}
+
+}  // namespace
+
+QWidget* buildTriggerPage(Core& core, QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("TriggerPage"));
+    auto* columns = new QHBoxLayout(page);
+    columns->addWidget(selectionColumn(core, page), 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(triggerRows(core, page));
+    right->addWidget(gpsFrame(core, page));
+    right->addStretch(1);
+    columns->addLayout(right, 1);
     return page;
 }

@@ -1,25 +1,105 @@
-// The program entry: the splash for two seconds, then the main window.
+// The program entry: the command line, the splash for two seconds, then the main window.
+// A card file given while a copy of the program runs is handed to that copy.
+#include "app/DesktopWindow.h"
 #include "app/MainWindow.h"
 #include "app/PageViews.h"
-#include "app/QtDialogs.h"
+#include "app/RememberingDialogs.h"
 #include "app/SplashWindow.h"
 #include "model/Core.h"
+#include "model/DesktopActions.h"
 #include "model/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/SingleInstance.h"
 #include "platform/TagReader.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
 #include <QTimer>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const char* const kProgram = "loadwise";
+
+struct CommandLine {
+    QStringList files;    // absolute paths
+    std::optional<int> exitNow;
+};
+
+bool asksForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--") break;
+        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-v" || a == "--version" || a == "-?") return true;
+    }
+    return false;
+}
+
+// The program's own options. The window system's options (-platform, -style ...) have been
+// taken out of the arguments by the application object before.
+CommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("ZEV300 Loadwise: compose and write cards for the ZEV-300 player."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A card file (*.crd3) to open after start-up, or a ZEV-100 card file (*.crd) to import."),
+                                 QStringLiteral("[FILE]"));
+    CommandLine out;
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(parser.errorText()));
+        out.exitNow = 2;
+        return out;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        out.exitNow = 0;
+        return out;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", kProgram, LOADWISE_VERSION);
+        out.exitNow = 0;
+        return out;
+    }
+    const QStringList args = parser.positionalArguments();
+    if (args.size() > 1) {
+        std::fprintf(stderr, "%s: give at most one card file (see %s --help)\n", kProgram, kProgram);
+        out.exitNow = 2;
+        return out;
+    }
+    for (const QString& a : args) out.files << QFileInfo(a).absoluteFilePath();
+    return out;
+}
+
+}
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("loadwise"));
+    // --help and --version answer without a display.
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QString::fromLatin1(kProgram));
+        QCoreApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
+        return parseCommandLine(app.arguments()).exitNow.value_or(0);
+    }
 
-    QtDialogs dialogs;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kProgram));
+    QApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
+    const CommandLine cmd = parseCommandLine(app.arguments());
+    if (cmd.exitNow) return *cmd.exitNow;
+
+    // A copy already running takes the file and comes to the front; this one ends quietly.
+    LockFileInstance instance;
+    if (!cmd.files.isEmpty() && instance.handOver(cmd.files)) return 0;
+    // Ties the window to its desktop entry (icon, task bar); message box titles stay as given.
+    QGuiApplication::setDesktopFileName(QStringLiteral("loadwise"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("loadwise")));
+
+    RememberingDialogs dialogs;
     PosixFileSystem fs;
     TagLibReader tags;
-    LockFileInstance instance;
     Core core(Platform{dialogs, fs, tags, &instance, QCoreApplication::applicationDirPath()});
 
     SplashWindow splash(core.f.splash);
@@ -28,6 +108,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     MainWindow* window = nullptr;
+    DesktopWindow* desktop = nullptr;
     int exitCode = 0;
     QTimer::singleShot(SplashForm::DisplayMs, [&] {
         window = new MainWindow(core);
@@ -35,13 +116,23 @@ int main(int argc, char** argv) {
         dialogs.setOwner(window);
         dialogs.registerForm(QStringLiteral("frmAbout"), [&] { return buildAboutBox(core, window); });
         dialogs.registerForm(QStringLiteral("frmSystemText"), [&] { return buildSystemTextWindow(core, window); });
+        // The running copy may have come up while this one showed its splash.
+        if (!cmd.files.isEmpty() && !instance.acquire() && instance.handOver(cmd.files)) {
+            splash.close();
+            QApplication::quit();
+            return;
+        }
         const bool ok = core.startUp->Form_Load();
         splash.close();
         if (!ok) { exitCode = 1; QApplication::quit(); return; }
+        desktop = new DesktopWindow(core, *window, &dialogs);
+        instance.listen([&](const QStringList& files) { if (desktop) desktop->handOver(files); });
         window->show();
+        if (!cmd.files.isEmpty()) core.desktop->frmMain_HandOver(cmd.files);
     });
     QApplication::setQuitOnLastWindowClosed(true);
     const int rc = app.exec();
-    delete window;
+    delete window;  // and the desktop glue with it
+    desktop = nullptr;
     return exitCode ? exitCode : rc;
 }

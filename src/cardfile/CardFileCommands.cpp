@@ -11,6 +11,8 @@
 #include "platform/Dialogs.h"
 #include "triggers/TriggerPage.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include "content/SpeechContent.h"
 #include "platform/FileSystem.h"
 
@@ -39,6 +41,10 @@ CardFileCommands::CardFileCommands(Core& core) : c(core) {
 
 std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
     request.fileName = fileName_;
+    if (fileName_.isEmpty() && !proposedName_.isEmpty()) {
+        request.fileName = proposedName_;
+        request.initialDir = QFileInfo(proposedName_).absolutePath();
+    }
     auto chosen = c.dialogs().fileDialog(request);
     if (chosen) fileName_ = *chosen;
     return chosen;
@@ -90,6 +96,7 @@ CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
 bool CardFileCommands::saveWithMessage(const QString& path) {
     const Result r = savePath(path);
     if (!r.ok) c.dialogs().message(r.error, MsgIcon::Exclamation);
+    else if (onCardFileUsed) onCardFileUsed(path);
     return r.ok;
 }
 
@@ -120,10 +127,7 @@ void CardFileCommands::mnuFileSave_Click() {
 // ---- Open -----------------------------------------------------------------------------
 
 void CardFileCommands::mnuFileOpen_Click() {
-    // Unsaved work is kept unless the operator lets it go.
-    if (c.p.changed &&
-        c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
-        return;
+    if (!mayDiscardChanges()) return;
     FileDialogRequest r;
     r.save = false;
     r.filter = cardFileFilter();
@@ -135,7 +139,27 @@ void CardFileCommands::mnuFileOpen_Click() {
     const QString before = fileName_;
     const auto path = dlgCrdFile(r);
     if (!path) return;
-    const Result res = openPath(*path);
+    openAndReport(*path, before);
+}
+
+// ---- Open on a path given from outside (command line, a file manager, a drop, a recent
+// file): what Open does once its dialog has answered.
+
+bool CardFileCommands::mayDiscardChanges() {
+    // Unsaved work is kept unless the operator lets it go.
+    return !c.p.changed ||
+           c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+void CardFileCommands::mnuFileOpen_Path(const QString& path) {
+    if (!mayDiscardChanges()) return;
+    const QString before = fileName_;
+    fileName_ = path;
+    openAndReport(path, before);
+}
+
+void CardFileCommands::openAndReport(const QString& path, const QString& before) {
+    const Result res = openPath(path);
     if (!res.ok) {
         // Nothing was loaded: Save keeps the name of the project that is still there.
         fileName_ = before;
@@ -145,6 +169,7 @@ void CardFileCommands::mnuFileOpen_Click() {
                                                        "replaced by the part that was read."),
                             MsgIcon::Exclamation);
     }
+    if (res.ok && onCardFileUsed) onCardFileUsed(path);
 }
 
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
@@ -168,10 +193,7 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
 }
 
 CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first) {
-    musicSeen_ = false;
-    lastMusicGroup_ = CardValue();
-    runTrackNames_.clear();
-    listRuns_.clear();
+    resetReadState();
     Result result;
     c.p.ioRecord = first;
     for (;;) {
@@ -190,97 +212,18 @@ CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, Card
     return result;
 }
 
+void CardFileCommands::resetReadState() {
+    musicSeen_ = false;
+    lastMusicGroup_ = CardValue();
+    runTrackNames_.clear();
+    listRuns_.clear();
+}
+
 void CardFileCommands::finishOpen() {
     c.mp3->endBatch();  // the track shown and the totals, once
     c.triggers->refreshJogMode();
     if (c.f.frontFrame == 4) c.startUp->rebuildDefaultLangs();
     if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
-}
-
-bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
-    Project& p = c.p;
-    const QString kind = r.kind.toText();
-    if (kind == QLatin1String("lstSpTitles")) {
-        p.lstSpTitles.addItem(r.value.toText());
-    } else if (kind == QLatin1String("lstLangs")) {
-        p.lstLangs.addItem(r.value.toText());
-    } else if (kind == QLatin1String("lstDefaultLangs")) {
-        p.defaultLangs.push_back(r);
-    } else if (kind == kSpeech) {
-        p.mediaItems.push_back(r);
-    } else if (kind == kMusic) {
-        // A new run of one list's records makes a new music list.
-        // Names that clash get numbered, and past 99 clashes every numbered name grows by
-        // a character. This program writes each list's records in one run with distinct
-        // track names; a forged file that splits one list into hundreds of runs, or
-        // repeats a track name hundreds of times, could otherwise keep Open busy for hours.
-        if (!musicSeen_ || r.group != lastMusicGroup_) {
-            if (++listRuns_[r.group.toText()] > kMaxNameRepeats) {
-                if (error)
-                    *error = QStringLiteral("the records of the music list \"%1\" are split into more than %2 parts")
-                                 .arg(r.group.toText()).arg(kMaxNameRepeats);
-                return false;
-            }
-            c.f.music.txtNewMuList.setText(r.group.toText());
-            c.music->buttAddMuList_Click();
-            runTrackNames_.clear();
-        }
-        int& repeats = runTrackNames_[r.name.toText()];
-        if (++repeats > kMaxNameRepeats) {
-            if (error)
-                *error = QStringLiteral("the track \"%1\" stands more than %2 times in the music list \"%3\"")
-                             .arg(r.name.toText()).arg(kMaxNameRepeats).arg(r.group.toText());
-            return false;
-        }
-        musicSeen_ = true;
-        lastMusicGroup_ = r.group;
-        c.f.music.txtNewMuTrack.setText(r.name.toText());
-        c.music->buttAddMuTrack_Click();
-        p.mediaItems.push_back(r);
-    } else if (kind == QLatin1String("stext")) {
-        bool ok = false;
-        const int i = r.name.toInt(&ok);
-        if (!ok || i < 0 || i > 18) {
-            if (error) *error = QStringLiteral("a display text has the index \"%1\"").arg(r.name.toText());
-            return false;
-        }
-        p.systemTexts[size_t(i)].group = r.group;
-        if (i < 18) c.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
-    } else if (kind == QLatin1String("setup")) {
-        SetupControls& s = c.f.setup;
-        const QString key = r.group.toText();
-        if (key == QLatin1String("title1")) s.txtCardTitle1.setText(r.value.toText());
-        else if (key == QLatin1String("title2")) s.txtCardTitle2.setText(r.value.toText());
-        else if (key == QLatin1String("chimefile")) s.txtChimeFileName.setText(r.value.toText());
-        else if (key == QLatin1String("chimealways")) s.buttChimeAlways.setSelected(r.value.toBool());
-        else if (key == QLatin1String("chimeonce")) s.buttChimeOnce.setSelected(r.value.toBool());
-        else if (key == QLatin1String("extchime")) s.buttPlayExtChime.setSelected(r.value.toBool());
-        else if (key == QLatin1String("intchime")) s.buttPlayIntChime.setSelected(r.value.toBool());
-        else if (key == QLatin1String("disablechime")) s.buttDisableChime.setSelected(r.value.toBool());
-        else if (key == QLatin1String("cfdrive")) p.cfDrive = r.value;
-        else if (key == QLatin1String("jogmode")) {
-            // 1 is ticked; 0 and the grey state 2 are not.
-            c.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
-            c.triggers->refreshJogMode();
-        }
-    } else if (kind == kPowerUp) {
-        p.powerUp = r;
-        if (r.tag == kPowerUpMusicTag) p.powerUp.kind = CardValue(kMusic);
-        else if (r.tag == kPowerUpSpeechTag) p.powerUp.kind = CardValue(kSpeech);
-    } else if (kind == kTrigger) {
-        bool ok = false;
-        const int i = r.tag.trimmed().toInt(&ok);
-        if (!ok || i < 0 || i > 6) {
-            QString shown = r.tag;
-            shown.replace(QChar(0), QLatin1String("\\0"));
-            if (error) *error = QStringLiteral("a trigger has the number \"%1\"").arg(shown);
-            return false;
-        }
-        p.triggers[size_t(i)] = r;
-    } else if (kind == kGpsTrigger) {
-        p.gpsTriggers.push_back(r);
-    }
-    return true;
 }
 
 void CardFileCommands::postLoadCheck() {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 class Core;
 class CardFileReader;
@@ -36,6 +37,17 @@ public:
     void requireSaveAs() { saveNeedsDialog_ = true; }
     bool saveNeedsDialog() const { return saveNeedsDialog_; }
 
+    // Open on a path given from outside (the command line, a file manager, a drop, a recent
+    // file): the unsaved-changes question, then what Open does after its dialog; Save then
+    // writes to path.
+    void mnuFileOpen_Path(const QString& path);
+    // The question before unsaved work is let go; true when there is none or the operator
+    // lets it go.
+    bool mayDiscardChanges();
+    // Told every card file the operator opened or saved (Open, Save, Save As, a path given
+    // from outside), for the window's recent files.
+    std::function<void(const QString& path)> onCardFileUsed;
+
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileSave_Click();
@@ -49,21 +61,38 @@ public:
     std::optional<QString> dlgCrdFile(FileDialogRequest request);
     const QString& fileName() const { return fileName_; }
     void setFileName(const QString& name) { fileName_ = name; }
+    // While no name is known, the dialog proposes this one (a full path) in its folder.
+    void setProposedName(const QString& path) { proposedName_ = path; }
+    const QString& proposedName() const { return proposedName_; }
 
     // One record read from a card file, acted on by its kind.
     // False when the record is an error that ends reading (a bad trigger or text index).
     bool dispatchRecord(const CardRecord& r, QString* error);
+    // Forgets the music records of the file read before; run before reading a new file.
+    void resetReadState();
     // Removes assignments whose target is not in mediaItems.
     void postLoadCheck();
+    // After a file was read (Open, the older-model import), begun with Mp3Info::beginBatch:
+    // the shown track and the totals once, jog mode, and the page in front.
+    void finishOpen();
 
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
 
 private:
+    // One reader per record kind (CardFileRecords.cpp); false with a reason ends reading.
+    bool readMusicRecord(const CardRecord& r, QString* error);
+    bool readDisplayText(const CardRecord& r, QString* error);
+    void readSetupRecord(const CardRecord& r);
+    void readPowerUp(const CardRecord& r);
+    bool readTrigger(const CardRecord& r, QString* error);
+
+    // Opens the file chosen, with its messages; before is the name Save knew until then.
+    void openAndReport(const QString& path, const QString& before);
     bool saveWithMessage(const QString& path);
     Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
-    void finishOpen();
     Core& c;
     QString fileName_;
+    QString proposedName_;
     bool saveNeedsDialog_ = false;
     bool musicSeen_ = false;  // a "music" record was read from this file already
     CardValue lastMusicGroup_;

@@ -5,7 +5,7 @@
 
 CardFileReader::CardFileReader(QIODevice& device, qint64 limit) : device_(&device), limit_(limit < 0 ? 0 : limit) {}
 
-CardFileReader::CardFileReader(const QByteArray& bytes) {
+CardFileReader::CardFileReader(const QByteArray& bytes, int tagBytes) : tagBytes_(tagBytes < 0 || tagBytes > 4 ? 4 : tagBytes) {
     auto* buffer = new QBuffer;
     buffer->setData(bytes);
     buffer->open(QIODevice::ReadOnly);
@@ -100,8 +100,8 @@ CardFileReader::Status CardFileReader::next(CardRecord& out) {
     r.cancelOnInt = int16_t(attr[1]);
     r.loudVolume = int16_t(attr[2]);
     char tag[4];
-    if (!read(tag, 4)) return fail(QStringLiteral("the record ends inside its tag"));
-    r.tag = cardfile::decodeTag(QByteArray(tag, 4));
+    if (!read(tag, tagBytes_)) return fail(QStringLiteral("the record ends inside its tag"));
+    r.tag = cardfile::decodeTag(QByteArray(tag, tagBytes_));
     utf8_ = utf8;
     out = r;
     return Status::Record;

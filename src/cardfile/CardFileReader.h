@@ -14,8 +14,9 @@ public:
 
     // Reads from device, at most limit bytes from its current position.
     CardFileReader(QIODevice& device, qint64 limit);
-    // Reads from a byte array (kept by the caller while reading).
-    explicit CardFileReader(const QByteArray& bytes);
+    // Reads from a byte array (kept by the caller while reading). tagBytes: the width of the
+    // tag, 4 in card files, 3 in the older model's card files.
+    explicit CardFileReader(const QByteArray& bytes, int tagBytes = 4);
     ~CardFileReader();
 
     // The next record into r. End: the file ended after a whole record. Damaged: the
@@ -38,6 +39,7 @@ private:
     QIODevice* device_ = nullptr;
     QIODevice* owned_ = nullptr;
     qint64 limit_ = 0;
+    int tagBytes_ = 4;
     qint64 pos_ = 0;
     qint64 recordStart_ = 0;
     Status done_ = Status::Record;

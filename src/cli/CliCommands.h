@@ -8,4 +8,5 @@ int cliConvert(const QStringList& args);
 int cliShow(const QStringList& args);
 int cliImage(const QStringList& args);
 int cliInspect(const QStringList& args);
+int cliImportOld(const QStringList& args);
 int cliRun(const QStringList& args);

@@ -80,6 +80,9 @@ void ScriptRunner::execute(const std::vector<ScriptWord>& w) {
     else if (cmd == QLatin1String("leave")) leave(w);
     else if (cmd.startsWith(QLatin1String("answer"))) answer(w);
     else if (cmd == QLatin1String("print")) print(w);
+    else if (cmd == QLatin1String("drop")) drop(w);
+    else if (cmd == QLatin1String("open")) open(w);
+    else if (cmd == QLatin1String("delete")) deleteKey(w);
     else throw badLine(QStringLiteral("unknown command ") + cmd);
 }
 
@@ -120,6 +123,8 @@ void ScriptRunner::type(const std::vector<ScriptWord>& w) {
         needReach(e);
         box->type(w[2].text);
     } else if (auto* combo = dynamic_cast<ComboBox*>(e.control)) {
+        if (!combo->editable)
+            throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
         needReach(e);
         for (QChar ch : w[2].text) combo->setText(combo->text() + ch);
     } else {

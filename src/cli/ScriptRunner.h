@@ -45,6 +45,10 @@ private:
     void leave(const std::vector<ScriptWord>& w);
     void answer(const std::vector<ScriptWord>& w);
     void print(const std::vector<ScriptWord>& w);
+    // The desktop's files and keys (ScriptRunnerDesktop.cpp).
+    void drop(const std::vector<ScriptWord>& w);
+    void open(const std::vector<ScriptWord>& w);
+    void deleteKey(const std::vector<ScriptWord>& w);
 
     Core& c_;
     ScriptDialogs& d_;

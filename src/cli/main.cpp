@@ -22,11 +22,14 @@ const char* kUsage =
     "                                   erase the card at DIR and write the project onto it\n"
     "  update-firmware --drive DIR --yes [--program-dir DIR]\n"
     "                                   replace only the firmware on the card at DIR\n"
+    "  import-old OLD.crd NEW.crd3 [--mp3-dir DIR]\n"
+    "                                   convert an older model's card file; DIR receives its MP3 files\n"
     "  run [--program-dir DIR] SCRIPT|-\n"
     "                                   run an operator script (the window's actions by\n"
     "                                   control name); exit 2 bad line, 3 unanswered\n"
     "                                   question, 4 control out of reach\n"
-    "  --help                           this text\n";
+    "  --help                           this text\n"
+    "  --version                        the program's version\n";
 }
 
 int main(int argc, char** argv) {
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }
+    if (args[0] == QLatin1String("--version") || args[0] == QLatin1String("-v")) {
+        std::printf("loadwise-cli %s\n", LOADWISE_VERSION);
+        return 0;
+    }
     const QString cmd = args.takeFirst();
     if (cmd == QLatin1String("convert")) return cliConvert(args);
     if (cmd == QLatin1String("show")) return cliShow(args);
@@ -45,6 +52,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("check")) return cliCheck(args);
     if (cmd == QLatin1String("create")) return cliCreate(args);
     if (cmd == QLatin1String("update-firmware")) return cliUpdateFirmware(args);
+    if (cmd == QLatin1String("import-old")) return cliImportOld(args);
     if (cmd == QLatin1String("run")) return cliRun(args);
     std::fprintf(stderr, "loadwise-cli: unknown command '%s' (see loadwise-cli --help)\n", qPrintable(cmd));
     return 2;

@@ -30,4 +30,7 @@ struct MusicControls {
     LW_CONTROL(Label, lblMP3tagTitle);
     LW_CONTROL(Label, lblMP3tagArtist);
     LW_CONTROL(Label, lblMP3tagAlbum);
+    // The imports that make a whole list at once.
+    LW_CONTROL(Button, buttAddMuItunesPlaylist);
+    LW_CONTROL(Button, buttAddMuListDir);
 };

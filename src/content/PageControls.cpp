@@ -43,4 +43,6 @@ MusicControls::MusicControls() {
     lblMP3tagTitleCaption.setCaption(QStringLiteral("Title:"));
     lblMP3tagArtistCaption.setCaption(QStringLiteral("Artist:"));
     lblMP3tagAlbumCaption.setCaption(QStringLiteral("Album:"));
+    buttAddMuItunesPlaylist.setCaption(QStringLiteral("Add Exported Playlist..."));
+    buttAddMuListDir.setCaption(QStringLiteral("Add Folder..."));
 }

@@ -4,9 +4,14 @@
 #include "cardcreate/CardCreator.h"
 #include "cardcreate/FirmwareUpdate.h"
 #include "cardfile/CardFileCommands.h"
+#include "cardfile/OldCardImport.h"
+#include "content/FolderImport.h"
+#include "content/PlaylistImport.h"
+#include "content/DropHandlers.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
+#include "model/DesktopActions.h"
 #include "model/StartUp.h"
 #include "triggers/SetupPage.h"
 #include "triggers/SystemTextDialog.h"
@@ -17,13 +22,19 @@ Core::Core(Platform platform) : pf(platform) {
     speech = std::make_unique<SpeechContent>(*this);
     music = std::make_unique<MusicContent>(*this);
     mp3 = std::make_unique<Mp3Info>(*this);
-    triggers = std::make_unique<TriggerPage>(*this);
-    setup = std::make_unique<SetupPage>(*this);
+    triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);
+    setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); });
     systemText = std::make_unique<SystemTextDialog>(*this);
     cardFile = std::make_unique<CardFileCommands>(*this);
     checks = std::make_unique<CardChecks>(*this);
     creator = std::make_unique<CardCreator>(*this);
     firmware = std::make_unique<FirmwareUpdate>(*this);
+    const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags};
+    playlistImport = std::make_unique<PlaylistImport>(importParts);
+    folderImport = std::make_unique<FolderImport>(importParts);
+    oldCardImport = std::make_unique<OldCardImport>(*this);
+    desktop = std::make_unique<DesktopActions>(*this);
+    drops = std::make_unique<DropHandlers>(*this);
 }
 
 Core::~Core() = default;

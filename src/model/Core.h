@@ -22,6 +22,11 @@ class CardFileCommands;
 class CardChecks;
 class CardCreator;
 class FirmwareUpdate;
+class PlaylistImport;
+class FolderImport;
+class OldCardImport;
+class DesktopActions;
+class DropHandlers;
 
 struct Platform {
     Dialogs& dialogs;
@@ -51,6 +56,12 @@ public:
     std::unique_ptr<CardChecks> checks;
     std::unique_ptr<CardCreator> creator;
     std::unique_ptr<FirmwareUpdate> firmware;
+    std::unique_ptr<PlaylistImport> playlistImport;
+    std::unique_ptr<FolderImport> folderImport;
+    std::unique_ptr<OldCardImport> oldCardImport;
+    // Files from the desktop: command line, later copies, recent files, drops.
+    std::unique_ptr<DesktopActions> desktop;
+    std::unique_ptr<DropHandlers> drops;
 
     // Set by the front end: ends the program (closes every window).
     std::function<void()> endProgram;

@@ -40,7 +40,6 @@ MainForm::MainForm() {
     mnuFileNew.setCaption(QStringLiteral("New"));
     mnuFileOpen.setCaption(QStringLiteral("Open..."));
     mnuFileImport.setCaption(QStringLiteral("Import..."));
-    mnuFileImport.setEnabled(false);  // enabled once the older-model import is wired
     mnuFileSave.setCaption(QStringLiteral("Save"));
     mnuFileSaveAs.setCaption(QStringLiteral("S&ave As..."));
     mnuFileSep.setSeparator(true);

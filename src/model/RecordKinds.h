@@ -11,10 +11,14 @@ inline const QString kMusic = QStringLiteral("music");
 inline const QString kEmpty = QStringLiteral("empty");      // a cleared slot or trigger
 inline const QString kTrigger = QStringLiteral("dtrig");    // a trigger record in the card file
 inline const QString kGpsTrigger = QStringLiteral("gtrigs");
+inline const QString kDefaultLanguage = QStringLiteral("lstDefaultLangs");
 inline const QString kPowerUp = QStringLiteral("powerup");
 // The power-up record's tag names what it plays.
 inline const QString kPowerUpSpeechTag = QStringLiteral("spee");
 inline const QString kPowerUpMusicTag = QStringLiteral("musi");
+// The same tags as the older model's card files give them (a blank and three characters).
+inline const QString kOldPowerUpSpeechTag = QStringLiteral(" spe");
+inline const QString kOldPowerUpMusicTag = QStringLiteral(" mus");
 // The group of a GPS trigger that plays a speech title.
 inline const QString kSpeechGroup = QStringLiteral("!speech!");
 // Names that stand for the continuous mix (in group) and a whole music list (in name).

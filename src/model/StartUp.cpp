@@ -9,6 +9,8 @@
 #include "triggers/TriggerPage.h"
 
 #include <QDir>
+#include <QSet>
+#include <functional>
 #include <QStandardPaths>
 
 StartUp::StartUp(Core& core) : c(core) {
@@ -59,13 +61,21 @@ void StartUp::fillGpsLists() {
 }
 
 void StartUp::findFolders() {
-    // The data folders stand beside the program, or in the installed data folder.
+    // The data folders stand beside the program (a build), or in the data folder of the
+    // prefix the program was installed into (<prefix>/bin/loadwise finds
+    // <prefix>/share/loadwise), else in the data folder the build was configured for.
+    auto hasDataFolders = [this](const QString& d) {
+        return !d.isEmpty() &&
+               (c.fs().folderExists(joinPath(d, QStringLiteral("files"))) ||
+                c.fs().folderExists(joinPath(d, QStringLiteral("firmware"))) ||
+                c.fs().folderExists(joinPath(d, QStringLiteral("Chimes"))));
+    };
     QString dir = c.pf.programDir;
-    const bool beside = !dir.isEmpty() &&
-        (c.fs().folderExists(joinPath(dir, QStringLiteral("files"))) ||
-         c.fs().folderExists(joinPath(dir, QStringLiteral("firmware"))) ||
-         c.fs().folderExists(joinPath(dir, QStringLiteral("Chimes"))));
-    if (!beside) dir = QStringLiteral(LOADWISE_DATADIR);
+    if (!hasDataFolders(dir)) {
+        const QString installed =
+            dir.isEmpty() ? QString() : QDir::cleanPath(dir + QStringLiteral("/../share/loadwise"));
+        dir = hasDataFolders(installed) ? installed : QStringLiteral(LOADWISE_DATADIR);
+    }
     c.p.appDir = dir;
     c.p.filesDir = joinPath(dir, QStringLiteral("files"));
     c.p.firmwareDir = joinPath(dir, QStringLiteral("firmware"));
@@ -116,10 +126,21 @@ void StartUp::rebuildDefaultLangs() {
     // 2.
     p.lstDefaultLangs.clear();
     for (const QString& lang : p.lstLangs.rows()) p.lstDefaultLangs.addItem(lang);
-    // 3.
+    // 3. Every selection would rebuild defaultLangs from all rows selected so far; the
+    // rebuild runs once, after the last one, to the same end (a card file may hold
+    // thousands of languages).
+    QSet<QString> saved;
+    for (const CardRecord& r : p.defaultLangsSaved) saved.insert(r.group.toText());
+    std::function<void()> onClick = std::move(p.lstDefaultLangs.onClick);
+    p.lstDefaultLangs.onClick = nullptr;
+    bool any = false;
     for (int i = 0; i < p.lstDefaultLangs.count(); ++i)
-        for (const CardRecord& saved : p.defaultLangsSaved)
-            if (saved.group == p.lstDefaultLangs.text(i)) p.lstDefaultLangs.setSelected(i, true);
+        if (saved.contains(p.lstDefaultLangs.text(i))) {
+            p.lstDefaultLangs.setSelected(i, true);
+            any = true;
+        }
+    p.lstDefaultLangs.onClick = std::move(onClick);
+    if (any && p.lstDefaultLangs.onClick) p.lstDefaultLangs.onClick();
 }
 
 void StartUp::mnuHelpAbout_Click() {

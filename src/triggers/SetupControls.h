@@ -14,7 +14,7 @@ struct SetupControls {
     LW_CONTROL(OptionButton, buttDisableChime);
     LW_CONTROL(Label, Label9);
     LW_CONTROL(OptionButton, buttPlayExtChime);
-    LW_CONTROL(Label, Label20);
+    LW_CONTROL(Label, Label20);  // clicking the caption runs the external-chime behaviour
     LW_CONTROL(OptionButton, buttPlayIntChime);
     LW_CONTROL(Label, Label22);
     LW_CONTROL(TextBox, txtChimeFileName);

@@ -1,17 +1,32 @@
 #include "triggers/SetupPage.h"
-#include "model/Core.h"
+#include "model/Project.h"
+#include "model/RecordKinds.h"
+#include "platform/Dialogs.h"
+#include "triggers/SetupControls.h"
 
-SetupPage::SetupPage(Core& core) : c(core) {
-    c.p.lstDefaultLangs.onClick = [this] { lstDefaultLangs_Click(); };
+SetupPage::SetupPage(Project& project, SetupControls& s, Dialogs& d, TagReader& tags, std::function<void()> refreshTotals)
+    : p(project), dialogs(d), chime_(project, s, d, tags, std::move(refreshTotals)) {
+    p.lstDefaultLangs.onClick = [this] { lstDefaultLangs_Click(); };
+    for (TextBox* box : {&s.txtCardTitle1, &s.txtCardTitle2}) {
+        box->onKeyPress = [this, box](int code) { return txtCardTitle_KeyPress(*box, code); };
+        // Text pasted into a title line is a change as well.
+        box->onChange = [this] { p.changed = true; };
+    }
+}
+
+bool SetupPage::txtCardTitle_KeyPress(TextBox& box, int code) {
+    const bool refused = box.text().size() >= maxTitleKeys && code != TextBox::Backspace;
+    if (refused) dialogs.beep();
+    p.changed = true;
+    return !refused;
 }
 
 void SetupPage::lstDefaultLangs_Click() {
-    Project& p = c.p;
     p.defaultLangs = Project::oneSlot();
     for (int i = 0; i < p.lstDefaultLangs.count(); ++i) {
         if (!p.lstDefaultLangs.isSelected(i)) continue;
         CardRecord r;
-        r.kind = CardValue("lstDefaultLangs");
+        r.kind = CardValue(records::kDefaultLanguage);
         r.group = CardValue(p.lstDefaultLangs.text(i));
         p.defaultLangs.push_back(r);
     }

@@ -1,13 +1,30 @@
 #pragma once
-class Core;
+// The "Setup Items" page: chime, card title lines, default languages.
+#include "triggers/ChimeSettings.h"
+#include <functional>
 
-// The "Setup Items" page: chime, card title, default languages.
+class Dialogs;
+class Project;
+class TagReader;
+class TextBox;
+struct SetupControls;
+
 class SetupPage {
 public:
-    explicit SetupPage(Core& core);
+    SetupPage(Project& p, SetupControls& s, Dialogs& dialogs, TagReader& tags, std::function<void()> refreshTotals);
+
+    static constexpr int maxTitleKeys = 16;  // typing stops at this many characters
+
+    // Key filter of the title lines: a key beyond the 16th character is refused with a
+    // beep; either way the project counts as changed.
+    bool txtCardTitle_KeyPress(TextBox& box, int code);
     // The selection of lstDefaultLangs changed: rebuild defaultLangs in row order.
     void lstDefaultLangs_Click();
 
+    ChimeSettings& chime() { return chime_; }
+
 private:
-    Core& c;
+    Project& p;
+    Dialogs& dialogs;
+    ChimeSettings chime_;
 };

@@ -1,5 +1,3 @@
-#include "triggers/SetupControls.h"
-#include "triggers/SystemTextForm.h"
 #include "triggers/TriggerControls.h"
 
 TriggerControls::TriggerControls() {
@@ -39,6 +37,9 @@ TriggerControls::TriggerControls() {
     Frame2.setCaption(QStringLiteral("GPS Trigger"));
     lblGPSDist1.setCaption(QStringLiteral("Play when GPS position is within:"));
     lblGPSDist2.setCaption(QStringLiteral("nm of:"));
+    // The hemispheres are chosen by row: Apply stores the row, never a typed text.
+    cmbLatNS.editable = false;
+    cmbLonEW.editable = false;
     lblGPSLat.setCaption(QStringLiteral("Latitude:"));
     lblGPSLon.setCaption(QStringLiteral("Longitude:"));
     lblGPSDeg.setCaption(QStringLiteral("Deg."));
@@ -50,59 +51,4 @@ TriggerControls::TriggerControls() {
     lblGPSPlayOnce.setCaption(QStringLiteral("Trigger first time only"));
     buttGPSapply.setCaption(QStringLiteral("Apply"));
     buttGPSclear.setCaption(QStringLiteral("Clear"));
-}
-
-SetupControls::SetupControls() {
-    fraChimeSettings.setCaption(QStringLiteral("Chime Settings"));
-    for (OptionButton* o : {&buttDisableChime, &buttPlayExtChime, &buttPlayIntChime}) o->joinGroup(&chimeSource);
-    for (OptionButton* o : {&buttChimeAlways, &buttChimeOnce}) o->joinGroup(&chimeRepeat);
-    buttPlayExtChime.setSelected(true);
-    buttChimeAlways.setSelected(true);
-    Label9.setCaption(QStringLiteral("Disable chime"));
-    Label20.setCaption(QStringLiteral("Play external chime"));
-    Label22.setCaption(QStringLiteral("Play internal chime"));
-    Label24.setCaption(QStringLiteral("File to play as chime sound:"));
-    txtChimeFileName.setEnabled(false);
-    Label24.setEnabled(false);
-    buttGetChimeFile.setCaption(QStringLiteral("Browse..."));
-    buttGetChimeFile.setEnabled(false);
-    Label17.setCaption(QStringLiteral("Chime before playing each language"));
-    Label19.setCaption(QStringLiteral("Chime before playing first language only"));
-    fraCardTitle.setCaption(QStringLiteral("Card Title (displayed at power-up)"));
-    Label12.setCaption(QStringLiteral("Line 1:"));
-    Label15.setCaption(QStringLiteral("Line 2:"));
-    txtCardTitle1.fixedFont = true;
-    txtCardTitle2.fixedFont = true;
-    fraDefaultLangs.setCaption(QStringLiteral("Default Languages Enabled"));
-    buttAdvancedSettings.setCaption(QStringLiteral("System Text..."));
-}
-
-const QStringList& SystemTextForm::originalTexts() {
-    static const QStringList texts = {
-        QStringLiteral("=Speech=  (Play)"), QStringLiteral("Choose Languages"),
-        QStringLiteral("(Language Menu)"),  QStringLiteral("Continuous Mix"),
-        QStringLiteral("=Music=   (Play)"), QStringLiteral("=Music= (Select)"),
-        QStringLiteral("= End of List ="),  QStringLiteral("(Return to Menu)"),
-        QStringLiteral("Play Whole List"),  QStringLiteral("=Music=   (Play)"),
-        QStringLiteral(" ==< PLAYING >=="), QStringLiteral(" (Push to Pause)"),
-        QStringLiteral(" == <PAUSED> =="),  QStringLiteral(" (Push to Play)"),
-        QStringLiteral("(Push to change)"), QStringLiteral(" (Hold to Stop) "),
-        QStringLiteral("==< CHIMING >=="),  QStringLiteral("(Please Wait...)")};
-    return texts;
-}
-
-SystemTextForm::SystemTextForm() {
-    frmSystemText.setCaption(QStringLiteral("Change System Text"));
-    frmSystemText.setVisible(false);
-    Label1.setCaption(QStringLiteral("Original Text"));
-    Label2.setCaption(QStringLiteral("Replacement Text"));
-    for (int i = 0; i < 18; ++i) {
-        lblSystemText[size_t(i)].setName(QStringLiteral("lblSystemText(%1)").arg(i));
-        lblSystemText[size_t(i)].setCaption(originalTexts()[i]);
-        txtSystemText[size_t(i)].setName(QStringLiteral("txtSystemText(%1)").arg(i));
-        txtSystemText[size_t(i)].fixedFont = true;
-    }
-    buttSystemTextRestore.setCaption(QStringLiteral("Restore Original Text"));
-    buttSystemTextSave.setCaption(QStringLiteral("Save"));
-    buttSystemTextCancel.setCaption(QStringLiteral("Cancel"));
 }

@@ -11,6 +11,7 @@ struct TriggerControls {
 
     LW_CONTROL(OptionButton, buttTrigSpeech);
     LW_CONTROL(OptionButton, buttTrigMusic);
+    // The captions "Speech" and "Music" can be clicked like their options.
     LW_CONTROL(Label, Label1);
     LW_CONTROL(Label, Label3);
     LW_CONTROL(Label, lblTrigSpTitles);

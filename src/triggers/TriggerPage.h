@@ -1,15 +1,50 @@
 #pragma once
-class Core;
+// The "Triggers && Attributes" page: the mode, the two selection lists and the panel
+// procedures that make every control show the current selection's assignments.
+#include "triggers/AttributeWriter.h"
+#include "triggers/CurrentSelection.h"
+#include "triggers/GpsTriggers.h"
+#include "triggers/TriggerAssignment.h"
 
-// The "Triggers && Attributes" page.
+class Dialogs;
+class Project;
+struct TriggerControls;
+
 class TriggerPage {
 public:
-    explicit TriggerPage(Core& core);
+    TriggerPage(Project& p, TriggerControls& t, Dialogs& dialogs);
+
+    void setEndlessLoopEnabled(bool e);
+    void setVolumeEnabled(bool e);
+    void setInterruptEnabled(bool e);
+    void refreshPowerUpPanel(bool e);
+    // The trigger rows, then the GPS frame.
+    void refreshTriggerPanel(bool e);
+    // Endless loop, volume, interruption, power-up, then the trigger panel.
     void setAttributePanelsEnabled(bool e);
+
     void selectSpeechMode();
     void selectMusicMode();
+    // The captions "Speech" and "Music" beside the mode options.
+    void Label1_Click();
+    void Label3_Click();
+    void lstTrigLeft_Click();
+    void lstTrigRight_Click();
     void refreshJogMode();
 
+    const CurrentSelection& selection() const { return sel_; }
+    TriggerAssignment& assignment() { return assignment_; }
+    AttributeWriter& attributes() { return attributes_; }
+    GpsTriggers& gps() { return gps_; }
+
 private:
-    Core& c;
+    void enablePowerUpRow();
+    void showNothingSelected();
+    Project& p;
+    TriggerControls& t;
+    CurrentSelection sel_;
+    TriggerAssignment assignment_;
+    AttributeWriter attributes_;
+    GpsTriggers gps_;
+    int refreshing_ = 0;  // panel procedures under way
 };

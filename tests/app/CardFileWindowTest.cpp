@@ -78,6 +78,8 @@ TEST(CardFileWindow, SetupPageOpensTheDisplayTextsAndSavedSettingsComeBack) {
     EXPECT_FALSE(t.p().changed);
     title->setText("other");
     t.f().setup.txtCardTitle1.setText("other");
+    EXPECT_TRUE(t.p().changed);  // a pasted title is a change too
+    t.dialogs.answers.push_back(MsgAnswer::Yes);
     t.dialogs.files.push_back(file);
     child<QAction>(w, "mnuFileOpen")->trigger();
     EXPECT_EQ(title->text(), "MY CARD");

@@ -135,6 +135,8 @@ TEST(MainWindow, MenuEntriesFollowTheirControls) {
     MainWindow w(*t);
     auto* import = w.findChild<QAction*>("mnuFileImport");
     ASSERT_TRUE(import);
+    EXPECT_TRUE(import->isEnabled());  // the older-model import is there from start-up
+    t.f().mnuFileImport.setEnabled(false);
     EXPECT_FALSE(import->isEnabled());
     t.f().mnuFileImport.setEnabled(true);
     EXPECT_TRUE(import->isEnabled());
@@ -173,13 +175,19 @@ TEST(MainWindow, ACoreThatOutlivesItsWindowKeepsNothingOfIt) {
         MainWindow w(c);
         w.show();
         w.tabs()->setCurrentIndex(2);
+        // The program's own windows belong to the main window.
+        buildSystemTextWindow(c, &w)->show();
+        buildAboutBox(c, &w);
+        EXPECT_EQ(c.f.systemText.txtSystemText[0].listenerCount(), 1);
     }
     const Control* controls[] = {&c.f.Tabs, &c.f.frameArea(1), &c.f.sbStatusBar, &c.f.mnuFileNew,
                                  &c.f.speech.txtNewLang, &c.p.lstLangs, &c.p.lstMuList, &c.p.lstMuTrack(0),
-                                 &c.f.systemText.txtSystemText[0], &c.f.trig.chkJogMode};
+                                 &c.f.systemText.txtSystemText[0], &c.f.about.cmdOK, &c.f.trig.chkJogMode};
     for (const Control* control : controls) EXPECT_EQ(control->listenerCount(), 0) << control->name().toStdString();
     // Every action the window used to show still runs on the core alone.
     c.f.Tabs.select(4);
+    c.f.about.cmdOK.click();
+    c.f.systemText.buttSystemTextCancel.click();
     c.f.speech.txtNewLang.setText("EN");
     c.f.speech.buttAddLang.click();
     t.dialogs.answers.push_back(MsgAnswer::Yes);

@@ -87,6 +87,7 @@ TEST(ControlRegistry, TellsWhyTheOperatorCannotReachAControl) {
     EXPECT_EQ(why("txtNewLang"), "txtNewLang is on page 1 (\"Speech\"), which is not in front");
 
     t.f().Tabs.select(3);
+    t.f().trig.optGPSPlayOnce.setEnabled(true);  // the page without a selection disables it
     t.f().trig.Frame2.setEnabled(false);
     EXPECT_EQ(why("optGPSPlayOnce"), "optGPSPlayOnce is inside Frame2, which is disabled");
     t.f().trig.Frame2.setEnabled(true);

@@ -1,0 +1,33 @@
+#include "app/CaptionLabel.h"
+#include "app/Binder.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+class CaptionClick : public QObject {
+public:
+    CaptionClick(QLabel* parent, Label& control) : QObject(parent), label_(parent), control_(control) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton || !label_->isEnabled() || !label_->rect().contains(m->position().toPoint()))
+            return false;
+        control_.click();
+        return true;
+    }
+
+private:
+    QLabel* label_;
+    Label& control_;
+};
+}  // namespace
+
+QLabel* clickableCaption(QWidget* parent, Label& control) {
+    auto* l = new QLabel(parent);
+    bind::label(l, control);
+    l->installEventFilter(new CaptionClick(l, control));
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}

@@ -1,0 +1,94 @@
+#include "app/RememberingDialogs.h"
+#include "app/RecentFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+QString settingsKey(const QString& kind) { return QStringLiteral("folders/") + kind; }
+}
+
+template <class F> auto RememberingDialogs::modal(F&& f) {
+    struct Guard {
+        RememberingDialogs* d;
+        explicit Guard(RememberingDialogs* self) : d(self) { if (d->onBusy) d->onBusy(true); }
+        ~Guard() { if (d->onBusy) d->onBusy(false); }
+    } guard(this);
+    return f();
+}
+
+MsgAnswer RememberingDialogs::messageBox(const MessageRequest& r) {
+    return modal([&] { return QtDialogs::messageBox(r); });
+}
+
+QString RememberingDialogs::inputBox(const QString& prompt, const QString& title, const QString& proposed) {
+    return modal([&] { return QtDialogs::inputBox(prompt, title, proposed); });
+}
+
+std::optional<QString> RememberingDialogs::pickFolder(const QString& caption, const QString& start) {
+    return modal([&] { return QtDialogs::pickFolder(caption, start); });
+}
+
+std::optional<QString> RememberingDialogs::pickDrive(const QString& prompt) {
+    return modal([&] { return QtDialogs::pickDrive(prompt); });
+}
+
+void RememberingDialogs::showForm(const QString& form, bool isModal) {
+    if (!isModal) {
+        QtDialogs::showForm(form, false);
+        return;
+    }
+    modal([&] { QtDialogs::showForm(form, true); return 0; });
+}
+
+void RememberingDialogs::setBusy(bool busy) {
+    if (busy == longWork_) return;  // pairs only
+    longWork_ = busy;
+    QtDialogs::setBusy(busy);
+    if (onBusy) onBusy(busy);
+    if (onLongWork) onLongWork(busy);
+}
+
+QString RememberingDialogs::folderKind(const FileDialogRequest& r) {
+    const QString f = r.filter.toLower();
+    if (f.contains(QLatin1String("*.mp3"))) return QStringLiteral("mp3");
+    if (f.contains(QLatin1String("*.crd3")) || f.contains(QLatin1String("*.crd"))) return QStringLiteral("cardFile");
+    return {};
+}
+
+FileDialogRequest RememberingDialogs::withStartFolder(FileDialogRequest r) {
+    const QString kind = folderKind(r);
+    if (kind.isEmpty()) return r;
+    const QString remembered = desktop::settings()->value(settingsKey(kind)).toString();
+    const bool rememberedExists = !remembered.isEmpty() && QFileInfo(remembered).isDir();
+    if (kind == QLatin1String("mp3")) {
+        // Only where no start folder is given (the chime dialog has its own).
+        if (r.initialDir.isEmpty() && rememberedExists) r.initialDir = remembered;
+        return r;
+    }
+    if (QFileInfo(r.fileName).isAbsolute()) return r;  // the dialog opens at the file last used
+    if (rememberedExists) {
+        r.initialDir = remembered;
+    } else if (r.initialDir.isEmpty() || !QFileInfo(r.initialDir).isWritable()) {
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!docs.isEmpty()) r.initialDir = docs;
+    }
+    return r;
+}
+
+void RememberingDialogs::rememberChoice(const FileDialogRequest& r, const QString& chosen) {
+    const QString kind = folderKind(r);
+    if (kind.isEmpty() || chosen.isEmpty()) return;
+    auto s = desktop::settings();
+    s->setValue(settingsKey(kind), QFileInfo(chosen).absolutePath());
+    s->sync();
+}
+
+std::optional<QString> RememberingDialogs::fileDialog(const FileDialogRequest& r) {
+    const FileDialogRequest shown = withStartFolder(r);
+    auto chosen = modal([&] { return QtDialogs::fileDialog(shown); });
+    if (chosen) rememberChoice(r, *chosen);
+    return chosen;
+}

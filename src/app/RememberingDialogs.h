@@ -1,0 +1,36 @@
+#pragma once
+// The window's dialogs with what a desktop user expects on top: MP3 dialogs start in the
+// folder of the last MP3 file chosen, card file dialogs in the last folder used for a card
+// file (else the documents folder when the program's folder is not writable), kept across
+// runs. Every modal box and every stretch of long work is reported through onBusy, so that
+// files handed over or dropped meanwhile wait until the program is idle.
+#include "app/QtDialogs.h"
+#include <functional>
+
+class RememberingDialogs : public QtDialogs {
+public:
+    using QtDialogs::QtDialogs;
+
+    // true when a modal box opens or long work starts, false when it ends.
+    std::function<void(bool)> onBusy;
+    // Long work shown elsewhere too (the task bar): true at the start, false at the end.
+    std::function<void(bool)> onLongWork;
+
+    MsgAnswer messageBox(const MessageRequest& r) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& proposed) override;
+    std::optional<QString> fileDialog(const FileDialogRequest& r) override;
+    std::optional<QString> pickFolder(const QString& caption, const QString& start) override;
+    std::optional<QString> pickDrive(const QString& prompt) override;
+    void showForm(const QString& form, bool modal) override;
+    void setBusy(bool busy) override;
+
+    // Which remembered folder a file dialog uses: "mp3", "cardFile", or "" for none.
+    static QString folderKind(const FileDialogRequest& r);
+    // The request as shown: its start folder filled in from what was remembered.
+    static FileDialogRequest withStartFolder(FileDialogRequest r);
+    static void rememberChoice(const FileDialogRequest& r, const QString& chosen);
+
+private:
+    template <class F> auto modal(F&& f);
+    bool longWork_ = false;
+};

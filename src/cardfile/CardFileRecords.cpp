@@ -1,0 +1,111 @@
+// Open: what each kind of card file record does to the project.
+#include "cardfile/CardFileCommands.h"
+#include "model/RecordKinds.h"
+
+#include "content/MusicContent.h"
+#include "model/Core.h"
+#include "triggers/TriggerPage.h"
+
+using namespace records;
+
+bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
+    Project& p = c.p;
+    const QString kind = r.kind.toText();
+    if (kind == QLatin1String("lstSpTitles")) p.lstSpTitles.addItem(r.value.toText());
+    else if (kind == QLatin1String("lstLangs")) p.lstLangs.addItem(r.value.toText());
+    else if (kind == QLatin1String("lstDefaultLangs")) p.defaultLangs.push_back(r);
+    else if (kind == kSpeech) p.mediaItems.push_back(r);
+    else if (kind == kMusic) return readMusicRecord(r, error);
+    else if (kind == QLatin1String("stext")) return readDisplayText(r, error);
+    else if (kind == QLatin1String("setup")) readSetupRecord(r);
+    else if (kind == kPowerUp) readPowerUp(r);
+    else if (kind == kTrigger) return readTrigger(r, error);
+    else if (kind == kGpsTrigger) p.gpsTriggers.push_back(r);
+    // Any other kind, the filler records included, is passed over.
+    return true;
+}
+
+bool CardFileCommands::readMusicRecord(const CardRecord& r, QString* error) {
+    // A new run of one list's records makes a new music list.
+    // Names that clash get numbered, and past 99 clashes every numbered name grows by
+    // a character. This program writes each list's records in one run with distinct
+    // track names; a forged file that splits one list into hundreds of runs, or
+    // repeats a track name hundreds of times, could otherwise keep Open busy for hours.
+    if (!musicSeen_ || r.group != lastMusicGroup_) {
+        if (++listRuns_[r.group.toText()] > kMaxNameRepeats) {
+            if (error)
+                *error = QStringLiteral("the records of the music list \"%1\" are split into more than %2 parts")
+                             .arg(r.group.toText()).arg(kMaxNameRepeats);
+            return false;
+        }
+        c.f.music.txtNewMuList.setText(r.group.toText());
+        c.music->buttAddMuList_Click();
+        runTrackNames_.clear();
+    }
+    int& repeats = runTrackNames_[r.name.toText()];
+    if (++repeats > kMaxNameRepeats) {
+        if (error)
+            *error = QStringLiteral("the track \"%1\" stands more than %2 times in the music list \"%3\"")
+                         .arg(r.name.toText()).arg(kMaxNameRepeats).arg(r.group.toText());
+        return false;
+    }
+    musicSeen_ = true;
+    lastMusicGroup_ = r.group;
+    c.f.music.txtNewMuTrack.setText(r.name.toText());
+    c.music->buttAddMuTrack_Click();
+    c.p.mediaItems.push_back(r);
+    return true;
+}
+
+bool CardFileCommands::readDisplayText(const CardRecord& r, QString* error) {
+    bool ok = false;
+    const int i = r.name.toInt(&ok);
+    if (!ok || i < 0 || i > 18) {
+        if (error) *error = QStringLiteral("a display text has the index \"%1\"").arg(r.name.toText());
+        return false;
+    }
+    c.p.systemTexts[size_t(i)].group = r.group;
+    if (i < 18) c.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
+    return true;
+}
+
+void CardFileCommands::readSetupRecord(const CardRecord& r) {
+    SetupControls& s = c.f.setup;
+    const QString key = r.group.toText();
+    if (key == QLatin1String("title1")) s.txtCardTitle1.setText(r.value.toText());
+    else if (key == QLatin1String("title2")) s.txtCardTitle2.setText(r.value.toText());
+    else if (key == QLatin1String("chimefile")) s.txtChimeFileName.setText(r.value.toText());
+    else if (key == QLatin1String("chimealways")) s.buttChimeAlways.setSelected(r.value.toBool());
+    else if (key == QLatin1String("chimeonce")) s.buttChimeOnce.setSelected(r.value.toBool());
+    else if (key == QLatin1String("extchime")) s.buttPlayExtChime.setSelected(r.value.toBool());
+    else if (key == QLatin1String("intchime")) s.buttPlayIntChime.setSelected(r.value.toBool());
+    else if (key == QLatin1String("disablechime")) s.buttDisableChime.setSelected(r.value.toBool());
+    else if (key == QLatin1String("cfdrive")) c.p.cfDrive = r.value;
+    else if (key == QLatin1String("jogmode")) {
+        // 1 is ticked; 0 and the grey state 2 are not.
+        c.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
+        c.triggers->refreshJogMode();
+    }
+    // Other keys are ignored.
+}
+
+void CardFileCommands::readPowerUp(const CardRecord& r) {
+    Project& p = c.p;
+    p.powerUp = r;
+    // The tag names what it plays; any other tag leaves the kind "powerup".
+    if (r.tag == kPowerUpMusicTag) p.powerUp.kind = CardValue(kMusic);
+    else if (r.tag == kPowerUpSpeechTag) p.powerUp.kind = CardValue(kSpeech);
+}
+
+bool CardFileCommands::readTrigger(const CardRecord& r, QString* error) {
+    bool ok = false;
+    const int i = r.tag.trimmed().toInt(&ok);
+    if (!ok || i < 0 || i > 6) {
+        QString shown = r.tag;
+        shown.replace(QChar(0), QLatin1String("\\0"));
+        if (error) *error = QStringLiteral("a trigger has the number \"%1\"").arg(shown);
+        return false;
+    }
+    c.p.triggers[size_t(i)] = r;
+    return true;
+}

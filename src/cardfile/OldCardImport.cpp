@@ -1,0 +1,175 @@
+#include "cardfile/OldCardImport.h"
+
+#include "cardfile/CardFileCommands.h"
+#include "cardfile/OldCardReader.h"
+#include "content/Mp3Info.h"
+#include "model/Core.h"
+#include "model/RecordKinds.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace records;
+
+namespace {
+const QString kLoseChanges = QStringLiteral("You will lose any unsaved changes!  Continue? ");
+
+QString cleanAbsolute(const QString& path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
+}
+
+const QString& OldCardImport::dialogFilter() {
+    static const QString filter = QStringLiteral("ZEV-100 Card files (*.crd)|*.crd");
+    return filter;
+}
+
+const QString& OldCardImport::folderCaption() {
+    static const QString caption =
+        QStringLiteral("MP3 files on card do not exist on this computer.  Select folder to receive them.");
+    return caption;
+}
+
+OldCardImport::OldCardImport(Core& core) : c(core) {
+    c.f.mnuFileImport.onClick = [this] { mnuFileImport_Click(); };
+}
+
+void OldCardImport::mnuFileImport_Click() {
+    if (c.p.changed &&
+        c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
+        return;
+    FileDialogRequest r;
+    r.filter = dialogFilter();
+    r.filterIndex = 1;
+    const QString oldProgram = QDir::cleanPath(c.p.appDir + QStringLiteral("/../../ZEV100/Loadwise 100"));
+    r.initialDir = c.fs().folderExists(oldProgram) ? oldProgram : QDir::homePath();
+    r.overwritePrompt = true;
+    r.pathMustExist = true;
+    r.hideReadOnly = true;
+    const std::optional<QString> path = c.dialogs().fileDialog(r);
+    if (!path || path->isEmpty()) return;
+    importAndReport(*path);
+}
+
+void OldCardImport::mnuFileImport_Path(const QString& path) {
+    if (!c.cardFile->mayDiscardChanges()) return;
+    importAndReport(path);
+}
+
+void OldCardImport::importAndReport(const QString& path) {
+    const Result res = importPath(path);
+    if (!res.ok || !res.complete)
+        c.dialogs().message(res.complete ? res.error
+                                         : res.error + QStringLiteral("  Saving it now would store only the part that was read."),
+                            MsgIcon::Exclamation);
+}
+
+OldCardImport::Result OldCardImport::importPath(const QString& path) {
+    QByteArray bytes;
+    if (const FsStatus s = c.fs().readFile(path, bytes, MaxBytes); !s)
+        return {false, false, QStringLiteral("The card file %1 could not be opened: %2.").arg(path, s.error)};
+    OldCardReader reader(bytes);
+    CardRecord r;
+    CardFileReader::Status status = reader.next(r);
+    if (status == CardFileReader::Status::End)
+        return {false, false, QStringLiteral("The card file %1 holds no records and was not imported.").arg(path)};
+    if (status == CardFileReader::Status::Damaged)
+        return {false, false, QStringLiteral("The card file %1 is damaged (%2, at byte 0) and was not imported.")
+                                  .arg(path, reader.problem())};
+
+    // The first record reads: the project gives way to the file. The lists added while
+    // reading would each show a track and recount every file.
+    c.mp3->beginBatch();
+    c.cardFile->clearProject();
+    c.cardFile->resetReadState();
+    const QFileInfo info(cleanAbsolute(path));
+    cardRoot_ = info.absolutePath();
+    cardFiles_.reset();
+    target_.reset();
+    folderCancelled_ = false;
+    // The first Save asks where, proposing the imported name with "3" in the file's folder.
+    c.cardFile->setFileName(QString());
+    c.cardFile->setProposedName(joinPath(cardRoot_, info.fileName() + QLatin1Char('3')));
+
+    Result result;
+    for (; status == CardFileReader::Status::Record; status = reader.next(r)) {
+        QString why;
+        bool go = true;
+        if (r.kind == kPowerUp) {
+            c.p.powerUp = r;
+            if (r.tag == kOldPowerUpMusicTag) c.p.powerUp.kind = CardValue(kMusic);
+            else if (r.tag == kOldPowerUpSpeechTag) c.p.powerUp.kind = CardValue(kSpeech);
+        } else {
+            go = (r.kind != kMusic || locateMusicFile(r, &why)) && c.cardFile->dispatchRecord(r, &why);
+        }
+        if (!go) {
+            result.complete = false;
+            result.folderCancelled = folderCancelled_;
+            result.error = QStringLiteral("The card file %1 was imported only in part: at byte %2, %3.")
+                               .arg(path, QString::number(reader.recordOffset()), why);
+            break;
+        }
+    }
+    if (status == CardFileReader::Status::Damaged) {
+        result.complete = false;
+        result.error = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
+                           .arg(path, reader.problem(), QString::number(reader.recordOffset()));
+    }
+    c.cardFile->finishOpen();
+    return result;
+}
+
+std::optional<QString> OldCardImport::cardFileName(const QString& tag3) {
+    if (!cardFiles_) {
+        const FsListing l = c.fs().listFolder(cardRoot_);
+        cardFiles_ = l.ok ? l.files : QStringList();
+    }
+    const QString wanted = tag3 + QStringLiteral(".mp3");
+    for (const QString& name : *cardFiles_)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0) return name;
+    return std::nullopt;
+}
+
+bool OldCardImport::locateMusicFile(CardRecord& r, QString* why) {
+    const QString value = r.value.toText();
+    if (value.startsWith(u'/') && c.fs().fileExists(value)) return true;
+    const QString track = r.name.toText();
+    if (!target_) {
+        target_ = c.dialogs().pickFolder(folderCaption(), QDir::homePath());
+        if (!target_ || target_->isEmpty()) {
+            target_.reset();
+            folderCancelled_ = true;
+            *why = QStringLiteral("no folder was chosen to receive the MP3 files of the card");
+            return false;
+        }
+    }
+    const std::optional<QString> kept = OldCardReader::keptPath(value);
+    if (!kept) {
+        *why = QStringLiteral("the track \"%1\" has the path \"%2\", which does not end in a plain folder and file name")
+                   .arg(track, value);
+        return false;
+    }
+    const std::optional<QString> name = cardFileName(OldCardReader::oldTag(r));
+    if (!name) {
+        *why = QStringLiteral("the MP3 file %1.mp3 of the track \"%2\" is not in %3")
+                   .arg(OldCardReader::oldTag(r), track, cardRoot_);
+        return false;
+    }
+    const QString source = joinPath(cardRoot_, *name);
+    const QString target = joinPath(*target_, *kept);
+    const qsizetype slash = kept->indexOf(u'/');
+    const QString folder = slash < 0 ? *target_ : joinPath(*target_, kept->left(slash));
+    if (const FsStatus s = c.fs().makeFolders(folder); !s) {
+        *why = QStringLiteral("the folder %1 could not be made: %2").arg(folder, s.error);
+        return false;
+    }
+    // A file copied onto itself would be emptied.
+    if (cleanAbsolute(source) != cleanAbsolute(target)) {
+        if (const FsStatus s = c.fs().copyFile(source, target); !s) {
+            *why = QStringLiteral("the MP3 file %1 could not be copied to %2: %3").arg(source, target, s.error);
+            return false;
+        }
+    }
+    r.value = CardValue(target);
+    return true;
+}

@@ -1,0 +1,57 @@
+// loadwise-cli import-old: an older model's card file converted to a card file.
+#include "cli/CliCommands.h"
+
+#include "cardfile/CardFileCommands.h"
+#include "cardfile/OldCardImport.h"
+#include "model/Core.h"
+#include "model/StartUp.h"
+#include "platform/FileSystem.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TagReader.h"
+
+#include <QCoreApplication>
+
+namespace {
+void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }
+}
+
+int cliImportOld(const QStringList& args) {
+    QStringList files;
+    std::optional<QString> mp3Dir;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--mp3-dir")) {
+            if (i + 1 >= args.size() || mp3Dir) {
+                errorLine(QStringLiteral("--mp3-dir needs one folder"));
+                return 2;
+            }
+            mp3Dir = args[++i];
+        } else {
+            files << args[i];
+        }
+    }
+    if (files.size() != 2) {
+        errorLine(QStringLiteral("import-old needs two arguments: OLD.crd NEW.crd3 [--mp3-dir DIR]"));
+        return 2;
+    }
+    ScriptedDialogs dialogs;
+    if (mp3Dir) dialogs.folders.push_back(*mp3Dir);  // the answer to the folder question
+    PosixFileSystem fs;
+    TagLibReader tags;
+    Core core{Platform{dialogs, fs, tags, nullptr, QCoreApplication::applicationDirPath()}};
+    core.startUp->Form_Load();
+
+    const OldCardImport::Result imported = core.oldCardImport->importPath(files[0]);
+    if (!imported.ok || !imported.complete) {
+        QString text = imported.error;
+        if (imported.folderCancelled)
+            text += QStringLiteral("  Some of its MP3 files are not on this computer: give --mp3-dir DIR to copy them there.");
+        errorLine(text + QStringLiteral("  Nothing was written."));
+        return 1;
+    }
+    const CardFileCommands::Result saved = core.cardFile->savePath(files[1]);
+    if (!saved.ok) {
+        errorLine(saved.error);
+        return 1;
+    }
+    return 0;
+}

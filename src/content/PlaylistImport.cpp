@@ -1,0 +1,104 @@
+#include "content/PlaylistImport.h"
+
+#include "content/MusicControls.h"
+#include "content/PlaylistReader.h"
+#include "model/Project.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}
+
+PlaylistImport::PlaylistImport(MusicImportParts parts) : x_(parts) {
+    x_.m.buttAddMuItunesPlaylist.onClick = [this] { buttAddMuItunesPlaylist_Click(); };
+}
+
+const QString& PlaylistImport::dialogFilter() {
+    static const QString filter =
+        QStringLiteral("TXT files (*.txt)|*.txt|M3U files (*.M3U)|*.m3u|M3U8 files (*.m3u8)|*.m3u8");
+    return filter;
+}
+
+void PlaylistImport::buttAddMuItunesPlaylist_Click() {
+    x_.p.changed = true;
+    FileDialogRequest r;
+    r.title = QStringLiteral("Select folder containing Exported Playlist");
+    r.filter = dialogFilter();
+    r.filterIndex = 1;
+    r.initialDir = x_.p.appDir;
+    r.fileMustExist = true;
+    r.pathMustExist = true;
+    r.hideReadOnly = true;
+    const std::optional<QString> chosen = x_.dialogs.fileDialog(r);
+    if (!chosen || chosen->isEmpty()) return;
+    importFile(*chosen);
+}
+
+bool PlaylistImport::checkRecord(const QString& n, const QString& p) {
+    auto skip = [&](const QString& text, const QString& title) {
+        x_.dialogs.message(text, MsgIcon::Information, MsgButtons::Ok, title);
+        return false;
+    };
+    if (p.isEmpty() && !n.isEmpty())
+        return skip(QStringLiteral("File location missing, track not added.") + kCrLf + QStringLiteral("Track name: ") + n,
+                    QStringLiteral("File location missing"));
+    if (!p.isEmpty() && n.isEmpty())
+        return skip(QStringLiteral("Track name missing, track not added.") + kCrLf + QStringLiteral("File name: ") + p,
+                    QStringLiteral("Track name missing"));
+    if (p.isEmpty())
+        return skip(QStringLiteral("Both Track Name and File Location missing, track not added."),
+                    QStringLiteral("Track Name and File location missing"));
+    if (p.right(3).toLower() != QLatin1String("mp3"))
+        return skip(QStringLiteral("File type is not .MP3 or .mp3.") + kCrLf + QStringLiteral("Track not added: ") + n,
+                    QStringLiteral("File type not MP3"));
+    return true;
+}
+
+void PlaylistImport::stopped(const QString& path, int line, const QString& why, bool listMade) {
+    const QString where = QStringLiteral("The import of the playlist %1 stopped at line %2: %3.").arg(path, QString::number(line), why);
+    x_.dialogs.message(where + (listMade ? QStringLiteral("  The tracks before that line were added.")
+                                         : QStringLiteral("  No music list was made.")),
+                       MsgIcon::Exclamation);
+}
+
+void PlaylistImport::importFile(const QString& path) {
+    const QFileInfo info(path);
+    const std::optional<QString> listName = playlist::listNameOf(info.fileName());
+    if (!listName) {
+        x_.dialogs.message(QStringLiteral("The file %1 was not imported: a playlist's name ends in .txt, .m3u or .m3u8.")
+                               .arg(path), MsgIcon::Exclamation);
+        return;
+    }
+    QByteArray bytes;
+    if (const FsStatus s = x_.fs.readFile(path, bytes, MaxBytes); !s) {
+        x_.dialogs.message(QStringLiteral("The playlist %1 could not be read: %2.").arg(path, s.error), MsgIcon::Exclamation);
+        return;
+    }
+    const playlist::Result read = playlist::read(bytes, info.absolutePath());
+    if (read.kind == playlist::Kind::Invalid) {
+        if (read.stopped()) stopped(path, read.stopLine, read.stopReason, false);
+        else x_.dialogs.message(QStringLiteral("Invalid playlist format, cannot open"), MsgIcon::Exclamation);
+        return;
+    }
+    ImportedList list(x_, *listName);
+    int stopLine = read.stopLine;
+    QString stopReason = read.stopReason;
+    for (const playlist::Entry& e : read.entries) {
+        QString name = e.name;
+        if (e.nameFromFile) {
+            name = list.tagTitle(e.path);
+            if (name.isEmpty()) name = playlist::nameFromPath(e.path);
+            name = playlist::cutName(name);
+        }
+        if (checkRecord(name, e.path) && !list.addTrack(name, e.path, &stopReason)) {
+            stopLine = e.line;
+            break;
+        }
+    }
+    if (stopLine > 0) stopped(path, stopLine, stopReason, true);
+    else list.selectLast();
+    list.reportSkipped();
+}

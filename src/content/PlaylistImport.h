@@ -1,0 +1,24 @@
+#pragma once
+// "Add Exported Playlist...": one playlist file becomes a new music list.
+#include "content/ImportedList.h"
+
+namespace playlist { struct Entry; }
+
+class PlaylistImport {
+public:
+    explicit PlaylistImport(MusicImportParts parts);
+
+    void buttAddMuItunesPlaylist_Click();
+    // The import without its dialog: path is the chosen playlist file.
+    void importFile(const QString& path);
+
+    static const QString& dialogFilter();
+    // Playlists larger than this are refused.
+    static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
+
+private:
+    // The checks of one record: false when the record is skipped (each with its message).
+    bool checkRecord(const QString& name, const QString& path);
+    void stopped(const QString& path, int line, const QString& why, bool listMade);
+    MusicImportParts x_;
+};

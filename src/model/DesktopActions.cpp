@@ -1,0 +1,102 @@
+#include "model/DesktopActions.h"
+
+#include "cardfile/CardFileCommands.h"
+#include "cardfile/OldCardImport.h"
+#include "model/Core.h"
+#include "platform/Dialogs.h"
+
+#include <QFileInfo>
+
+DesktopActions::DesktopActions(Core& core) : c(core) {}
+
+// ---- Waiting until idle -----------------------------------------------------------------
+
+void DesktopActions::beginBusy() { ++busy_; }
+
+void DesktopActions::endBusy() {
+    if (busy_ > 0) --busy_;
+    if (idle() && hasPending() && onPending) onPending();
+}
+
+void DesktopActions::whenIdle(std::function<void()> action) {
+    if (idle() && !hasPending()) {
+        action();
+        return;
+    }
+    pending_.push_back(std::move(action));
+    if (idle() && onPending) onPending();
+}
+
+void DesktopActions::runPending() {
+    while (idle() && hasPending()) {
+        auto action = std::move(pending_.front());
+        pending_.pop_front();
+        action();
+    }
+}
+
+// ---- Card files from outside ------------------------------------------------------------
+
+bool DesktopActions::isCardFile(const QString& path) {
+    return path.endsWith(QLatin1String(".crd3"), Qt::CaseInsensitive);
+}
+
+bool DesktopActions::isOlderCardFile(const QString& path) {
+    return path.endsWith(QLatin1String(".crd"), Qt::CaseInsensitive);
+}
+
+QString DesktopActions::notCardFileMessage(const QStringList& paths) {
+    return QStringLiteral("Only ZEV-300 card files (*.crd3) and ZEV-100 card files (*.crd) can be opened here; "
+                          "these files were not opened:\r\n") +
+           paths.join(QStringLiteral("\r\n"));
+}
+
+void DesktopActions::openCardFiles(const QStringList& paths) {
+    QStringList cards, others;
+    for (const QString& p : paths) (isCardFile(p) || isOlderCardFile(p) ? cards : others) << p;
+    if (!others.isEmpty()) c.dialogs().message(notCardFileMessage(others), MsgIcon::Exclamation);
+    // One project at a time: the first card file is opened, an older one imported.
+    if (cards.isEmpty()) return;
+    if (isCardFile(cards.first())) c.cardFile->mnuFileOpen_Path(cards.first());
+    else c.oldCardImport->mnuFileImport_Path(cards.first());
+}
+
+void DesktopActions::frmMain_HandOver(const QStringList& paths) {
+    whenIdle([this, paths] { openCardFiles(paths); });
+}
+
+void DesktopActions::frmMain_OLEDragDrop(const QStringList& paths) {
+    whenIdle([this, paths] { openCardFiles(paths); });
+}
+
+void DesktopActions::mnuFileOpenRecent_Click(const QString& path) {
+    c.cardFile->mnuFileOpen_Path(path);
+}
+
+// ---- Keys ---------------------------------------------------------------------------------
+
+Button* DesktopActions::removeButtonOf(const QString& listName) {
+    if (listName == c.p.lstLangs.name()) return &c.f.speech.buttDelLang;
+    if (listName == c.p.lstSpTitles.name()) return &c.f.speech.buttDelSpTitle;
+    if (listName == c.p.lstMuList.name()) return &c.f.music.buttDelMuList;
+    if (listName.startsWith(QLatin1String("lstMuTrack"))) return &c.f.music.buttDelMuTrack;
+    return nullptr;
+}
+
+void DesktopActions::list_KeyDown_Delete(const QString& listName) {
+    Button* remove = removeButtonOf(listName);
+    if (!remove) return;
+    if (!remove->enabled() || !remove->visible()) {
+        c.dialogs().beep();
+        return;
+    }
+    remove->click();
+}
+
+// ---- Title --------------------------------------------------------------------------------
+
+QString DesktopActions::windowTitle() const {
+    const QString& file = c.cardFile->fileName();
+    if (file.isEmpty()) return MainForm::programName();
+    return QFileInfo(file).fileName() + QStringLiteral("[*] \u2014 ") + MainForm::programName();
+}

@@ -1,0 +1,77 @@
+#include "triggers/AttributeWriter.h"
+#include "model/Project.h"
+#include "model/RecordKinds.h"
+#include "triggers/CurrentSelection.h"
+#include "triggers/TriggerControls.h"
+
+using namespace records;
+
+namespace {
+int16_t flag(bool on) { return on ? int16_t(-1) : int16_t(0); }
+}
+
+AttributeWriter::AttributeWriter(Project& project, TriggerControls& controls, const CurrentSelection& selection)
+    : p(project), t(controls), sel(selection) {
+    t.buttPlayLoudVolume.onClick = [this] { p.changed = true; setLoudVolume(true); };
+    t.buttPlayNormVolume.onClick = [this] { p.changed = true; setLoudVolume(false); };
+    t.buttCancelOnInt.onClick = [this] { p.changed = true; setCancelOnInt(true); };
+    t.buttResumeOnInt.onClick = [this] { p.changed = true; setCancelOnInt(false); };
+    t.chkEndlessLoop.onClick = [this] { chkEndlessLoop_Click(); };
+}
+
+void AttributeWriter::forSelectedItems(const std::function<void(CardRecord&)>& write) {
+    const QString L = sel.L();
+    if (sel.musicMode()) {
+        const QString R = sel.R();
+        for (CardRecord& item : p.mediaItems)
+            if (isMusic(item) && item.group == L && item.name == R) write(item);
+    } else {
+        for (CardRecord& item : p.mediaItems)
+            if (isSpeech(item) && item.name == L) write(item);
+    }
+}
+
+void AttributeWriter::setLoudVolume(bool loud) {
+    forSelectedItems([loud](CardRecord& item) { item.loudVolume = flag(loud); });
+}
+
+void AttributeWriter::setCancelOnInt(bool cancel) {
+    forSelectedItems([cancel](CardRecord& item) { item.cancelOnInt = flag(cancel); });
+}
+
+void AttributeWriter::chkEndlessLoop_Click() {
+    if (!sel.musicMode()) return;  // endless loop is an attribute of tracks only
+    const bool on = t.chkEndlessLoop.checked();
+    forSelectedItems([on](CardRecord& item) { item.endlessLoop = flag(on); });
+}
+
+const CardRecord* AttributeWriter::firstItem() const {
+    const QString L = sel.L();
+    const QString R = sel.R();
+    for (const CardRecord& item : p.mediaItems) {
+        if (sel.musicMode() ? (isMusic(item) && item.group == L && item.name == R)
+                            : (isSpeech(item) && item.name == L))
+            return &item;
+    }
+    return nullptr;
+}
+
+void AttributeWriter::showVolumeAndInterrupt(const CardRecord& item) {
+    // Copied first: selecting an option writes into the items.
+    const bool loud = item.loudVolume != 0;
+    const bool cancel = item.cancelOnInt != 0;
+    (loud ? t.buttPlayLoudVolume : t.buttPlayNormVolume).setSelected(true);
+    (cancel ? t.buttCancelOnInt : t.buttResumeOnInt).setSelected(true);
+}
+
+void AttributeWriter::showSpeechTitle() {
+    if (const CardRecord* item = firstItem()) showVolumeAndInterrupt(*item);
+}
+
+void AttributeWriter::showTrack() {
+    const CardRecord* item = firstItem();
+    if (!item) return;
+    const bool endless = item->endlessLoop != 0;
+    showVolumeAndInterrupt(*item);
+    t.chkEndlessLoop.setChecked(endless);
+}

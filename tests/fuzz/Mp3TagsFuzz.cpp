@@ -1,0 +1,24 @@
+// The tag reader and the MPEG check on any bytes given as an MP3 file.
+#include "platform/TagReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QTemporaryDir dir;
+    static TagLibReader reader;
+    const QString path = dir.filePath(QStringLiteral("input.mp3"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    const Mp3Probe probe = reader.probe(path);
+    QString error;
+    const auto tags = reader.read(path, &error);
+    // A regular file always reads, with or without tags.
+    if (!tags || probe.kind == Mp3Probe::Kind::Unreadable) __builtin_trap();
+    return 0;
+}

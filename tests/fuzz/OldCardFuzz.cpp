@@ -1,0 +1,23 @@
+// The older card file reader and the older-model import on arbitrary bytes.
+#include "ImportFuzzCore.h"
+#include "cardfile/OldCardImport.h"
+#include "cardfile/OldCardReader.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    OldCardReader reader(bytes);
+    CardRecord r;
+    while (reader.next(r) == CardFileReader::Status::Record) {
+        if (r.cancelOnInt != -1 || r.tag.size() != 1 + OldCardReader::TagBytes) std::abort();
+        if (const auto kept = OldCardReader::keptPath(r.value.toText())) {
+            for (const QString& part : kept->split(u'/'))
+                if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) std::abort();
+        }
+    }
+    ImportFuzzCore& c = ImportFuzzCore::get(data, size);
+    (void)c.core.oldCardImport->importPath(QStringLiteral("/fuzz/card/OLD.crd"));
+    return 0;
+}

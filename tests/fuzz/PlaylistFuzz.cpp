@@ -1,0 +1,24 @@
+// The playlist reader and the playlist import on arbitrary bytes.
+#include "ImportFuzzCore.h"
+#include "content/PlaylistImport.h"
+#include "content/PlaylistReader.h"
+#include "model/Project.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const playlist::Result r = playlist::read(bytes, QStringLiteral("/fuzz/lists"));
+    for (const playlist::Entry& e : r.entries) {
+        if (e.name.size() > playlist::NameLength) std::abort();
+        if (e.line < 1) std::abort();
+        (void)playlist::nameFromPath(e.path);
+    }
+    if (r.stopped() && r.stopReason.isEmpty()) std::abort();
+
+    ImportFuzzCore& c = ImportFuzzCore::get(data, size);
+    if (c.core.p.lstMuList.count() > 50) c.core.p.clear();  // keep the project small across inputs
+    c.core.playlistImport->importFile(QStringLiteral("/fuzz/lists/Fuzz.m3u"));
+    return 0;
+}
