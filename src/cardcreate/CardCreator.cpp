@@ -65,8 +65,9 @@ void CardCreator::showProgressStart() {
     k.lblCopyProgress.setVisible(true);
     k.lblCopyProgress.setCaption(QStringLiteral("Preparing to create card..."));
     k.Bar1.setValue(0);
-    c.dialogs().processEvents();
+    // Busy first: nothing from outside (a handed-over file) may run in the repaint.
     c.dialogs().setBusy(true);
+    c.dialogs().processEvents();
 }
 
 void CardCreator::hideProgress() {
