@@ -78,36 +78,31 @@ void CardChecks::buttSelectCF_Click() {
     refreshCardChecks();
 }
 
+// A list whose every row must be the group of some item of the kind: the music lists
+// their tracks, the languages their speech titles.
+bool CardChecks::checkGroups(const ListBox& groups, const QString& kind, ComboBox& offenders, Indicator& crc,
+                             Label& message, const QString& failed, const QString& passed) {
+    QStringList bad;
+    for (const QString& g : groups.rows())
+        if (!hasItem(c.p.mediaItems, kind, g)) bad << g;
+    showOffenders(offenders, bad);
+    crc.setColor(bad.isEmpty() ? Indicator::Green : Indicator::Red);
+    message.setCaption(bad.isEmpty() ? passed : failed);
+    return bad.isEmpty();
+}
+
 bool CardChecks::checkMusicLists() {
     CreateCardControls& k = c.f.create;
-    QStringList bad;
-    for (const QString& list : c.p.lstMuList.rows())
-        if (!hasItem(c.p.mediaItems, records::kMusic, list)) bad << list;
-    showOffenders(k.lstBadMuLists, bad);
-    if (!bad.isEmpty()) {
-        k.crcMuListCheck.setColor(Indicator::Red);
-        k.lblMuListCheck.setCaption(QStringLiteral("The following Music List(s) contain no music tracks:"));
-        return false;
-    }
-    k.crcMuListCheck.setColor(Indicator::Green);
-    k.lblMuListCheck.setCaption(QStringLiteral("Music Lists OK - All Music Lists contain at least one track."));
-    return true;
+    return checkGroups(c.p.lstMuList, records::kMusic, k.lstBadMuLists, k.crcMuListCheck, k.lblMuListCheck,
+                       QStringLiteral("The following Music List(s) contain no music tracks:"),
+                       QStringLiteral("Music Lists OK - All Music Lists contain at least one track."));
 }
 
 bool CardChecks::checkLanguages() {
     CreateCardControls& k = c.f.create;
-    QStringList bad;
-    for (const QString& lang : c.p.lstLangs.rows())
-        if (!hasItem(c.p.mediaItems, records::kSpeech, lang)) bad << lang;
-    showOffenders(k.lstBadLangs, bad);
-    if (!bad.isEmpty()) {
-        k.crcLangCheck.setColor(Indicator::Red);
-        k.lblLangCheck.setCaption(QStringLiteral("The following Language(s) contain no Speech Titles:"));
-        return false;
-    }
-    k.crcLangCheck.setColor(Indicator::Green);
-    k.lblLangCheck.setCaption(QStringLiteral("Languages OK - All languages contain at least one speech title."));
-    return true;
+    return checkGroups(c.p.lstLangs, records::kSpeech, k.lstBadLangs, k.crcLangCheck, k.lblLangCheck,
+                       QStringLiteral("The following Language(s) contain no Speech Titles:"),
+                       QStringLiteral("Languages OK - All languages contain at least one speech title."));
 }
 
 void CardChecks::checkSpeechTitles() {

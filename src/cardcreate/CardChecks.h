@@ -1,6 +1,7 @@
 #pragma once
 // The readiness checks of the Create Card page, and the choice of the card's drive.
 #include "platform/CardVolume.h"
+#include "platform/Controls.h"
 #include <QStringList>
 
 class Core;
@@ -29,6 +30,8 @@ public:
     static constexpr int64_t kMaxTracks = 65500;
 
 private:
+    bool checkGroups(const ListBox& groups, const QString& kind, ComboBox& offenders, Indicator& crc, Label& message,
+                     const QString& failed, const QString& passed);
     bool checkMusicLists();
     bool checkLanguages();
     void checkSpeechTitles();
