@@ -1,6 +1,7 @@
 #pragma once
-// The numbered errors of card creation and of the card updates, and the stages that are
-// not steps of the image build. A file-system error carries the system's error number
+// The numbered errors of card creation and of the card updates (the image build has its
+// own, 520 to 539, in cardimage/CardCreationError.h), and the stages that are not steps of
+// the image build. A file-system error carries the system's error number
 // (errno) instead, with the system's own description.
 namespace card_error {
 constexpr int SourceMissing = 513;       // a speech or music file is not on this computer
@@ -10,11 +11,11 @@ constexpr int CardNotReady = 516;        // the card folder is gone or no longer
 constexpr int NotACard = 517;            // the volume is the system's, the home folder's, the program's ...
 constexpr int CardTooLarge = 518;        // the volume is larger than a CompactFlash card can be
 constexpr int SourceTooLarge = 519;      // a file of 4 GiB or more cannot be stored on a FAT card
-constexpr int ChimeMissing = 531;        // the internal chime's file is missing
-constexpr int ReadBackDiffers = 532;     // a card file read back from the medium differs from its source
-constexpr int FlushFailed = 533;         // a card file could not be flushed to the medium
-constexpr int SyncFailed = 534;          // the card volume could not be synced
-constexpr int CardFileFailed = 535;      // the card file could not be written in the work folder
+constexpr int ChimeMissing = 540;        // the internal chime's file is missing
+constexpr int ReadBackDiffers = 541;     // a card file read back from the medium differs from its source
+constexpr int FlushFailed = 542;         // a card file could not be flushed to the medium
+constexpr int SyncFailed = 543;          // the card volume could not be synced
+constexpr int CardFileFailed = 544;      // the card file could not be written in the work folder
 }
 
 namespace card_stage {
