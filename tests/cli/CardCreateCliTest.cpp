@@ -54,7 +54,8 @@ TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("\"Music List Check\" crcMuListCheck colour=65280 green lblMuListCheck=\"Music Lists OK - All Music Lists contain at least one track.\"")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("crcCFCardPresent colour=65280 green lblCFCardPresent=\"CF Card detected\"")));
-    EXPECT_TRUE(r.out.endsWith(QStringLiteral("buttCreateCard enabled\n")));
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("buttCreateCard enabled\nbuttCreateXD3 enabled\nbuttUpdateFirmware enabled\n")))
+        << r.out.toStdString();
     EXPECT_TRUE(names(s.card.root()).isEmpty());
 
     // A folder on the card is not its root; the system's volume is not a card.
@@ -65,11 +66,25 @@ TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("lblCFCardPresent=\"CF Card not inserted\""))) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("not the root of a mounted volume"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttCreateCard disabled\n")));
     a[3] = QStringLiteral("/");
     r = cli(a);
     EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttUpdateFirmware disabled\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("message exclamation \"\" \"That drive is not a CompactFlash card!\" -> ok")))
         << r.out.toStdString();
+
+    // A project without speech or music files makes no card.
+    TestCore empty;
+    const QString emptyCrd = empty.path(QStringLiteral("empty.crd3"));
+    ASSERT_TRUE(empty->cardFile->savePath(emptyCrd).ok);
+    a = s.args("check");
+    a[1] = emptyCrd;
+    r = cli(a);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"Music List Check\" hidden\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"There are no Speech or Music files selected.\"\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttCreateCard hidden\n")));
 }
 
 TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
