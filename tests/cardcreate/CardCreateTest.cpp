@@ -98,6 +98,24 @@ TEST(CardCreate, WritesEveryFileOfTheCardAndClearsWhatWasThere) {
     EXPECT_EQ(cp.t.f().create.Bar1.max(), 4);
 }
 
+TEST(CardCreate, ErasingRemovesLinksButNeverWhatTheyPointAt) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    CardProject cp;
+    const QString outside = cp.writeFile(QStringLiteral("outside/secret.txt"), 10, 'z');
+    ::chmod(QFile::encodeName(outside).constData(), 0600);
+    QFile::link(outside, card.path(QStringLiteral("link-to-file")));
+    QFile::link(QFileInfo(outside).path(), card.path(QStringLiteral("link-to-folder")));
+    cp.p.cfDrive = CardValue(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(cp.t->creator->createCard());
+    EXPECT_FALSE(cardNames(card.root()).contains(QStringLiteral("link-to-file")));
+    EXPECT_FALSE(cardNames(card.root()).contains(QStringLiteral("link-to-folder")));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(outside).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(CardCreate, AnsweringNoChangesNothing) {
     LW_NEED_TMPFS_CARD();
     TmpfsCard card;
