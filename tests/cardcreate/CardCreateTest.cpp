@@ -98,7 +98,7 @@ TEST(CardCreate, WritesEveryFileOfTheCardAndClearsWhatWasThere) {
     EXPECT_EQ(cp.t.f().create.Bar1.max(), 4);
 }
 
-TEST(CardCreate, ErasingRemovesLinksButNeverWhatTheyPointAt) {
+TEST(CardCreate, LinksOnTheCardAreRemovedOrReplacedNeverFollowed) {
     LW_NEED_TMPFS_CARD();
     TmpfsCard card;
     CardProject cp;
@@ -114,6 +114,18 @@ TEST(CardCreate, ErasingRemovesLinksButNeverWhatTheyPointAt) {
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(outside).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A settings-only run keeps the card's other files, but a link in the place of a file
+    // it writes is replaced, not written through.
+    const QByteArray secret = fileBytes(outside);
+    QFile::remove(card.path(QStringLiteral("0007.cfg")));
+    QFile::link(outside, card.path(QStringLiteral("0007.cfg")));
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+    EXPECT_EQ(cp.t.dialogs.lastText(), QStringLiteral("Card successfully created!"));
+    EXPECT_EQ(fileBytes(outside), secret);
+    EXPECT_FALSE(QFileInfo(card.path(QStringLiteral("0007.cfg"))).isSymLink());
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0007.cfg"))), fileBytes(cp.config));
 }
 
 TEST(CardCreate, AnsweringNoChangesNothing) {
