@@ -360,3 +360,35 @@ TEST(CardErrors, EveryNumberMeansOneThing) {
         seen.insert(n);
     }
 }
+
+// The system's own mount table, read live: a card appears with its real size, a folder
+// on it is no card, and the volume of / is refused.
+TEST(LiveVolumes, TheMountTableOfThisSystem) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("8m"));
+    PosixFileSystem fs;
+    const QStringList keepOff{QStringLiteral("/"), QDir::homePath(), QDir::currentPath()};
+    const CardVolume v = fs.cardVolume(card.root() + QLatin1Char('/'), keepOff);
+    EXPECT_EQ(int(v.state), int(CardVolume::State::Ready)) << v.reason.toStdString();
+    EXPECT_EQ(v.totalBytes, 8 << 20);
+    EXPECT_EQ(v.mount.fsType, QStringLiteral("tmpfs"));
+    QDir().mkpath(card.path(QStringLiteral("sub")));
+    EXPECT_EQ(int(fs.cardVolume(card.path(QStringLiteral("sub")), keepOff).state), int(CardVolume::State::NotReady));
+    EXPECT_EQ(int(fs.cardVolume(QStringLiteral("/"), keepOff).state), int(CardVolume::State::Refused));
+    bool listed = false;
+    for (const VolumeChoice& c : fs.listVolumes(keepOff)) {
+        if (c.mountPoint == card.root()) {
+            listed = true;
+            EXPECT_TRUE(c.refusal.isEmpty());
+            EXPECT_FALSE(c.removable);  // a tmpfs is listed only after "Other mounted volume..."
+            EXPECT_EQ(c.totalBytes, 8 << 20);
+        }
+        if (c.mountPoint == QLatin1String("/")) {
+            EXPECT_FALSE(c.refusal.isEmpty());
+        }
+    }
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(card.unmount());
+    const CardVolume pulled = fs.cardVolume(card.root(), keepOff);
+    EXPECT_EQ(int(pulled.state), int(CardVolume::State::NotReady));
+}
