@@ -27,9 +27,10 @@ bool StartUp::Form_Load() {
     // 2.
     c.p.changed = false;
     c.p.piValue = 3.1415927f;
-    // 3. Page frame 1 in front.
+    // 3. Page frame 1 in front; the tab strip shows its tab without a page switch.
     c.f.frontFrame = 1;
     for (int i = 1; i <= 5; ++i) c.f.frameArea(i).setVisible(i == 1);
+    c.f.Tabs.showSelected(1);
     // 4.
     c.p.resetToStartup();
     // 5.

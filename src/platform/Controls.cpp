@@ -261,3 +261,9 @@ void TabStrip::select(int i) {
     if (selected_ != i) { selected_ = i; notify(ControlEvent::Selection); }
     if (onClick) onClick();
 }
+
+void TabStrip::showSelected(int i) {
+    if (i < 1 || i > tabCaptions.size() || selected_ == i) return;
+    selected_ = i;
+    notify(ControlEvent::Selection);
+}
