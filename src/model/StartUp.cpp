@@ -14,6 +14,7 @@
 StartUp::StartUp(Core& core) : c(core) {
     c.f.Tabs.onClick = [this] { Tabs_Click(); };
     c.f.mnuHelpAbout.onClick = [this] { mnuHelpAbout_Click(); };
+    c.f.about.cmdOK.onClick = [this] { cmdOK_Click(); };
 }
 
 bool StartUp::Form_Load() {
@@ -133,5 +134,11 @@ void StartUp::rebuildDefaultLangs() {
 
 void StartUp::mnuHelpAbout_Click() {
     c.f.about.Label2.setCaption(c.p.firmwareVersion);
+    c.f.about.frmAbout.setVisible(true);
     c.dialogs().showForm(QStringLiteral("frmAbout"), true);
+}
+
+void StartUp::cmdOK_Click() {
+    c.f.about.frmAbout.setVisible(false);
+    c.dialogs().hideForm(QStringLiteral("frmAbout"));
 }
