@@ -3,6 +3,7 @@
 #include "cardcreate/TmpfsCard.h"
 #include "cardfile/CardFileCommands.h"
 #include "cli/CardCreateCli.h"
+#include "support/ScriptRun.h"
 
 #include <QDir>
 #include <QProcess>
@@ -187,4 +188,35 @@ TEST(CardCli, AFileThatVanishesAfterTheChecksIsError513) {
                                                 s.cp.sources[1]))
         << buf;
     EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("old.txt")});
+}
+
+// An operator script composes a project, picks the card with answer-drive and creates it.
+TEST(CardCli, AnOperatorScriptCreatesACard) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    ScriptFolder folder;
+    ScriptFolder::write(folder.prog + QStringLiteral("/files/9998.mp3"), fileBytes(folder.mp3(QStringLiteral("cal.mp3"))));
+    ScriptFolder::write(folder.prog + QStringLiteral("/files/0007.cfg"), "cfg\r\n");
+    folder.mp3(QStringLiteral("hello.mp3"), 20);
+    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), QStringLiteral(
+        "set txtNewLang English\n"
+        "click buttAddLang\n"
+        "set txtNewSpTitle Hello\n"
+        "click buttAddSpTitle\n"
+        "select lstSpTitles 0\n"
+        "select lstLangs 0\n"
+        "answer-file %DIR%/hello.mp3\n"
+        "click buttAddSpFile\n"
+        "tab 5\n"
+        "answer-drive \"%1\"\n"
+        "click buttSelectCF\n"
+        "print crcCFCardBigEnough\n"
+        "answer yes\n"
+        "click buttCreateCard\n"
+        "print buttEject\n").arg(card.root()));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("crcCFCardBigEnough enabled=1 visible=1 colour=65280"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message information \"\" \"Card successfully created!\" -> ok")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttEject enabled=1")));
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0001.mp3"))), fileBytes(folder.path(QStringLiteral("hello.mp3"))));
 }
