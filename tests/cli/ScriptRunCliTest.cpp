@@ -133,6 +133,28 @@ TEST_F(ScriptRun, StartsAsTheWindowDoesAndStopsWhenTheProgramEnds) {
     EXPECT_EQ(r.err, "loadwise-cli: line 2: the program ended; the lines after it were not run\n");
 }
 
+TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {
+    const QString nul(QChar(0));
+    const ScriptResult r = run("print frmAbout\nclick mnuHelpAbout\nprint frmAbout\nclick frmAbout.cmdOK\nprint frmAbout\n"
+                               "tab 4\nanswer yes\nclick mnuFileNew\nprint Tabs\nprint FrameArea(4)\n"
+                               "type txtNewLang EN\nset txtNewSpTitle \"a" + nul + "b\"\nprint txtNewSpTitle\nprint txtNewLang\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split('\n'), QStringList({
+        "frmAbout enabled=1 visible=0 caption=\"About Loadwise\"",
+        "window show frmAbout",
+        "frmAbout enabled=1 visible=1 caption=\"About Loadwise\"",
+        "window hide frmAbout",
+        "frmAbout enabled=1 visible=0 caption=\"About Loadwise\"",
+        "message exclamation \"\" \"You will lose any unsaved changes!  Continue? \" -> yes",
+        // New brings page 1 to the front, and its tab with it
+        "Tabs enabled=1 visible=1 tab=1",
+        "FrameArea(4) enabled=1 visible=0 caption=\"Setup\"",
+        // a character that is not escaped is printed as it is, the rest of the line after it
+        "txtNewSpTitle enabled=1 visible=1 text=\"a" + nul + "b\"",
+        "txtNewLang enabled=1 visible=1 text=\"EN\"",
+        ""}));
+}
+
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {
     const ScriptResult r = run("answer yes\nanswer ok\nanswer-text \"a \"\"b\"\"\"\nanswer-cancel\nanswer-drive /media/card\n"
                          "click mnuHelpAbout\nprint frmAbout.Label2\nclick frmAbout.cmdOK\n");
