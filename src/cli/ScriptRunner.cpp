@@ -254,8 +254,10 @@ void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
     for (const auto& [word, kind] : picks) {
         if (cmd != QLatin1String(word)) continue;
         wordCount(w, 2, "answer-file|answer-folder|answer-drive PATH");
+        // A dialog gives a path or a cancel, never an empty path.
+        if (w[1].text.isEmpty()) throw badLine(cmd + QStringLiteral(" needs a path (answer-cancel cancels the dialog)"));
         // A file or folder dialog gives a full path, whatever folder the script runs in.
-        const bool full = kind == ScriptDialogs::PickKind::Drive || w[1].text.isEmpty();
+        const bool full = kind == ScriptDialogs::PickKind::Drive;
         d_.queuePick(kind, full ? w[1].text : QDir::current().absoluteFilePath(w[1].text));
         return;
     }

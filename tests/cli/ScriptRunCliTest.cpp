@@ -103,6 +103,11 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         {"key txtNewLang 0", 2, "line 1: key code 0 types nothing into a text box"},
         {"type txtNewLang \"a\tb\"", 2, "line 1: character 9 cannot be typed into a text box"},
         {"key lstLangs 13", 2, "line 1: lstLangs takes no keys"},
+        // answers that the window's dialogs would not give
+        {"answer-file \"\"", 2, "line 1: answer-file needs a path (answer-cancel cancels the dialog)"},
+        {"answer-file %DIR%/missing.crd3\nclick mnuFileOpen", 2, "line 2: the file dialog takes only an existing file: "},
+        {"answer-file %DIR%/no/folder.crd3\nclick mnuFileSave", 2,
+         "line 2: the file dialog takes only a file in an existing folder: "},
         // a question with no answer of its kind: exit 3
         {"type txtNewLang English\nclick mnuFileNew", 3,
          "line 2: a Yes/No message box has no queued answer: message exclamation"},
@@ -153,6 +158,18 @@ TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {
         "txtNewSpTitle enabled=1 visible=1 text=\"a" + nul + "b\"",
         "txtNewLang enabled=1 visible=1 text=\"EN\"",
         ""}));
+}
+
+TEST_F(ScriptRun, TheSaveDialogAddsTheCardFileExtensionToANameWithout) {
+    const ScriptResult r = run("answer-file %DIR%/weekly\nclick mnuFileSaveAs\nanswer-file %DIR%/other.CRD3\nclick mnuFileSaveAs\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString d = folder.dir.path();
+    const QString dialog = "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + prog + "\" ";
+    EXPECT_EQ(r.out, dialog + "\"\" -> \"" + d + "/weekly.crd3\"\n" +
+                     dialog + "\"" + d + "/weekly.crd3\" -> \"" + d + "/other.CRD3\"\n");
+    EXPECT_TRUE(QFile::exists(d + "/weekly.crd3"));
+    EXPECT_FALSE(QFile::exists(d + "/weekly"));
+    EXPECT_TRUE(QFile::exists(d + "/other.CRD3"));
 }
 
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {
