@@ -43,10 +43,11 @@ QString makeCard(const QTemporaryDir& dir, forged::Shape shape, Files files) {
 
 int items(const forged::Shape& s) { return s.speechTitles * s.languages + s.musicLists * s.tracksPerList; }
 
-void runOpen(benchmark::State& state, const forged::Shape& shape, Files files) {
+void runOpen(benchmark::State& state, const forged::Shape& shape, Files files, int frontPage = 1) {
     QTemporaryDir dir;
     const QString card = makeCard(dir, shape, files);
     Bench b;
+    b.core.f.Tabs.select(frontPage);
     int64_t queries = 0;
     for (auto _ : state) {
         b.fs.queries = 0;
@@ -93,6 +94,15 @@ void BM_OpenSpeechAndDanglingGps(benchmark::State& state) {
     runOpen(state, shape(20000, 1, 0, 1, 20000), Files::Missing);
 }
 BENCHMARK(BM_OpenSpeechAndDanglingGps)->Unit(benchmark::kMillisecond);
+
+// Forged: 20,000 languages, all default languages, opened with the Setup page in front
+// (which shows the default-language list rebuilt).
+void BM_OpenManyLanguagesOnTheSetupPage(benchmark::State& state) {
+    forged::Shape s = shape(0, 20000, 0, 1);
+    s.defaultLanguages = 20000;
+    runOpen(state, s, Files::Missing, 4);
+}
+BENCHMARK(BM_OpenManyLanguagesOnTheSetupPage)->Unit(benchmark::kMillisecond);
 
 // Save of the project opened from 8,000 one-track lists.
 void BM_SaveOneTrackLists(benchmark::State& state) {

@@ -28,9 +28,10 @@ QByteArray cardFile(const Shape& s) {
     const auto title = [](int t) { return QStringLiteral("Title %1").arg(t); };
     const auto language = [](int l) { return QStringLiteral("L%1").arg(l); };
     for (int t = 0; t < s.speechTitles; ++t) put(record(QStringLiteral("lstSpTitles"), {}, {}, CardValue(title(t))));
-    for (int l = 0; l < s.languages && s.speechTitles > 0; ++l)
-        put(record(QStringLiteral("lstLangs"), {}, {}, CardValue(language(l))));
+    for (int l = 0; l < s.languages; ++l) put(record(QStringLiteral("lstLangs"), {}, {}, CardValue(language(l))));
     put(CardRecord());  // the filler of the default languages
+    for (int d = 0; d < s.defaultLanguages; ++d)
+        put(record(QStringLiteral("lstDefaultLangs"), {}, CardValue(language(d)), {}));
     int item = 0;
     for (int t = 0; t < s.speechTitles; ++t)
         for (int l = 0; l < s.languages; ++l) {

@@ -15,6 +15,7 @@ struct Shape {
     int musicLists = 0;        // music items: lists x tracks
     int tracksPerList = 1;
     int gpsTriggers = 0;       // GPS triggers naming a title and list that do not exist
+    int defaultLanguages = 0;  // the first languages are default languages
     std::function<QString(int item)> pathOf;
 };
 QByteArray cardFile(const Shape& shape);

@@ -52,6 +52,15 @@ QCheckBox* checkBox(QWidget* parent, CheckBox& control) {
     return b;
 }
 
+// A check box in column 0 of a grid row with its caption label beside it.
+void tickRow(QGridLayout* grid, int row, CheckBox& box, Label& caption, QWidget* parent, int captionColumns = 1) {
+    QCheckBox* tick = checkBox(parent, box);
+    QLabel* l = parts::label(parent, caption);
+    l->setBuddy(tick);
+    grid->addWidget(tick, row, 0);
+    grid->addWidget(l, row, 1, 1, captionColumns);
+}
+
 // An option pair in its frame, each option with its caption label beside it.
 QGroupBox* optionPair(QWidget* parent, Frame& frame, OptionButton& a, Label& captionA, OptionButton& b, Label& captionB) {
     auto* box = new QGroupBox(parent);
@@ -97,18 +106,15 @@ QWidget* selectionColumn(Core& core, QWidget* page) {
         auto* stack = new QVBoxLayout;
         stack->addWidget(head);
         stack->addWidget(w, 1);
-        lists->addLayout(stack, 1);
+        lists->addLayout(stack);
     }
     v->addLayout(lists, 1);
 
     v->addWidget(optionPair(col, t.fraVolumeAttrib, t.buttPlayNormVolume, t.Label5, t.buttPlayLoudVolume, t.Label6));
     v->addWidget(optionPair(col, t.fraResumeAttrib, t.buttResumeOnInt, t.Label7, t.buttCancelOnInt, t.Label8));
-    auto* endless = new QHBoxLayout;
-    QCheckBox* loop = checkBox(col, t.chkEndlessLoop);
-    QLabel* loopCaption = parts::label(col, t.lblEndlessLoop);
-    loopCaption->setBuddy(loop);
-    endless->addWidget(loop);
-    endless->addWidget(loopCaption, 1);
+    auto* endless = new QGridLayout;
+    tickRow(endless, 0, t.chkEndlessLoop, t.lblEndlessLoop, col);
+    endless->setColumnStretch(1, 1);
     v->addLayout(endless);
     return col;
 }
@@ -120,25 +126,12 @@ QWidget* triggerRows(Core& core, QWidget* page) {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     for (size_t i = 0; i < 7; ++i) {
-        const int row = int(i);
-        QCheckBox* tick = checkBox(box, t.buttTrig[i]);
-        QLabel* caption = parts::label(box, t.lblTrig[i]);
-        caption->setBuddy(tick);
-        grid->addWidget(tick, row, 0);
-        grid->addWidget(caption, row, 1);
-        grid->addWidget(parts::pushButton(box, t.buttViewTrig[i]), row, 2);
+        tickRow(grid, int(i), t.buttTrig[i], t.lblTrig[i], box);
+        grid->addWidget(parts::pushButton(box, t.buttViewTrig[i]), int(i), 2);
     }
-    QCheckBox* up = checkBox(box, t.chkPowerUp);
-    QLabel* upCaption = parts::label(box, t.lblPowerUp);
-    upCaption->setBuddy(up);
-    grid->addWidget(up, 7, 0);
-    grid->addWidget(upCaption, 7, 1);
+    tickRow(grid, 7, t.chkPowerUp, t.lblPowerUp, box);
     grid->addWidget(parts::pushButton(box, t.buttViewPowerUp), 7, 2);
-    QCheckBox* jog = checkBox(box, t.chkJogMode);
-    QLabel* jogCaption = parts::label(box, t.lblJogMode);
-    jogCaption->setBuddy(jog);
-    grid->addWidget(jog, 8, 0);
-    grid->addWidget(jogCaption, 8, 1, 1, 2);
+    tickRow(grid, 8, t.chkJogMode, t.lblJogMode, box, 2);
     grid->setColumnStretch(1, 1);
     return box;
 }
@@ -151,7 +144,7 @@ QGroupBox* gpsFrame(Core& core, QWidget* page) {
 
     auto* distance = new QHBoxLayout;
     auto* dist = new QComboBox(frame);
-    dist->setEditable(true);
+    dist->setEditable(t.cmbGPSDist.editable);
     dist->setInsertPolicy(QComboBox::NoInsert);
     bind::comboBox(dist, t.cmbGPSDist);
     dist->setMinimumContentsLength(5);
@@ -181,7 +174,7 @@ QGroupBox* gpsFrame(Core& core, QWidget* page) {
         min->setMaximumWidth(digit * 10);
         // A choice list: only its rows can be chosen, none typed.
         auto* side = new QComboBox(frame);
-        side->setEditable(false);
+        side->setEditable(r.side->editable);
         bind::comboBox(side, *r.side);
         QLabel* caption = parts::label(frame, *r.caption);
         caption->setBuddy(deg);

@@ -45,8 +45,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral("ZEV300 Loadwise: compose and write cards for the ZEV-300 player."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A card file (*.crd3) to open after start-up."),
-                                 QStringLiteral("[FILE.crd3]"));
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A card file (*.crd3) to open after start-up, or a ZEV-100 card file (*.crd) to import."),
+                                 QStringLiteral("[FILE]"));
     CommandLine out;
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s: %s\n", kProgram, qPrintable(parser.errorText()));

@@ -41,6 +41,9 @@ public:
     // file): the unsaved-changes question, then what Open does after its dialog; Save then
     // writes to path.
     void mnuFileOpen_Path(const QString& path);
+    // The question before unsaved work is let go; true when there is none or the operator
+    // lets it go.
+    bool mayDiscardChanges();
     // Told every card file the operator opened or saved (Open, Save, Save As, a path given
     // from outside), for the window's recent files.
     std::function<void(const QString& path)> onCardFileUsed;
@@ -83,7 +86,6 @@ private:
     void readPowerUp(const CardRecord& r);
     bool readTrigger(const CardRecord& r, QString* error);
 
-    bool mayDiscardChanges();
     // Opens the file chosen, with its messages; before is the name Save knew until then.
     void openAndReport(const QString& path, const QString& before);
     bool saveWithMessage(const QString& path);

@@ -48,7 +48,16 @@ void OldCardImport::mnuFileImport_Click() {
     r.hideReadOnly = true;
     const std::optional<QString> path = c.dialogs().fileDialog(r);
     if (!path || path->isEmpty()) return;
-    const Result res = importPath(*path);
+    importAndReport(*path);
+}
+
+void OldCardImport::mnuFileImport_Path(const QString& path) {
+    if (!c.cardFile->mayDiscardChanges()) return;
+    importAndReport(path);
+}
+
+void OldCardImport::importAndReport(const QString& path) {
+    const Result res = importPath(path);
     if (!res.ok || !res.complete)
         c.dialogs().message(res.complete ? res.error
                                          : res.error + QStringLiteral("  Saving it now would store only the part that was read."),

@@ -21,6 +21,9 @@ public:
     };
 
     void mnuFileImport_Click();
+    // Import on a path given from outside (the command line, a file manager, a drop): the
+    // unsaved-changes question, then what Import does after its dialog.
+    void mnuFileImport_Path(const QString& path);
     // The import of the file at path without the file dialog and without questions; the
     // folder for the music files is asked through the dialogs when one is needed.
     Result importPath(const QString& path);
@@ -31,6 +34,7 @@ public:
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 
 private:
+    void importAndReport(const QString& path);
     // Finds or copies the file of a music item; false with why when reading must end.
     bool locateMusicFile(CardRecord& r, QString* why);
     std::optional<QString> cardFileName(const QString& tag3);

@@ -7,7 +7,6 @@
 #include "platform/FileSystem.h"
 #include "triggers/SystemTextDialog.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -440,15 +439,9 @@ void CardImageBuilder::encodeImageHex() {
         const FsStatus s = c.fs().deleteFile(hex);
         if (!s) fail(cardimage_error::FileFailure, QStringLiteral("Cannot delete %1: %2").arg(hex, s.error));
     }
-    const FsSize size = c.fs().fileSize(bin);
-    if (!size.ok()) fail(cardimage_error::FileFailure, QStringLiteral("Cannot read %1: %2").arg(bin, size.error));
-    QFile in(bin);
-    if (!in.open(QIODevice::ReadOnly))
-        fail(cardimage_error::FileFailure, QStringLiteral("Cannot read %1: %2").arg(bin, in.errorString()));
-    const QByteArray image = in.readAll();
-    if (in.error() != QFileDevice::NoError || image.size() != *size.bytes)
-        fail(cardimage_error::FileFailure, QStringLiteral("Cannot read %1: %2").arg(bin, in.errorString()));
-    in.close();
+    QByteArray image;
+    if (const FsStatus s = c.fs().readFile(bin, image, L::MaxImageSize); !s)
+        fail(cardimage_error::FileFailure, QStringLiteral("Cannot read %1: %2").arg(bin, s.error));
     if (const FsStatus s = c.fs().writePrivateFile(hex, encodeImageHexText(image)); !s)
         fail(cardimage_error::FileFailure, QStringLiteral("Cannot write %1: %2").arg(hex, s.error));
 }

@@ -11,33 +11,30 @@
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
+#include <cerrno>
 #include <QTemporaryDir>
 
 namespace {
 
 void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }
 
-// Writes a whole file, or leaves the one there untouched.
-QString writeWhole(const QString& path, const QByteArray& data) {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-    if (out.write(data) != data.size()) return out.errorString();
-    if (!out.commit()) return out.errorString();
-    return QString();
-}
-
 // The largest settings file: an image of 32,766 bytes as Intel HEX (16 bytes a record of
 // 45 characters with its line end), with room to spare for a damaged one.
 constexpr qint64 kMaxSettingsFileBytes = 1 << 20;
 
-QByteArray readWhole(const QString& path, QString* error, qint64 limit = -1) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) { *error = in.errorString(); return {}; }
-    QByteArray data = limit < 0 ? in.readAll() : in.read(limit);
-    if (in.error() != QFileDevice::NoError) *error = in.errorString();
-    return data;
+// Copies a file of the build to where the caller asked; the file there is replaced whole
+// or left as it was.
+bool copyOut(FileSystem& fs, const QString& from, const QString& to) {
+    QByteArray data;
+    if (const FsStatus s = fs.readFile(from, data, kMaxSettingsFileBytes); !s) {
+        errorLine(from + QStringLiteral(": ") + s.error);
+        return false;
+    }
+    if (const FsStatus s = fs.writeFileAtomic(to, data); !s) {
+        errorLine(to + QStringLiteral(": ") + s.error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -96,17 +93,8 @@ int cliImage(const QStringList& args) {
         return 1;
     }
 
-    QString err;
-    const QByteArray hex = readWhole(builder.hexPath(), &err);
-    if (!err.isEmpty()) { errorLine(builder.hexPath() + QStringLiteral(": ") + err); return 1; }
-    err = writeWhole(out, hex);
-    if (!err.isEmpty()) { errorLine(out + QStringLiteral(": ") + err); return 1; }
-    if (!bin.isEmpty()) {
-        const QByteArray image = readWhole(builder.binPath(), &err);
-        if (!err.isEmpty()) { errorLine(builder.binPath() + QStringLiteral(": ") + err); return 1; }
-        err = writeWhole(bin, image);
-        if (!err.isEmpty()) { errorLine(bin + QStringLiteral(": ") + err); return 1; }
-    }
+    if (!copyOut(fs, builder.hexPath(), out)) return 1;
+    if (!bin.isEmpty() && !copyOut(fs, builder.binPath(), bin)) return 1;
     return 0;
 }
 
@@ -119,18 +107,13 @@ int cliInspect(const QStringList& args) {
     // Only a regular file of a settings file's size is read: a pipe or a device would
     // block or never end.
     PosixFileSystem fs;
-    const FsSize size = fs.fileSize(path);
-    if (!size.ok()) { errorLine(path + QStringLiteral(": ") + size.error); return 1; }
-    if (!fs.fileExists(path)) { errorLine(path + QStringLiteral(": not a regular file")); return 1; }
-    if (*size.bytes > kMaxSettingsFileBytes) {
-        errorLine(QStringLiteral("%1: %2 bytes is more than any settings file or image (at most %3 bytes)")
-                      .arg(path).arg(*size.bytes).arg(kMaxSettingsFileBytes));
+    QByteArray file;
+    if (const FsStatus st = fs.readFile(path, file, kMaxSettingsFileBytes); !st) {
+        errorLine(st.code == EFBIG ? QStringLiteral("%1: the file is more than any settings file or image (at most %2 bytes)")
+                                         .arg(path).arg(kMaxSettingsFileBytes)
+                                   : path + QStringLiteral(": ") + st.error);
         return 1;
     }
-    QString err;
-    const QByteArray file = readWhole(path, &err, kMaxSettingsFileBytes + 1);
-    if (!err.isEmpty()) { errorLine(path + QStringLiteral(": ") + err); return 1; }
-    if (file.size() > kMaxSettingsFileBytes) { errorLine(path + QStringLiteral(": the file grew while it was read")); return 1; }
 
     QByteArray image = file;
     QString form = QStringLiteral("raw image");

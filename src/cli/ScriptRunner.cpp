@@ -136,6 +136,8 @@ void ScriptRunner::type(const std::vector<ScriptWord>& w) {
         needReach(e);
         box->type(w[2].text);
     } else if (auto* combo = dynamic_cast<ComboBox*>(e.control)) {
+        if (!combo->editable)
+            throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
         needReach(e);
         for (char32_t ch : w[2].text.toUcs4()) {
             if (ch == char32_t(TextBox::Backspace)) combo->setText(combo->text().chopped(combo->text().isEmpty() ? 0 : 1));

@@ -28,7 +28,7 @@ bool ImportedList::addTrack(const QString& trackName, const QString& path, QStri
         return true;
     }
     if (++repeats_[trackName] > MaxNameRepeats) {
-        *why = QStringLiteral("the track name \"%1\" was given more than %2 times").arg(trackName).arg(MaxNameRepeats);
+        *why = QStringLiteral("the track name \"%1\" was given more than %2 times").arg(trackName, QString::number(MaxNameRepeats));
         return false;
     }
     x_.m.txtNewMuTrack.setText(trackName);

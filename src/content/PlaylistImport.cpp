@@ -58,7 +58,7 @@ bool PlaylistImport::checkRecord(const QString& n, const QString& p) {
 }
 
 void PlaylistImport::stopped(const QString& path, int line, const QString& why, bool listMade) {
-    const QString where = QStringLiteral("The import of the playlist %1 stopped at line %2: %3.").arg(path).arg(line).arg(why);
+    const QString where = QStringLiteral("The import of the playlist %1 stopped at line %2: %3.").arg(path, QString::number(line), why);
     x_.dialogs.message(where + (listMade ? QStringLiteral("  The tracks before that line were added.")
                                          : QStringLiteral("  No music list was made.")),
                        MsgIcon::Exclamation);

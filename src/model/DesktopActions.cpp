@@ -1,6 +1,7 @@
 #include "model/DesktopActions.h"
 
 #include "cardfile/CardFileCommands.h"
+#include "cardfile/OldCardImport.h"
 #include "model/Core.h"
 #include "platform/Dialogs.h"
 
@@ -40,17 +41,24 @@ bool DesktopActions::isCardFile(const QString& path) {
     return path.endsWith(QLatin1String(".crd3"), Qt::CaseInsensitive);
 }
 
+bool DesktopActions::isOlderCardFile(const QString& path) {
+    return path.endsWith(QLatin1String(".crd"), Qt::CaseInsensitive);
+}
+
 QString DesktopActions::notCardFileMessage(const QStringList& paths) {
-    return QStringLiteral("Only ZEV-300 card files (*.crd3) can be opened here; these files were not opened:\r\n") +
+    return QStringLiteral("Only ZEV-300 card files (*.crd3) and ZEV-100 card files (*.crd) can be opened here; "
+                          "these files were not opened:\r\n") +
            paths.join(QStringLiteral("\r\n"));
 }
 
 void DesktopActions::openCardFiles(const QStringList& paths) {
     QStringList cards, others;
-    for (const QString& p : paths) (isCardFile(p) ? cards : others) << p;
+    for (const QString& p : paths) (isCardFile(p) || isOlderCardFile(p) ? cards : others) << p;
     if (!others.isEmpty()) c.dialogs().message(notCardFileMessage(others), MsgIcon::Exclamation);
-    // One project at a time: the first card file is opened.
-    if (!cards.isEmpty()) c.cardFile->mnuFileOpen_Path(cards.first());
+    // One project at a time: the first card file is opened, an older one imported.
+    if (cards.isEmpty()) return;
+    if (isCardFile(cards.first())) c.cardFile->mnuFileOpen_Path(cards.first());
+    else c.oldCardImport->mnuFileImport_Path(cards.first());
 }
 
 void DesktopActions::frmMain_HandOver(const QStringList& paths) {

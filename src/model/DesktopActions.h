@@ -28,7 +28,8 @@ public:
 
     // ---- Handlers -------------------------------------------------------------------
     // Files from the command line or handed over by a later copy of the program: a card
-    // file opens as Open does (the unsaved-changes question included).
+    // file opens as Open does (the unsaved-changes question included), an older model's
+    // card file is imported as Import does.
     void frmMain_HandOver(const QStringList& paths);
     // Files dropped on the window outside the drop boxes of the pages.
     void frmMain_OLEDragDrop(const QStringList& paths);
@@ -43,7 +44,8 @@ public:
     // changes); the program's name alone without one.
     QString windowTitle() const;
 
-    static bool isCardFile(const QString& path);  // *.crd3, any case
+    static bool isCardFile(const QString& path);       // *.crd3, any case
+    static bool isOlderCardFile(const QString& path);  // *.crd, any case: imported
     static QString notCardFileMessage(const QStringList& paths);
 
     MenuItem mnuFileOpenRecent{QStringLiteral("mnuFileOpenRecent"), QStringLiteral("Open Recent")};

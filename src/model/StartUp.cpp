@@ -9,6 +9,8 @@
 #include "triggers/TriggerPage.h"
 
 #include <QDir>
+#include <QSet>
+#include <functional>
 #include <QStandardPaths>
 
 StartUp::StartUp(Core& core) : c(core) {
@@ -126,10 +128,21 @@ void StartUp::rebuildDefaultLangs() {
     // 2.
     p.lstDefaultLangs.clear();
     for (const QString& lang : p.lstLangs.rows()) p.lstDefaultLangs.addItem(lang);
-    // 3.
+    // 3. Every selection would rebuild defaultLangs from all rows selected so far; the
+    // rebuild runs once, after the last one, to the same end (a card file may hold
+    // thousands of languages).
+    QSet<QString> saved;
+    for (const CardRecord& r : p.defaultLangsSaved) saved.insert(r.group.toText());
+    std::function<void()> onClick = std::move(p.lstDefaultLangs.onClick);
+    p.lstDefaultLangs.onClick = nullptr;
+    bool any = false;
     for (int i = 0; i < p.lstDefaultLangs.count(); ++i)
-        for (const CardRecord& saved : p.defaultLangsSaved)
-            if (saved.group == p.lstDefaultLangs.text(i)) p.lstDefaultLangs.setSelected(i, true);
+        if (saved.contains(p.lstDefaultLangs.text(i))) {
+            p.lstDefaultLangs.setSelected(i, true);
+            any = true;
+        }
+    p.lstDefaultLangs.onClick = std::move(onClick);
+    if (any && p.lstDefaultLangs.onClick) p.lstDefaultLangs.onClick();
 }
 
 void StartUp::mnuHelpAbout_Click() {

@@ -248,6 +248,10 @@ void ListBox::setSelected(int i, bool s) {
 }
 
 void ComboBox::setText(const QString& t) {
+    if (!editable) {
+        if (const int row = indexOf(t); row >= 0) setListIndex(row);
+        return;
+    }
     if (t == text_) return;
     text_ = t;
     notify(ControlEvent::Text);

@@ -203,7 +203,11 @@ public:
     using ListBox::ListBox;
     using ListBox::text;
     const QString& text() const { return text_; }
-    void setText(const QString& t);  // runs onChange when it differs
+    // Runs onChange when it differs. A choice list (not editable) takes no text of its own:
+    // a row's text selects that row, any other text is not taken.
+    void setText(const QString& t);
+    // False for a choice list whose rows can only be chosen, never typed.
+    bool editable = true;
     void setListIndex(int i);        // shows row i's text, then runs onClick
     std::function<void()> onChange;
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <limits>
 #include <cerrno>
@@ -83,7 +84,7 @@ FsStatus PosixFileSystem::copyFile(const QString& source, const QString& target)
 FsListing PosixFileSystem::listFolder(const QString& path) {
     FsListing r;
     DIR* d = ::opendir(native(path).constData());
-    if (!d) { r.ok = false; r.error = systemError(errno); return r; }
+    if (!d) { r.ok = false; r.code = errno; r.error = systemError(r.code); return r; }
     while (dirent* e = ::readdir(d)) {
         const QString name = QFile::decodeName(e->d_name);
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
@@ -118,7 +119,7 @@ FsStatus PosixFileSystem::deleteFileForced(const QString& path) {
 FsStatus PosixFileSystem::deleteFolderForced(const QString& path) {
     ::chmod(native(path).constData(), 0755);
     const FsListing l = listFolder(path);
-    if (!l.ok) return FsStatus::failure(l.error);
+    if (!l.ok) return FsStatus::failure(l.error, l.code);
     for (const QString& f : l.files)
         if (FsStatus s = deleteFileForced(joinPath(path, f)); !s) return s;
     for (const QString& f : l.folders)
@@ -218,19 +219,20 @@ FsStatus PosixFileSystem::writeFileAtomic(const QString& path, const QByteArray&
     }
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
-    QByteArray temp = native(joinPath(folder, QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fromErrno();
-    FsStatus status;
-    // The new file keeps the old one's permissions; a new one gets the usual ones.
-    mode_t mode = 0;
-    if (::stat(native(target).constData(), &st) == 0) mode = st.st_mode & 07777;
-    else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    // A new name beside the target, made only by this call (O_EXCL); the umask applies.
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = native(joinPath(folder, QStringLiteral(".%1.%2").arg(info.fileName())
+                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST) return fromErrno();
     }
-    if (::fchmod(fd, mode) != 0) status = fromErrno();
+    if (fd < 0) return FsStatus::fromErrno(EEXIST);
+    FsStatus status;
+    // The new file keeps the old one's permissions.
+    if (::stat(native(target).constData(), &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, st.st_mode & 07777) != 0)
+        status = fromErrno();
     qsizetype done = 0;
     while (status.ok && done < bytes.size()) {
         const ssize_t w = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));

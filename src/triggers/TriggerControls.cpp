@@ -37,6 +37,9 @@ TriggerControls::TriggerControls() {
     Frame2.setCaption(QStringLiteral("GPS Trigger"));
     lblGPSDist1.setCaption(QStringLiteral("Play when GPS position is within:"));
     lblGPSDist2.setCaption(QStringLiteral("nm of:"));
+    // The hemispheres are chosen by row: Apply stores the row, never a typed text.
+    cmbLatNS.editable = false;
+    cmbLonEW.editable = false;
     lblGPSLat.setCaption(QStringLiteral("Latitude:"));
     lblGPSLon.setCaption(QStringLiteral("Longitude:"));
     lblGPSDeg.setCaption(QStringLiteral("Deg."));

@@ -1,6 +1,7 @@
 // Files and keys from the desktop, in the core: a card file given from outside opens as
 // Open does, waits while the program is busy, drops make tracks and speech files, and
 // Delete on a list does what its Remove button does.
+#include "cardfile/CardBytes.h"
 #include "cardfile/CardFileCommands.h"
 #include "content/DropHandlers.h"
 #include "content/MediaFile.h"
@@ -10,6 +11,7 @@
 #include "model/RecordKinds.h"
 #include "support/TestCore.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -81,6 +83,24 @@ TEST_F(Desktop, AGivenCardFileOpensAsOpenDoesWithTheUnsavedChangesQuestion) {
     t->desktop->mnuFileOpenRecent_Click(t.path(QStringLiteral("gone.crd3")));
     EXPECT_EQ(f.setup.txtCardTitle1.text(), "KEPT");
     EXPECT_TRUE(t.dialogs.lastText().contains(t.path(QStringLiteral("gone.crd3"))));
+}
+
+TEST_F(Desktop, AnOlderCardFileGivenFromOutsideIsImported) {
+    const QString old = t.path(QStringLiteral("OLD.crd"));
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(CardBytes().t("lstLangs").e().e().t("EN").attrs(0, 0, 0).tag("   ").b);
+    }
+    p.changed = true;
+    t.dialogs.answers.push_back(MsgAnswer::Yes);
+    t->desktop->frmMain_HandOver({old});
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(t.dialogs.messages[0].request.text, "You will lose any unsaved changes!  Continue? ");
+    EXPECT_TRUE(t.dialogs.fileRequests.empty());
+    EXPECT_EQ(p.lstLangs.rows(), QStringList{"EN"});
+    // Save asks where the imported project goes, so the title names no file yet.
+    EXPECT_EQ(t->desktop->windowTitle(), QStringLiteral("ZEV300 Loadwise"));
 }
 
 TEST_F(Desktop, FilesArrivingWhileBusyWaitUntilIdle) {

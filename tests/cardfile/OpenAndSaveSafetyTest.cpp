@@ -4,9 +4,11 @@
 #include "cardfile/CardFileCommands.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
+#include "model/StartUp.h"
 #include "support/TestCore.h"
 
 #include <QDir>
+#include <map>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -259,13 +261,20 @@ TEST(CardFileStorage, WriteFileAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
     QTemporaryDir dir;
     PosixFileSystem fs;
     const QString file = dir.filePath(QStringLiteral("card.crd3"));
+    auto mode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+        return st.st_mode & 0777;
+    };
+    // A new file gets the permissions the user's umask gives; a replaced one keeps its own.
+    const mode_t mask = ::umask(022);
     ASSERT_TRUE(fs.writeFileAtomic(file, "first"));
+    ::umask(mask);
+    EXPECT_EQ(mode(), 0644u);
     ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
     ASSERT_TRUE(fs.writeFileAtomic(file, "second"));
     EXPECT_EQ(fileBytes(file), QByteArray("second"));
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(mode(), 0640u);
 
     // A link is followed: the file it names is replaced and the link stays.
     const QString link = dir.filePath(QStringLiteral("link.crd3"));
@@ -279,6 +288,44 @@ TEST(CardFileStorage, WriteFileAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_EQ(s.code, ENOENT);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"card.crd3", "link.crd3"}));
+}
+
+// Open asks the file system about each MP3 file at most twice, however many lists it adds,
+// and the totals it leaves are those of the whole project.
+TEST(OpenQueries, EachFileAtMostTwiceAndTheTotalsOnce) {
+    struct CountingFileSystem : PosixFileSystem {
+        std::map<QString, int> sizes;
+        FsSize fileSize(const QString& path) override {
+            ++sizes[path];
+            return PosixFileSystem::fileSize(path);
+        }
+    };
+    TestCore t;
+    CountingFileSystem fs;
+    Core core{Platform{t.dialogs, fs, t.tags, nullptr, t.dir.path()}};
+    core.p.workDir = t.path(QStringLiteral("work"));
+    core.startUp->Form_Load();
+
+    CardBytes b;
+    b.filler().filler();
+    int64_t total = 0;
+    int files = 0;
+    for (int list = 0; list < 40; ++list)
+        for (int track = 0; track < 3; ++track) {
+            const int bytes = 1000 + files;
+            const QString path = t.makeFile(QStringLiteral("mp3/%1.mp3").arg(files++), bytes);
+            total += bytes;
+            b.t("music").t(QByteArray("T") + QByteArray::number(track)).t(QByteArray("L") + QByteArray::number(list))
+                .t(path.toUtf8()).attrs(0, -1, 0).noTag();
+        }
+    const QString card = t.path(QStringLiteral("lists.crd3"));
+    writeBytes(card, b.b);
+    ASSERT_TRUE(core.cardFile->openPath(card).ok);
+    ASSERT_EQ(int(fs.sizes.size()), files);
+    for (const auto& [path, n] : fs.sizes) EXPECT_LE(n, 2) << path.toStdString();
+    EXPECT_EQ(core.p.totalBytes.toText().toLongLong(), total);
+    EXPECT_EQ(core.p.trackCount.toText().toInt(), files);
+    EXPECT_EQ(core.p.lstMuList.count(), 40);
 }
 
 }

@@ -97,6 +97,7 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         {"select lstLangs 0", 2, "line 1: lstLangs has no row 0 (it has 0)"},
         {"select lstLangs \"English\"", 2, "line 1: lstLangs has no row \"English\""},
         {"tab 6", 2, "line 1: a page is a number from 1 to 5: 6"},
+        {"tab 3\ntype cmbLatNS S", 2, "line 2: cmbLatNS is a choice list: select one of its rows"},
         {"type txtNewLang \"open", 2, "line 1: a quoted word is not closed"},
         // keys that type nothing into a box in the window
         {"key txtNewLang 9", 2, "line 1: key code 9 types nothing into a text box"},

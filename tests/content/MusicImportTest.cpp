@@ -176,7 +176,7 @@ TEST_F(MusicImport, FailuresBeforeAnyListSayWhyAndMakeNone) {
 
 TEST_F(MusicImport, AnImportThatStopsKeepsWhatItAddedAndSaysWhere) {
     const QString a = mp3(QStringLiteral("a.mp3"));
-    const QString list = write(QStringLiteral("Cut.txt"), "Album\t2\t3\t4\t5\t6\t7\t8\t9\r\n"
+    const QString list = write(QStringLiteral("Cut %2.txt"), "Album\t2\t3\t4\t5\t6\t7\t8\t9\r\n"
                                                          "1\t2\t3\t4\t5\tFirst\t7\t8\ta.mp3\r\n"
                                                          "1\t2\t3\t4\t5\tShort\r\n"
                                                          "1\t2\t3\t4\t5\tNever\t7\t8\ta.mp3\r\n");
@@ -184,8 +184,8 @@ TEST_F(MusicImport, AnImportThatStopsKeepsWhatItAddedAndSaysWhere) {
     EXPECT_EQ(shown(), (std::vector<Shown>{{"The import of the playlist " + list +
                                                 " stopped at line 3: the line has fewer than 9 TAB-separated fields.  "
                                                 "The tracks before that line were added.", "", MsgIcon::Exclamation}}));
-    EXPECT_EQ(p.lstMuList.rows(), QStringList{"Cut"});
-    EXPECT_EQ(items(), (std::vector<Item>{{"First", "Cut", a}}));
+    EXPECT_EQ(p.lstMuList.rows(), QStringList{"Cut %2"});
+    EXPECT_EQ(items(), (std::vector<Item>{{"First", "Cut %2", a}}));
     EXPECT_EQ(p.lstMuTrack(p.curMuList).listIndex(), -1);  // no final selection
 }
 

@@ -81,7 +81,7 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
     EXPECT_EQ(valid.code, 0) << qPrintable(valid.out);
     EXPECT_TRUE(valid.out.trimmed().isEmpty()) << qPrintable(valid.out);
     const QByteArray entryText = readFile(entry);
-    EXPECT_TRUE(entryText.contains("\nMimeType=application/x-zev300-card;\n"));
+    EXPECT_TRUE(entryText.contains("\nMimeType=application/x-zev300-card;application/x-zev100-card;\n"));
     EXPECT_TRUE(entryText.contains("\nCategories=AudioVideo;Audio;\n"));
     EXPECT_TRUE(entryText.contains("\nExec=loadwise %f\n"));
 

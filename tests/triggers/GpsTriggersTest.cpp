@@ -277,6 +277,26 @@ TEST_F(GpsTest, ChoicesOfferApplyWithoutMarkingChanged) {
     EXPECT_FALSE(p.changed);
 }
 
+TEST_F(GpsTest, HemispheresAreChoiceListsThatTakeOnlyTheirRows) {
+    for (ComboBox* side : {&tc.cmbLatNS, &tc.cmbLonEW}) {
+        EXPECT_FALSE(side->editable);
+        const QString first = side->text(0), second = side->text(1);
+        side->setText(first + second);
+        side->setText("x");
+        EXPECT_EQ(side->text(), first);
+        EXPECT_EQ(side->listIndex(), 0);
+        tc.buttGPSapply.setEnabled(false);
+        side->setText(second);
+        EXPECT_EQ(side->listIndex(), 1);
+        EXPECT_TRUE(tc.buttGPSapply.enabled());
+    }
+    EXPECT_TRUE(tc.cmbGPSDist.editable);
+    position("1", "", "", "");
+    tc.buttGPSapply.click();
+    EXPECT_EQ(slot(1).endlessLoop, -1);
+    EXPECT_EQ(slot(1).cancelOnInt, -1);
+}
+
 TEST_F(GpsTest, AppliedTriggersReachTheCardImageAndComeBackFromTheCardFile) {
     position("52", "30", "0", "0");
     tc.cmbLatNS.setListIndex(1);  // south
