@@ -206,8 +206,12 @@ void ScriptRunner::select(const std::vector<ScriptWord>& w, bool on) {
         else if (combo->listIndex() == i) combo->setListIndex(-1);
         return;
     }
-    if (on && !list->multiSelect()) list->setListIndex(i);
-    else list->setSelected(i, on);
+    // A click on the row already selected selects nothing new: the window runs no handler.
+    if (on && !list->multiSelect()) {
+        if (list->listIndex() != i) list->setListIndex(i);
+    } else {
+        list->setSelected(i, on);
+    }
 }
 
 void ScriptRunner::tab(const std::vector<ScriptWord>& w) {

@@ -187,6 +187,13 @@ const Case cases[] = {
          QTest::keyClick(l, Qt::Key_Down);
      },
      [](Core& c) { c.p.lstLangs.setListIndex(1); c.p.lstLangs.setListIndex(2); }},
+    {"single list row clicked twice: the second click selects nothing new", addLanguages,
+     [](Window& w) {
+         auto* l = w.find<QListWidget>("lstLangs");
+         clickRow(l, 1);
+         clickRow(l, 1);
+     },
+     [](Core& c) { c.p.lstLangs.setListIndex(1); }},
     {"multiple list rows toggled",
      [](Core& c) { addLanguages(c); c.f.Tabs.select(4); },
      [](Window& w) {

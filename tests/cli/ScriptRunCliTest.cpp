@@ -173,6 +173,19 @@ TEST_F(ScriptRun, TheSaveDialogAddsTheCardFileExtensionToANameWithout) {
     EXPECT_TRUE(QFile::exists(d + "/other.CRD3"));
 }
 
+TEST_F(ScriptRun, ARowSelectedAgainRunsNoHandlerAsInTheWindow) {
+    const QString gone = folder.mp3("gone.mp3");
+    ASSERT_EQ(run("type txtNewLang EN\nclick buttAddLang\ntype txtNewSpTitle Hi\nclick buttAddSpTitle\n"
+                  "select lstSpTitles 0\nselect lstLangs 0\nanswer-file %DIR%/gone.mp3\nclick buttAddSpFile\n"
+                  "answer-file %DIR%/p.crd3\nclick mnuFileSave\n").code, 0);
+    QFile::remove(gone);
+    // The pair's file is gone: the first selection says so, the same row clicked again does not.
+    const ScriptResult r = run("answer-file %DIR%/p.crd3\nclick mnuFileOpen\nselect lstSpTitles 0\nselect lstLangs 0\n"
+                               "select lstLangs 0\nselect lstLangs \"EN\"\nselect lstSpTitles 0\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count("message exclamation"), 1) << r.out.toStdString();
+}
+
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {
     const ScriptResult r = run("answer yes\nanswer ok\nanswer-text \"a \"\"b\"\"\"\nanswer-cancel\nanswer-drive /media/card\n"
                          "click mnuHelpAbout\nprint frmAbout.Label2\nclick frmAbout.cmdOK\n");
