@@ -158,13 +158,13 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     if (code != TextBox::Backspace && code != kEnter && !typesCharacter(char32_t(code)))
         throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, or a character)").arg(code));
     needReach(e);
-    // Enter clicks the window's default button, as the window does.
-    Button* def = c_.f.defaultRole.holder;
-    if (code == kEnter && e.window == ControlRegistry::mainWindow() && def) {
-        if (def->enabled() && def->visible()) def->click();
+    // Enter clicks the window's default button, as the window does; it types nothing, so
+    // the box's key rule does not see it.
+    if (code == kEnter) {
+        Button* def = c_.f.defaultRole.holder;
+        if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
         return;
     }
-    if (code == kEnter) { box->keyPress(code); return; }
     const char32_t ch = char32_t(code);
     box->type(QString::fromUcs4(&ch, 1));
 }

@@ -186,6 +186,16 @@ TEST_F(ScriptRun, ARowSelectedAgainRunsNoHandlerAsInTheWindow) {
     EXPECT_EQ(r.out.count("message exclamation"), 1) << r.out.toStdString();
 }
 
+TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
+    const ScriptResult r = run("type txtNewLang abcdefgh\ntype txtNewSpTitle x\nkey txtNewSpTitle 8\n"
+                               "key txtNewLang 13\n"   // no default button: nothing, not even the full box's beep
+                               "type txtNewSpTitle T\nkey txtNewLang 13\n"  // the title's Add holds the role
+                               "print lstSpTitles\nprint lstLangs\nprint txtNewLang\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "lstSpTitles enabled=1 visible=1 rows=\"T\"\nlstLangs enabled=1 visible=1 rows=\n"
+                     "txtNewLang enabled=1 visible=1 text=\"abcdefgh\"\n");
+}
+
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {
     const ScriptResult r = run("answer yes\nanswer ok\nanswer-text \"a \"\"b\"\"\"\nanswer-cancel\nanswer-drive /media/card\n"
                          "click mnuHelpAbout\nprint frmAbout.Label2\nclick frmAbout.cmdOK\n");
