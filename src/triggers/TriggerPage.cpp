@@ -80,6 +80,12 @@ void TriggerPage::enablePowerUpRow() {
 
 // ---- Modes ----
 
+void TriggerPage::enterPage() {
+    setAttributePanelsEnabled(false);
+    if (t.buttTrigMusic.selected()) selectMusicMode();
+    if (t.buttTrigSpeech.selected()) selectSpeechMode();
+}
+
 void TriggerPage::selectSpeechMode() {
     setAttributePanelsEnabled(false);
     if (p.lstSpTitles.count() > 0) {

@@ -23,6 +23,9 @@ public:
     // Endless loop, volume, interruption, power-up, then the trigger panel.
     void setAttributePanelsEnabled(bool e);
 
+    // Entering the page (and a project opened while it is in front): every panel off, then
+    // the current mode afresh, which refills the left list and chooses its first row.
+    void enterPage();
     void selectSpeechMode();
     void selectMusicMode();
     // The captions "Speech" and "Music" beside the mode options.
