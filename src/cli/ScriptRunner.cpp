@@ -110,6 +110,10 @@ ControlEntry ScriptRunner::control(const ScriptWord& name) const {
     return *e;
 }
 
+void ScriptRunner::needTyping(const TextBox& box) {
+    if (box.readOnly) throw ScriptStop{Unreachable, QStringLiteral("refused: ") + box.name() + QStringLiteral(" is read-only")};
+}
+
 void ScriptRunner::needReach(const ControlEntry& e) const {
     const QString why = registry_.unreachable(e, {d_.shownForms(), d_.modalForm()});
     if (!why.isEmpty()) throw ScriptStop{Unreachable, QStringLiteral("refused: ") + why};
@@ -134,6 +138,7 @@ void ScriptRunner::type(const std::vector<ScriptWord>& w) {
     if (const QString why = untypeable(w[2].text); !why.isEmpty()) throw badLine(why);
     if (auto* box = dynamic_cast<TextBox*>(e.control)) {
         needReach(e);
+        needTyping(*box);
         box->type(w[2].text);
     } else if (auto* combo = dynamic_cast<ComboBox*>(e.control)) {
         if (!combo->editable)
@@ -165,6 +170,7 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
         if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
         return;
     }
+    needTyping(*box);
     const char32_t ch = char32_t(code);
     box->type(QString::fromUcs4(&ch, 1));
 }

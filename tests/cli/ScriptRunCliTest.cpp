@@ -118,6 +118,8 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         // a control out of reach: exit 4
         {"click buttAddLang", 4, "line 1: refused: buttAddLang is disabled"},
         {"type txtNewMuList Jazz", 4, "line 1: refused: txtNewMuList is on page 2 (\"Music\"), which is not in front"},
+        {"type txtSpeechFile /a.mp3", 4, "line 1: refused: txtSpeechFile is read-only"},
+        {"tab 2\nkey txtMuFile 8", 4, "line 2: refused: txtMuFile is read-only"},
         {"click frmAbout.cmdOK", 4, "line 1: refused: cmdOK is in the window frmAbout, which is not shown"},
         {"click mnuHelpAbout\ntab 2", 4, "line 2: refused: Tabs is behind the window frmAbout, which is open"},
     };
