@@ -205,11 +205,13 @@ void ScriptRunner::select(const std::vector<ScriptWord>& w, bool on) {
     const ControlEntry e = control(w[1]);
     auto* list = dynamic_cast<ListBox*>(e.control);
     if (!list) throw badLine(w[1].text + QStringLiteral(" has no rows"));
+    auto* combo = dynamic_cast<ComboBox*>(list);
+    // The operator picks a row of a choice box; no action of the window takes its choice away.
+    if (combo && !on) throw badLine(w[1].text + QStringLiteral(" is a choice box: pick another row (select), none is unselected"));
     const int i = row(*list, w[2], w[1].text);
     needReach(e);
-    if (auto* combo = dynamic_cast<ComboBox*>(list)) {
-        if (on) combo->setListIndex(i);
-        else if (combo->listIndex() == i) combo->setListIndex(-1);
+    if (combo) {
+        combo->setListIndex(i);
         return;
     }
     // A click on the row already selected selects nothing new: the window runs no handler.
