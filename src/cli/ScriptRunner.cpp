@@ -23,14 +23,26 @@ bool isNumber(const ScriptWord& w, int* value) {
     return ok;
 }
 
+// Whether a key of this character types it into a text box, as in the window: printable
+// characters and invisible format characters do; other control characters (Tab, Escape,
+// NUL ...) type nothing there. Backspace and Enter are keys of their own.
+bool typesCharacter(char32_t code) {
+    if (code > 0x10FFFF || QChar::isSurrogate(code)) return false;
+    return QChar::category(code) == QChar::Other_Format || QChar::isPrint(code);
+}
+
+// The first character of a typed text that no key types, as a line's complaint; "" when none.
+QString untypeable(const QString& text) {
+    for (char32_t code : text.toUcs4())
+        if (code != char32_t(TextBox::Backspace) && !typesCharacter(code))
+            return QStringLiteral("character %1 cannot be typed into a text box").arg(uint(code));
+    return {};
+}
+
 }
 
 ScriptRunner::ScriptRunner(Core& core, ScriptDialogs& dialogs, Print out, Print err)
-    : c_(core), d_(dialogs), registry_(core.f, core.p), out_(std::move(out)), err_(std::move(err)) {
-    // The About box closes with its OK button.
-    if (!c_.f.about.cmdOK.onClick)
-        c_.f.about.cmdOK.onClick = [this] { d_.hideForm(QStringLiteral("frmAbout")); };
-}
+    : c_(core), d_(dialogs), registry_(core.f, core.p), out_(std::move(out)), err_(std::move(err)) {}
 
 int ScriptRunner::run(const QStringList& lines) {
     int status = Done;
@@ -119,6 +131,7 @@ int ScriptRunner::row(const ListBox& list, const ScriptWord& w, const QString& n
 void ScriptRunner::type(const std::vector<ScriptWord>& w) {
     wordCount(w, 3, "type CONTROL TEXT");
     const ControlEntry e = control(w[1]);
+    if (const QString why = untypeable(w[2].text); !why.isEmpty()) throw badLine(why);
     if (auto* box = dynamic_cast<TextBox*>(e.control)) {
         needReach(e);
         box->type(w[2].text);
@@ -126,7 +139,10 @@ void ScriptRunner::type(const std::vector<ScriptWord>& w) {
         if (!combo->editable)
             throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
         needReach(e);
-        for (QChar ch : w[2].text) combo->setText(combo->text() + ch);
+        for (char32_t ch : w[2].text.toUcs4()) {
+            if (ch == char32_t(TextBox::Backspace)) combo->setText(combo->text().chopped(combo->text().isEmpty() ? 0 : 1));
+            else combo->setText(combo->text() + QString::fromUcs4(&ch, 1));
+        }
     } else {
         throw badLine(w[1].text + QStringLiteral(" takes no typing"));
     }
@@ -138,7 +154,9 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     auto* box = dynamic_cast<TextBox*>(e.control);
     if (!box) throw badLine(w[1].text + QStringLiteral(" takes no keys"));
     int code = 0;
-    if (!isNumber(w[2], &code) || code > 0xFFFF) throw badLine(QStringLiteral("a key code is a number: ") + w[2].text);
+    if (!isNumber(w[2], &code)) throw badLine(QStringLiteral("a key code is a number: ") + w[2].text);
+    if (code != TextBox::Backspace && code != kEnter && !typesCharacter(char32_t(code)))
+        throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, or a character)").arg(code));
     needReach(e);
     // Enter clicks the window's default button, as the window does.
     Button* def = c_.f.defaultRole.holder;
@@ -147,7 +165,8 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
         return;
     }
     if (code == kEnter) { box->keyPress(code); return; }
-    box->type(QString(QChar(char16_t(code))));
+    const char32_t ch = char32_t(code);
+    box->type(QString::fromUcs4(&ch, 1));
 }
 
 void ScriptRunner::set(const std::vector<ScriptWord>& w) {

@@ -1,6 +1,8 @@
 #include "model/Core.h"
 
 #include "cardcreate/CardChecks.h"
+#include "cardcreate/CardCreator.h"
+#include "cardcreate/FirmwareUpdate.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardImport.h"
 #include "content/FolderImport.h"
@@ -26,6 +28,8 @@ Core::Core(Platform platform) : pf(platform) {
     systemText = std::make_unique<SystemTextDialog>(*this);
     cardFile = std::make_unique<CardFileCommands>(*this);
     checks = std::make_unique<CardChecks>(*this);
+    creator = std::make_unique<CardCreator>(*this);
+    firmware = std::make_unique<FirmwareUpdate>(*this);
     const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags};
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);

@@ -235,6 +235,8 @@ public:
     QStringList tabCaptions;
     int selectedIndex() const { return selected_; }
     void select(int i);  // runs onClick
+    // The tab in front follows a page the program brought up itself: no page switch runs.
+    void showSelected(int i);
     std::function<void()> onClick;
 
 private:

@@ -161,6 +161,7 @@ TEST(MainWindow, ThePageOnScreenFollowsThePageFrameInFront) {
     t.dialogs.answers.push_back(MsgAnswer::Yes);
     w.findChild<QAction*>("mnuFileNew")->trigger();
     EXPECT_EQ(t.f().frontFrame, 1);
+    EXPECT_EQ(t.f().Tabs.selectedIndex(), 1);
     EXPECT_EQ(w.tabs()->currentIndex(), 0);
     // Picking the tab again switches to its page once more.
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(4).center());

@@ -99,6 +99,11 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         {"tab 6", 2, "line 1: a page is a number from 1 to 5: 6"},
         {"tab 3\ntype cmbLatNS S", 2, "line 2: cmbLatNS is a choice list: select one of its rows"},
         {"type txtNewLang \"open", 2, "line 1: a quoted word is not closed"},
+        // keys that type nothing into a box in the window
+        {"key txtNewLang 9", 2, "line 1: key code 9 types nothing into a text box"},
+        {"key txtNewLang 0", 2, "line 1: key code 0 types nothing into a text box"},
+        {"type txtNewLang \"a\tb\"", 2, "line 1: character 9 cannot be typed into a text box"},
+        {"key lstLangs 13", 2, "line 1: lstLangs takes no keys"},
         // a question with no answer of its kind: exit 3
         {"type txtNewLang English\nclick mnuFileNew", 3,
          "line 2: a Yes/No message box has no queued answer: message exclamation"},
