@@ -223,6 +223,23 @@ TEST(CardCreate, SettingsOnlyKeepsTheMp3FilesAndAnOldChime) {
     EXPECT_EQ(fileBytes(card.path(QStringLiteral("0002.xd3"))), settings);
 }
 
+// A settings update whose chime is the card's own "9999.mp3" keeps that chime whole.
+TEST(CardCreate, SettingsOnlyWithTheCardsOwnChimeKeepsIt) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    CardProject cp;
+    cp.internalChime();
+    cp.p.cfDrive = CardValue(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(cp.t->creator->createCard());
+    const QString cardChime = card.path(QStringLiteral("9999.mp3"));
+    cp.t.f().setup.txtChimeFileName.setText(cardChime);
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+    EXPECT_EQ(cp.t.dialogs.messages.back().request.text, QStringLiteral("Card successfully created!"));
+    EXPECT_EQ(fileBytes(cardChime), fileBytes(cp.chime));
+}
+
 TEST(FirmwareUpdate, VersionsCompareAsText) {
     using R = FirmwareUpdate::Relation;
     struct Case { const char* card; const char* program; R relation; };
