@@ -132,6 +132,21 @@ TEST(CardCreate, FaultTable) {
          515, 202, QStringLiteral("Cannot find calibration file "), true},
         {"missing internal chime", [](CardProject& cp, TmpfsCard&) { cp.internalChime(); QFile::remove(cp.chime); },
          540, 200, QStringLiteral("Cannot find chime file "), true},
+        {"a track kept on the card itself",
+         [](CardProject& cp, TmpfsCard& card) {
+             const QString onCard = card.path(QStringLiteral("DCIM/sub/track.mp3"));
+             ASSERT_TRUE(QFile::copy(cp.sources[1], onCard));
+             cp.p.mediaItems[2].value = CardValue(onCard);
+         },
+         545, 200, QStringLiteral("DCIM/sub/track.mp3 is on the CF card"), true},
+        {"the internal chime kept on the card itself",
+         [](CardProject& cp, TmpfsCard& card) {
+             cp.internalChime();
+             const QString onCard = card.path(QStringLiteral("DCIM/ding.mp3"));
+             ASSERT_TRUE(QFile::copy(cp.chime, onCard));
+             cp.t.f().setup.txtChimeFileName.setText(onCard);
+         },
+         545, 200, QStringLiteral("DCIM/ding.mp3 is on the CF card"), true},
         {"source of 4 GiB", [](CardProject& cp, TmpfsCard&) { QFile(cp.sources[2]).resize(4LL << 30); },
          519, 200, QStringLiteral("4 GB"), true},
         {"0007.cfg missing", [](CardProject& cp, TmpfsCard&) { QFile::remove(cp.config); },
@@ -336,7 +351,7 @@ TEST(CardErrors, EveryNumberMeansOneThing) {
     using namespace card_error;
     using namespace cardimage_error;
     const int numbers[] = {SourceMissing, FirmwareMissing, CalibrationMissing, CardNotReady, NotACard, CardTooLarge,
-                           SourceTooLarge, ChimeMissing, ReadBackDiffers, FlushFailed, SyncFailed, CardFileFailed,
+                           SourceTooLarge, ChimeMissing, ReadBackDiffers, FlushFailed, SyncFailed, CardFileFailed, SourceOnCard,
                            TooManyLanguages, TooManyFiles, MusicListTooFar, SpeechTitleTooFar, TrackTooFar,
                            GpsRadiusTooLarge, GpsTextNotNumeric, ImageTooLarge, CountTooLarge, MissingTrackList,
                            FileFailure, PlayedTitleMissing, PlayedListMissing, PlayedTrackMissing, GpsPositionOutOfRange};
