@@ -1,5 +1,6 @@
 #include "app/Binder.h"
 #include "app/PageViews.h"
+#include "model/StartUp.h"
 #include "model/Core.h"
 
 #include <QDialog>
@@ -34,7 +35,13 @@ QWidget* buildAboutBox(Core& core, QWidget* parent) {
     auto* ok = new QPushButton(dlg);
     bind::button(ok, a.cmdOK);
     ok->setDefault(true);
-    a.cmdOK.onClick = [box = QPointer<QDialog>(dlg)] { if (box) box->accept(); };
+    // OK runs the core's close (which hides the box); a box closed otherwise (Escape, the
+    // close button) is hidden in the core as well.
+    a.cmdOK.onClick = [&core, box = QPointer<QDialog>(dlg)] {
+        core.startUp->cmdOK_Click();
+        if (box) box->accept();
+    };
+    QObject::connect(dlg, &QDialog::finished, dlg, [&a] { a.frmAbout.setVisible(false); });
     grid->addWidget(ok, 4, 1, Qt::AlignRight);
     return dlg;
 }

@@ -23,14 +23,26 @@ bool isNumber(const ScriptWord& w, int* value) {
     return ok;
 }
 
+// Whether a key of this character types it into a text box, as in the window: printable
+// characters and invisible format characters do; other control characters (Tab, Escape,
+// NUL ...) type nothing there. Backspace and Enter are keys of their own.
+bool typesCharacter(char32_t code) {
+    if (code > 0x10FFFF || QChar::isSurrogate(code)) return false;
+    return QChar::category(code) == QChar::Other_Format || QChar::isPrint(code);
+}
+
+// The first character of a typed text that no key types, as a line's complaint; "" when none.
+QString untypeable(const QString& text) {
+    for (char32_t code : text.toUcs4())
+        if (code != char32_t(TextBox::Backspace) && !typesCharacter(code))
+            return QStringLiteral("character %1 cannot be typed into a text box").arg(uint(code));
+    return {};
+}
+
 }
 
 ScriptRunner::ScriptRunner(Core& core, ScriptDialogs& dialogs, Print out, Print err)
-    : c_(core), d_(dialogs), registry_(core.f, core.p), out_(std::move(out)), err_(std::move(err)) {
-    // The About box closes with its OK button.
-    if (!c_.f.about.cmdOK.onClick)
-        c_.f.about.cmdOK.onClick = [this] { d_.hideForm(QStringLiteral("frmAbout")); };
-}
+    : c_(core), d_(dialogs), registry_(core.f, core.p), out_(std::move(out)), err_(std::move(err)) {}
 
 int ScriptRunner::run(const QStringList& lines) {
     int status = Done;
@@ -98,6 +110,10 @@ ControlEntry ScriptRunner::control(const ScriptWord& name) const {
     return *e;
 }
 
+void ScriptRunner::needTyping(const TextBox& box) {
+    if (box.readOnly) throw ScriptStop{Unreachable, QStringLiteral("refused: ") + box.name() + QStringLiteral(" is read-only")};
+}
+
 void ScriptRunner::needReach(const ControlEntry& e) const {
     const QString why = registry_.unreachable(e, {d_.shownForms(), d_.modalForm()});
     if (!why.isEmpty()) throw ScriptStop{Unreachable, QStringLiteral("refused: ") + why};
@@ -119,14 +135,19 @@ int ScriptRunner::row(const ListBox& list, const ScriptWord& w, const QString& n
 void ScriptRunner::type(const std::vector<ScriptWord>& w) {
     wordCount(w, 3, "type CONTROL TEXT");
     const ControlEntry e = control(w[1]);
+    if (const QString why = untypeable(w[2].text); !why.isEmpty()) throw badLine(why);
     if (auto* box = dynamic_cast<TextBox*>(e.control)) {
         needReach(e);
+        needTyping(*box);
         box->type(w[2].text);
     } else if (auto* combo = dynamic_cast<ComboBox*>(e.control)) {
         if (!combo->editable)
             throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
         needReach(e);
-        for (QChar ch : w[2].text) combo->setText(combo->text() + ch);
+        for (char32_t ch : w[2].text.toUcs4()) {
+            if (ch == char32_t(TextBox::Backspace)) combo->setText(combo->text().chopped(combo->text().isEmpty() ? 0 : 1));
+            else combo->setText(combo->text() + QString::fromUcs4(&ch, 1));
+        }
     } else {
         throw badLine(w[1].text + QStringLiteral(" takes no typing"));
     }
@@ -138,16 +159,20 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     auto* box = dynamic_cast<TextBox*>(e.control);
     if (!box) throw badLine(w[1].text + QStringLiteral(" takes no keys"));
     int code = 0;
-    if (!isNumber(w[2], &code) || code > 0xFFFF) throw badLine(QStringLiteral("a key code is a number: ") + w[2].text);
+    if (!isNumber(w[2], &code)) throw badLine(QStringLiteral("a key code is a number: ") + w[2].text);
+    if (code != TextBox::Backspace && code != kEnter && !typesCharacter(char32_t(code)))
+        throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, or a character)").arg(code));
     needReach(e);
-    // Enter clicks the window's default button, as the window does.
-    Button* def = c_.f.defaultRole.holder;
-    if (code == kEnter && e.window == ControlRegistry::mainWindow() && def) {
-        if (def->enabled() && def->visible()) def->click();
+    // Enter clicks the window's default button, as the window does; it types nothing, so
+    // the box's key rule does not see it.
+    if (code == kEnter) {
+        Button* def = c_.f.defaultRole.holder;
+        if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
         return;
     }
-    if (code == kEnter) { box->keyPress(code); return; }
-    box->type(QString(QChar(char16_t(code))));
+    needTyping(*box);
+    const char32_t ch = char32_t(code);
+    box->type(QString::fromUcs4(&ch, 1));
 }
 
 void ScriptRunner::set(const std::vector<ScriptWord>& w) {
@@ -180,15 +205,21 @@ void ScriptRunner::select(const std::vector<ScriptWord>& w, bool on) {
     const ControlEntry e = control(w[1]);
     auto* list = dynamic_cast<ListBox*>(e.control);
     if (!list) throw badLine(w[1].text + QStringLiteral(" has no rows"));
+    auto* combo = dynamic_cast<ComboBox*>(list);
+    // The operator picks a row of a choice box; no action of the window takes its choice away.
+    if (combo && !on) throw badLine(w[1].text + QStringLiteral(" is a choice box: pick another row (select), none is unselected"));
     const int i = row(*list, w[2], w[1].text);
     needReach(e);
-    if (auto* combo = dynamic_cast<ComboBox*>(list)) {
-        if (on) combo->setListIndex(i);
-        else if (combo->listIndex() == i) combo->setListIndex(-1);
+    if (combo) {
+        combo->setListIndex(i);
         return;
     }
-    if (on && !list->multiSelect()) list->setListIndex(i);
-    else list->setSelected(i, on);
+    // A click on the row already selected selects nothing new: the window runs no handler.
+    if (on && !list->multiSelect()) {
+        if (list->listIndex() != i) list->setListIndex(i);
+    } else {
+        list->setSelected(i, on);
+    }
 }
 
 void ScriptRunner::tab(const std::vector<ScriptWord>& w) {
@@ -237,8 +268,10 @@ void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
     for (const auto& [word, kind] : picks) {
         if (cmd != QLatin1String(word)) continue;
         wordCount(w, 2, "answer-file|answer-folder|answer-drive PATH");
+        // A dialog gives a path or a cancel, never an empty path.
+        if (w[1].text.isEmpty()) throw badLine(cmd + QStringLiteral(" needs a path (answer-cancel cancels the dialog)"));
         // A file or folder dialog gives a full path, whatever folder the script runs in.
-        const bool full = kind == ScriptDialogs::PickKind::Drive || w[1].text.isEmpty();
+        const bool full = kind == ScriptDialogs::PickKind::Drive;
         d_.queuePick(kind, full ? w[1].text : QDir::current().absoluteFilePath(w[1].text));
         return;
     }

@@ -16,7 +16,9 @@
 namespace {
 
 void writeLine(std::FILE* to, const QString& line) {
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), to);
+    // Written whole: a text may hold any character, NUL included.
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
     std::fflush(to);
 }
 

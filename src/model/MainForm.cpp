@@ -14,6 +14,7 @@ SplashForm::SplashForm() {
 
 AboutForm::AboutForm() {
     frmAbout.setCaption(QStringLiteral("About Loadwise"));
+    frmAbout.setVisible(false);  // shown by Help > About
     lblTitle.setCaption(QStringLiteral("ZEV-300 Loadwise Tool"));
     lblVersion.setCaption(QStringLiteral("ZEV-300 Loadwise Version 3.04"));
     lblDescription.setCaption(QStringLiteral(

@@ -16,6 +16,7 @@
 StartUp::StartUp(Core& core) : c(core) {
     c.f.Tabs.onClick = [this] { Tabs_Click(); };
     c.f.mnuHelpAbout.onClick = [this] { mnuHelpAbout_Click(); };
+    c.f.about.cmdOK.onClick = [this] { cmdOK_Click(); };
 }
 
 bool StartUp::Form_Load() {
@@ -29,9 +30,10 @@ bool StartUp::Form_Load() {
     // 2.
     c.p.changed = false;
     c.p.piValue = 3.1415927f;
-    // 3. Page frame 1 in front.
+    // 3. Page frame 1 in front; the tab strip shows its tab without a page switch.
     c.f.frontFrame = 1;
     for (int i = 1; i <= 5; ++i) c.f.frameArea(i).setVisible(i == 1);
+    c.f.Tabs.showSelected(1);
     // 4.
     c.p.resetToStartup();
     // 5.
@@ -108,11 +110,7 @@ void StartUp::Tabs_Click() {
     c.f.frontFrame = i;
     for (int k = 1; k <= 5; ++k) c.f.frameArea(k).setVisible(k == i);
     switch (i) {
-    case 3:
-        c.triggers->setAttributePanelsEnabled(false);
-        if (c.f.trig.buttTrigMusic.selected()) c.triggers->selectMusicMode();
-        if (c.f.trig.buttTrigSpeech.selected()) c.triggers->selectSpeechMode();
-        break;
+    case 3: c.triggers->enterPage(); break;
     case 4: rebuildDefaultLangs(); break;
     case 5: c.checks->refreshCardChecks(); break;
     default: break;
@@ -145,5 +143,11 @@ void StartUp::rebuildDefaultLangs() {
 
 void StartUp::mnuHelpAbout_Click() {
     c.f.about.Label2.setCaption(c.p.firmwareVersion);
+    c.f.about.frmAbout.setVisible(true);
     c.dialogs().showForm(QStringLiteral("frmAbout"), true);
+}
+
+void StartUp::cmdOK_Click() {
+    c.f.about.frmAbout.setVisible(false);
+    c.dialogs().hideForm(QStringLiteral("frmAbout"));
 }

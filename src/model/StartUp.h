@@ -12,6 +12,8 @@ public:
     // The page switch, for the tab selected in Tabs.
     void Tabs_Click();
     void mnuHelpAbout_Click();
+    // The About box's OK button: closes the box.
+    void cmdOK_Click();
     // Rebuilds lstDefaultLangs from lstLangs on entering the Setup page.
     void rebuildDefaultLangs();
 

@@ -116,11 +116,20 @@ bool TextBox::keyPress(int code) {
 }
 
 void TextBox::type(const QString& chars) {
-    for (QChar ch : chars) {
-        const int code = ch.unicode();
+    // One key per character: a character beyond the first plane is one key, not two halves.
+    for (int i = 0; i < chars.size(); ++i) {
+        const bool pair = chars[i].isHighSurrogate() && i + 1 < chars.size() && chars[i + 1].isLowSurrogate();
+        const int code = pair ? int(QChar::surrogateToUcs4(chars[i], chars[i + 1])) : chars[i].unicode();
+        const QString ch = chars.mid(i, pair ? 2 : 1);
+        if (pair) ++i;
         if (!keyPress(code)) continue;
-        if (code == Backspace) setText(text_.left(text_.size() - 1));
-        else setText(text_ + ch);
+        if (code == Backspace) {
+            const qsizetype n = text_.size() >= 2 && text_.back().isLowSurrogate() &&
+                                        text_[text_.size() - 2].isHighSurrogate() ? 2 : 1;
+            setText(text_.left(text_.size() - n));
+        } else {
+            setText(text_ + ch);
+        }
     }
 }
 
@@ -264,4 +273,10 @@ void TabStrip::select(int i) {
     if (i < 1 || i > tabCaptions.size()) return;
     if (selected_ != i) { selected_ = i; notify(ControlEvent::Selection); }
     if (onClick) onClick();
+}
+
+void TabStrip::showSelected(int i) {
+    if (i < 1 || i > tabCaptions.size() || selected_ == i) return;
+    selected_ = i;
+    notify(ControlEvent::Selection);
 }

@@ -101,6 +101,7 @@ public:
     std::function<bool(int code)> onKeyPress;  // return false to discard the key
     std::function<void()> onLostFocus;
     bool fixedFont = false;
+    bool readOnly = false;  // shows a text the operator cannot type into (code still sets it)
 
 private:
     QString text_;
@@ -235,6 +236,8 @@ public:
     QStringList tabCaptions;
     int selectedIndex() const { return selected_; }
     void select(int i);  // runs onClick
+    // The tab in front follows a page the program brought up itself: no page switch runs.
+    void showSelected(int i);
     std::function<void()> onClick;
 
 private:

@@ -97,6 +97,30 @@ TEST(StartUp, PageSwitchRebuildsDefaultLanguagesThatStillExist) {
     EXPECT_EQ(p.defaultLangs.size(), 3u);
 }
 
+TEST(StartUp, NewBringsTheFirstTabToTheFrontWithoutAPageSwitch) {
+    TestCore t;
+    for (int page : {3, 4, 5}) {
+        SCOPED_TRACE(page);
+        t.f().Tabs.select(page);
+        int switches = 0;
+        int tabEvents = 0;
+        const auto pageSwitch = t.f().Tabs.onClick;
+        t.f().Tabs.onClick = [&] { ++switches; pageSwitch(); };
+        auto sub = t.f().Tabs.listen([&](ControlEvent e, int) { tabEvents += e == ControlEvent::Selection; });
+        t.dialogs.answers.push_back(MsgAnswer::Yes);
+        t.f().mnuFileNew.click();
+        EXPECT_EQ(t.f().frontFrame, 1);
+        EXPECT_EQ(t.f().Tabs.selectedIndex(), 1);
+        EXPECT_EQ(tabEvents, 1);
+        EXPECT_EQ(switches, 0);
+        // The page the operator picks next switches as ever.
+        t.f().Tabs.select(page);
+        EXPECT_EQ(switches, 1);
+        EXPECT_EQ(t.f().frontFrame, page);
+        t.f().Tabs.onClick = pageSwitch;
+    }
+}
+
 TEST(StartUp, AboutShowsTheFirmwareVersion) {
     TestCore t(":9.87x");
     t.f().mnuHelpAbout.click();

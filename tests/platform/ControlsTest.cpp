@@ -21,6 +21,18 @@ TEST(Controls, TextChangeRunsItsHandlerOnlyWhenTheTextDiffers) {
     EXPECT_EQ(box.text(), "x");
 }
 
+TEST(Controls, ACharacterBeyondTheFirstPlaneIsOneKeyNeverHalfOfOne) {
+    TextBox box("txt");
+    QList<int> codes;
+    box.onKeyPress = [&](int code) { codes << code; return code == TextBox::Backspace || box.text().size() < 2; };
+    const QString smile = QString::fromUcs4(U"\U0001F600", 1);
+    box.type("a" + smile + smile);  // the second is refused whole
+    EXPECT_EQ(box.text(), "a" + smile);
+    EXPECT_EQ(codes, (QList<int>{'a', 0x1F600, 0x1F600}));
+    box.type(QString(QChar(TextBox::Backspace)));
+    EXPECT_EQ(box.text(), "a");
+}
+
 TEST(Controls, OptionGroupSelectsOneAndRunsOnlyTheNewOnesHandler) {
     OptionGroup g;
     OptionButton a("a"), b("b");
