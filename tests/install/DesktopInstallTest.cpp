@@ -137,6 +137,14 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
     EXPECT_EQ(core.p.firmwareVersion, QStringLiteral("30412"));
     EXPECT_TRUE(dialogs.messages.empty());
 
+    // Without any display a wrong option still gets its usage message.
+    {
+        QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) bare.remove(QString::fromLatin1(v));
+        const Outcome wrong = run(P + "/bin/loadwise", {QStringLiteral("--bogus")}, bare);
+        EXPECT_EQ(wrong.code, 2) << qPrintable(wrong.out);
+        EXPECT_TRUE(wrong.out.contains(QStringLiteral("Unknown option"))) << qPrintable(wrong.out);
+    }
     // Both programs answer --version and --help in the usual form.
     for (const char* program : {"loadwise", "loadwise-cli"}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
