@@ -79,17 +79,37 @@ QStringList realPaths(const QStringList& folders) {
     return out;
 }
 
+// Whether target is the very file source is (not a link of that name).
+bool sameFile(const QString& source, const QString& target) {
+    struct stat a, b;
+    return ::stat(native(source).constData(), &a) == 0 && ::lstat(native(target).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 }  // namespace
 
 FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) {
     CardWrite w;
+    // A target that is the source itself (a chime taken from the card's own copy) holds
+    // its bytes already: opening it for writing would empty both.
+    if (sameFile(source, target)) {
+        Fd same(::open(native(target).constData(), O_RDONLY | O_CLOEXEC));
+        if (same.fd < 0 || ::fsync(same.fd) != 0) { w.status = FsStatus::fromErrno(errno); w.atFlush = same.fd >= 0; }
+        return w;
+    }
     Fd in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
     ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     const QByteArray out = native(target);
-    Fd dst(::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (dst.fd < 0 && errno == EACCES && ::chmod(out.constData(), 0644) == 0)
-        dst.fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A link of that name on the card is replaced, never written through.
+    struct stat st;
+    if (::lstat(out.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(out.constData()) != 0) {
+        w.status = FsStatus::fromErrno(errno);
+        return w;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    Fd dst(::open(out.constData(), flags, 0644));
+    if (dst.fd < 0 && errno == EACCES && ::chmod(out.constData(), 0644) == 0) dst.fd = ::open(out.constData(), flags, 0644);
     if (dst.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
 
     auto fail = [&](int e, bool atFlush) {
