@@ -199,6 +199,20 @@ TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
                      "txtNewLang enabled=1 visible=1 text=\"abcdefgh\"\n");
 }
 
+TEST_F(ScriptRun, KeysReachAnEditableChoiceBoxButNotAChoiceList) {
+    const QString compose = "type txtNewSpTitle Hi\nclick buttAddSpTitle\ntype txtNewLang EN\nclick buttAddLang\n"
+                            "select lstSpTitles 0\nselect lstLangs 0\nanswer-file %DIR%/welcome_en.mp3\nclick buttAddSpFile\n"
+                            "tab 3\nselect lstTrigLeft 0\n";
+    const ScriptResult r = run(compose + "select cmbGPSDist \"1.5\"\nkey cmbGPSDist 8\nkey cmbGPSDist 55\nprint cmbGPSDist\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith("cmbGPSDist enabled=1 visible=1 text=\"1.7\" rows=\"0.5\" \"1.0\" *\"1.5\" \"2.0\" \"2.5\" "
+                               "\"3.0\" \"3.5\" \"4.0\" \"4.5\" \"5\" \"10\" \"15\" \"20\" \"25\" \"50\" \"100\"\n"))
+        << r.out.toStdString();
+    const ScriptResult list = run(compose + "key cmbLatNS 8\n");
+    EXPECT_EQ(list.code, 2);
+    EXPECT_EQ(list.err, "loadwise-cli: line 11: cmbLatNS is a choice list: select one of its rows\n");
+}
+
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {
     const ScriptResult r = run("answer yes\nanswer ok\nanswer-text \"a \"\"b\"\"\"\nanswer-cancel\nanswer-drive /media/card\n"
                          "click mnuHelpAbout\nprint frmAbout.Label2\nclick frmAbout.cmdOK\n");
