@@ -163,11 +163,15 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     const ControlEntry e = control(w[1]);
     auto* box = dynamic_cast<TextBox*>(e.control);
     auto* combo = dynamic_cast<ComboBox*>(e.control);
-    if (combo && !combo->editable)
-        throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
-    if (!box && !combo) throw badLine(w[1].text + QStringLiteral(" takes no keys"));
     int code = 0;
     if (!isNumber(w[2], &code)) throw badLine(QStringLiteral("a key code is a number: ") + w[2].text);
+    // Enter goes to the window whatever has the focus (a list, a button): only the boxes
+    // that hold an edit text take other keys.
+    const bool edits = box || (combo && combo->editable);
+    if (!edits && code != kEnter) {
+        if (combo) throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
+        throw badLine(w[1].text + QStringLiteral(" takes no keys but Enter (13)"));
+    }
     if (code != TextBox::Backspace && code != kEnter && !typesCharacter(char32_t(code)))
         throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, or a character)").arg(code));
     needReach(e);
