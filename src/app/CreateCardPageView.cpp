@@ -1,5 +1,152 @@
+// The Create Card page: six check panels, the creation buttons and the progress display.
+// While a card is written the main window takes no input; its close box waits for the end.
+#include "app/Binder.h"
+#include "app/PageParts.h"
 #include "app/PageViews.h"
+#include "cardcreate/CardCreator.h"
 #include "model/Core.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
-QWidget* buildCreateCardPage(Core&, QWidget* parent) { return new QWidget(parent); }
+namespace {
+
+// Eats the operator's input to the main window while a creation runs (the message boxes
+// of the creation are windows of their own and stay usable). A close asked for meanwhile
+// is carried out once the creation has ended.
+class CreationInputBlocker : public QObject {
+public:
+    CreationInputBlocker(CardCreator& creator, QWidget* page) : QObject(page), creator_(creator), page_(page) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (!creator_.running()) {
+            if (closeWaiting_ && page_) {
+                closeWaiting_ = false;
+                QMetaObject::invokeMethod(page_->window(), "close", Qt::QueuedConnection);
+            }
+            return false;
+        }
+        auto* w = qobject_cast<QWidget*>(obj);
+        if (!w || !page_ || w->window() != page_->window()) return false;
+        switch (e->type()) {
+        case QEvent::Close:
+            if (w == page_->window()) {
+                e->ignore();
+                closeWaiting_ = true;
+                return true;
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    CardCreator& creator_;
+    QPointer<QWidget> page_;
+    bool closeWaiting_ = false;
+};
+
+QWidget* indicatorRow(QWidget* parent, Indicator& crc, Label& lbl) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* dot = new QLabel(row);
+    bind::indicator(dot, crc);
+    h->addWidget(dot, 0, Qt::AlignTop);
+    QLabel* text = parts::label(row, lbl);
+    text->setWordWrap(true);
+    h->addWidget(text, 1);
+    return row;
+}
+
+// A panel: caption, indicator rows, then the list of offenders or the panel's button.
+QGroupBox* panel(QWidget* parent, Frame& frame, std::initializer_list<std::pair<Indicator*, Label*>> rows,
+                 ComboBox* offenders = nullptr, Button* button = nullptr) {
+    auto* box = new QGroupBox(parent);
+    bind::frame(box, frame);
+    auto* v = new QVBoxLayout(box);
+    for (const auto& [crc, lbl] : rows) v->addWidget(indicatorRow(box, *crc, *lbl));
+    if (offenders) {
+        auto* list = new QComboBox(box);
+        bind::comboBox(list, *offenders);
+        v->addWidget(list);
+    }
+    if (button) {
+        auto* h = new QHBoxLayout;
+        h->addStretch(1);
+        h->addWidget(parts::pushButton(box, *button));
+        v->addLayout(h);
+    }
+    v->addStretch(1);
+    return box;
+}
+
+}  // namespace
+
+QWidget* buildCreateCardPage(Core& core, QWidget* parent) {
+    CreateCardControls& k = core.f.create;
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("CreateCardPage"));
+    auto* grid = new QGridLayout(page);
+
+    grid->addWidget(panel(page, k.fraCC1, {{&k.crcMuListCheck, &k.lblMuListCheck}}, &k.lstBadMuLists), 0, 0);
+    grid->addWidget(panel(page, k.fraCC2, {{&k.crcLangCheck, &k.lblLangCheck}}, &k.lstBadLangs), 0, 1);
+    grid->addWidget(panel(page, k.fraCC3, {{&k.crcSpTitleCheck, &k.lblSpTitleCheck}}, &k.lstBadSpTitles), 0, 2);
+    grid->addWidget(panel(page, k.fraCC4, {{&k.crcSelectCF, &k.lblSelectCF}}, nullptr, &k.buttSelectCF), 1, 0);
+    grid->addWidget(panel(page, k.fraCC5, {{&k.crcCFCardPresent, &k.lblCFCardPresent}, {&k.crcCFCardBigEnough, &k.lblCFCardBigEnough}},
+                          nullptr, &k.buttCFCheckAgain), 1, 1);
+    grid->addWidget(panel(page, k.fraCC6, {{&k.crcCheckTrackCount, &k.lblCheckTrackCount}}), 1, 2);
+
+    auto* none = new QGroupBox(page);
+    bind::frame(none, k.fraCCnone);
+    auto* noneLayout = new QVBoxLayout(none);
+    QLabel* empty = parts::label(none, k.lblEmpty);
+    empty->setAlignment(Qt::AlignCenter);
+    noneLayout->addWidget(empty);
+    grid->addWidget(none, 0, 0, 1, 3);
+
+    // The creation buttons and the progress display.
+    auto* actions = new QHBoxLayout;
+    for (Button* b : {&k.buttCreateCard, &k.buttCreateXD3, &k.buttUpdateFirmware, &k.buttEject})
+        actions->addWidget(parts::pushButton(page, *b));
+    actions->addStretch(1);
+    grid->addLayout(actions, 2, 0, 1, 3);
+    auto* bar = new QProgressBar(page);
+    bar->setTextVisible(false);
+    bind::progressBar(bar, k.Bar1);
+    grid->addWidget(bar, 3, 0, 1, 3);
+    QLabel* progress = parts::label(page, k.lblCopyProgress);
+    grid->addWidget(progress, 4, 0, 1, 3);
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(1, 1);
+
+    new CreationInputBlocker(*core.creator, page);
+    return page;
+}

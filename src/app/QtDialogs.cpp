@@ -1,4 +1,6 @@
 #include "app/QtDialogs.h"
+
+#include "app/DrivePicker.h"
 #include "model/MainForm.h"
 #include "platform/FileFilter.h"
 
@@ -114,18 +116,7 @@ std::optional<QString> QtDialogs::pickFolder(const QString& caption, const QStri
     return d;
 }
 
-std::optional<QString> QtDialogs::pickDrive(const QString& prompt) {
-    // Removable media are mounted as folders: offer the mounted volumes as the start.
-    QString start = QStringLiteral("/media");
-    for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
-        if (s.rootPath().startsWith(QLatin1String("/media/")) || s.rootPath().startsWith(QLatin1String("/run/media/"))) {
-            start = s.rootPath();
-            break;
-        }
-    const QString d = QFileDialog::getExistingDirectory(owner_, prompt, start);
-    if (d.isEmpty()) return std::nullopt;
-    return d.endsWith(QLatin1Char('/')) ? d : d + QLatin1Char('/');
-}
+std::optional<QString> QtDialogs::pickDrive(const QString& prompt) { return pickCardDrive(owner_, prompt); }
 
 QWidget* QtDialogs::form(const QString& name) {
     auto it = forms_.find(name);

@@ -1,6 +1,214 @@
 #include "cardcreate/CardChecks.h"
+
+#include "cardcreate/CardErrors.h"
+#include "content/Mp3Info.h"
 #include "model/Core.h"
+#include "model/RecordKinds.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 
-CardChecks::CardChecks(Core& core) : c(core) {}
+#include <QDir>
+#include <QPair>
+#include <QSet>
 
-void CardChecks::refreshCardChecks() {}
+namespace {
+
+// Fills a list of offenders and shows its first entry, or hides it when there are none.
+void showOffenders(ComboBox& list, const QStringList& offenders) {
+    list.clear();
+    for (const QString& o : offenders) list.addItem(o);
+    if (offenders.isEmpty()) {
+        list.setVisible(false);
+        return;
+    }
+    list.setListIndex(0);
+    list.setVisible(true);
+}
+
+bool hasItem(const std::vector<CardRecord>& items, const QString& kind, const QString& group) {
+    for (size_t i = 1; i < items.size(); ++i)
+        if (items[i].kind == kind && items[i].group == group) return true;
+    return false;
+}
+
+}  // namespace
+
+CardChecks::CardChecks(Core& core) : c(core) {
+    CreateCardControls& k = c.f.create;
+    k.buttSelectCF.onClick = [this] { buttSelectCF_Click(); };
+    k.buttCFCheckAgain.onClick = [this] { buttCFCheckAgain_Click(); };
+}
+
+QStringList CardChecks::keepOffFolders() const {
+    QStringList out{QStringLiteral("/"), QDir::homePath(), QDir::currentPath()};
+    for (const QString& d : {c.pf.programDir, c.p.appDir, c.p.workDir})
+        if (!d.isEmpty()) out << d;
+    return out;
+}
+
+CardVolume CardChecks::judgeDrive(const QString& drive) const { return c.fs().cardVolume(drive, keepOffFolders()); }
+
+bool CardChecks::tooLargeForCard(int64_t totalBytes) { return totalBytes / 1024 > kMaxCardKiB; }
+
+bool CardChecks::creationAllowed() const {
+    const CreateCardControls& k = c.f.create;
+    return k.buttCreateCard.visible() && k.buttCreateCard.enabled();
+}
+
+void CardChecks::buttCFCheckAgain_Click() {
+    c.p.changed = true;
+    refreshCardChecks();
+}
+
+void CardChecks::buttSelectCF_Click() {
+    c.p.changed = true;
+    const std::optional<QString> picked = c.dialogs().pickDrive(QStringLiteral("Select the CompactFlash Card Drive:"));
+    if (!picked || picked->isEmpty()) return;
+    const CardVolume v = judgeDrive(*picked);
+    if (v.state == CardVolume::State::NotReady) {
+        // No card in the drive: the drive is taken, and the page says so.
+        c.p.cfDrive = CardValue(*picked);
+        refreshCardChecks();
+        return;
+    }
+    if (v.state == CardVolume::State::Refused || tooLargeForCard(v.totalBytes))
+        c.dialogs().message(QStringLiteral("That drive is not a CompactFlash card!"), MsgIcon::Exclamation);
+    else
+        c.p.cfDrive = CardValue(*picked);
+    refreshCardChecks();
+}
+
+// A list whose every row must be the group of some item of the kind: the music lists
+// their tracks, the languages their speech titles.
+bool CardChecks::checkGroups(const ListBox& groups, const QString& kind, ComboBox& offenders, Indicator& crc,
+                             Label& message, const QString& failed, const QString& passed) {
+    QStringList bad;
+    for (const QString& g : groups.rows())
+        if (!hasItem(c.p.mediaItems, kind, g)) bad << g;
+    showOffenders(offenders, bad);
+    crc.setColor(bad.isEmpty() ? Indicator::Green : Indicator::Red);
+    message.setCaption(bad.isEmpty() ? passed : failed);
+    return bad.isEmpty();
+}
+
+bool CardChecks::checkMusicLists() {
+    CreateCardControls& k = c.f.create;
+    return checkGroups(c.p.lstMuList, records::kMusic, k.lstBadMuLists, k.crcMuListCheck, k.lblMuListCheck,
+                       QStringLiteral("The following Music List(s) contain no music tracks:"),
+                       QStringLiteral("Music Lists OK - All Music Lists contain at least one track."));
+}
+
+bool CardChecks::checkLanguages() {
+    CreateCardControls& k = c.f.create;
+    return checkGroups(c.p.lstLangs, records::kSpeech, k.lstBadLangs, k.crcLangCheck, k.lblLangCheck,
+                       QStringLiteral("The following Language(s) contain no Speech Titles:"),
+                       QStringLiteral("Languages OK - All languages contain at least one speech title."));
+}
+
+void CardChecks::checkSpeechTitles() {
+    CreateCardControls& k = c.f.create;
+    // Which title-language pairs have a file, looked up once.
+    QSet<QPair<QString, QString>> present;
+    for (size_t i = 1; i < c.p.mediaItems.size(); ++i) {
+        const CardRecord& r = c.p.mediaItems[i];
+        if (records::isSpeech(r)) present.insert({r.name.toText(), r.group.toText()});
+    }
+    QStringList bad;
+    for (const QString& t : c.p.lstSpTitles.rows())
+        for (const QString& l : c.p.lstLangs.rows())
+            if (!present.contains({t, l})) bad << t + QStringLiteral(" - ") + l;
+    showOffenders(k.lstBadSpTitles, bad);
+    if (!bad.isEmpty()) {
+        k.crcSpTitleCheck.setColor(Indicator::Yellow);
+        k.lblSpTitleCheck.setCaption(QStringLiteral(
+            "The following Speech Title - Language pairs have no corresponding MP3 file.  This IS allowable, just make sure it's what you want!"));
+        return;
+    }
+    k.crcSpTitleCheck.setColor(Indicator::Green);
+    k.lblSpTitleCheck.setCaption(QStringLiteral("Speech Titles OK - All speech titles are present in all languages."));
+}
+
+bool CardChecks::checkDrive(int64_t totalBytesBefore) {
+    CreateCardControls& k = c.f.create;
+    const QString drive = c.p.cfDrive.toText();
+    if (drive.isEmpty()) {
+        k.crcSelectCF.setColor(Indicator::Red);
+        k.lblSelectCF.setCaption(QStringLiteral("CF Card Drive is NOT SELECTED"));
+        k.lblCFCardPresent.setEnabled(false);
+        k.lblCFCardBigEnough.setEnabled(false);
+        k.crcCFCardPresent.setColor(Indicator::Grey);
+        k.crcCFCardBigEnough.setColor(Indicator::Grey);
+        k.buttUpdateFirmware.setEnabled(false);
+        return false;
+    }
+    k.crcSelectCF.setColor(Indicator::Green);
+    k.lblSelectCF.setCaption(QStringLiteral("CF Card Drive is ") + drive);
+    k.lblCFCardPresent.setEnabled(true);
+    k.lblCFCardBigEnough.setEnabled(true);
+    const CardVolume v = judgeDrive(drive);
+    if (v.state != CardVolume::State::Ready) {
+        k.crcCFCardPresent.setColor(Indicator::Red);
+        k.lblCFCardPresent.setCaption(QStringLiteral("CF Card not inserted"));
+        k.crcCFCardBigEnough.setColor(Indicator::Grey);
+        k.lblCFCardBigEnough.setEnabled(false);
+        return false;
+    }
+    k.buttUpdateFirmware.setEnabled(true);
+    k.crcCFCardPresent.setColor(Indicator::Green);
+    k.lblCFCardPresent.setCaption(QStringLiteral("CF Card detected"));
+    if (v.totalBytes > totalBytesBefore + kSpareBytes) {
+        k.crcCFCardBigEnough.setColor(Indicator::Green);
+        k.lblCFCardBigEnough.setCaption(QStringLiteral("CF Card can hold selected tracks."));
+        return true;
+    }
+    k.crcCFCardBigEnough.setColor(Indicator::Red);
+    k.lblCFCardBigEnough.setCaption(QStringLiteral("CF card too small - delete tracks"));
+    return false;
+}
+
+bool CardChecks::checkTrackCount() {
+    CreateCardControls& k = c.f.create;
+    if (c.p.trackCount.toText().toLongLong() > kMaxTracks) {
+        k.crcCheckTrackCount.setColor(Indicator::Red);
+        k.lblCheckTrackCount.setCaption(QStringLiteral("Too many tracks, limit is 65,500"));
+        return false;
+    }
+    k.crcCheckTrackCount.setColor(Indicator::Green);
+    k.lblCheckTrackCount.setCaption(QStringLiteral("Number of tracks is within limit"));
+    return true;
+}
+
+void CardChecks::refreshCardChecks() {
+    CreateCardControls& k = c.f.create;
+    const bool wasRefreshing = c.p.refreshingChecks;
+    c.p.refreshingChecks = true;
+
+    // 1. Content present.
+    bool content = false;
+    for (size_t i = 1; i < c.p.mediaItems.size() && !content; ++i) content = records::isItem(c.p.mediaItems[i]);
+    for (Frame* fr : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6}) fr->setVisible(content);
+    k.fraCC4.setVisible(true);
+    k.fraCCnone.setVisible(!content);
+    k.buttCreateCard.setVisible(content);
+    k.buttCreateXD3.setVisible(content);
+    k.Bar1.setVisible(false);
+    k.lblCopyProgress.setVisible(false);
+
+    bool blocked = false;
+    // 2 to 4.
+    if (!checkMusicLists()) blocked = true;
+    if (!checkLanguages()) blocked = true;
+    checkSpeechTitles();
+    // 5. The capacity is compared with the total as it stood before this run.
+    if (!checkDrive(c.p.totalBytes.toText().toLongLong())) blocked = true;
+    // 6, 7.
+    c.mp3->refreshCardTotals();
+    if (c.p.missingFile) blocked = true;
+    // 8.
+    if (!checkTrackCount()) blocked = true;
+    // 9.
+    k.buttCreateCard.setEnabled(!blocked);
+    k.buttCreateXD3.setEnabled(!blocked);
+
+    c.p.refreshingChecks = wasRefreshing;
+}

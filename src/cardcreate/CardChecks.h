@@ -1,12 +1,41 @@
 #pragma once
+// The readiness checks of the Create Card page, and the choice of the card's drive.
+#include "platform/CardVolume.h"
+#include "platform/Controls.h"
+#include <QStringList>
+
 class Core;
 
-// The readiness checks of the Create Card page.
 class CardChecks {
 public:
     explicit CardChecks(Core& core);
+
+    // Recomputes every check and sets the page's indicators, messages and buttons; a
+    // failing step never stops the ones after it.
     void refreshCardChecks();
+    void buttSelectCF_Click();
+    void buttCFCheckAgain_Click();
+
+    // "Create Card..." is shown and enabled.
+    bool creationAllowed() const;
+    // The folders whose volumes are never a card: /, the home folder, the program's
+    // folders and the current working folder.
+    QStringList keepOffFolders() const;
+    // The state of the folder named as the card.
+    CardVolume judgeDrive(const QString& drive) const;
+    // Whether a ready volume is too large for a CompactFlash card.
+    static bool tooLargeForCard(int64_t totalBytes);
+
+    static constexpr int64_t kSpareBytes = 500000;
+    static constexpr int64_t kMaxTracks = 65500;
 
 private:
+    bool checkGroups(const ListBox& groups, const QString& kind, ComboBox& offenders, Indicator& crc, Label& message,
+                     const QString& failed, const QString& passed);
+    bool checkMusicLists();
+    bool checkLanguages();
+    void checkSpeechTitles();
+    bool checkDrive(int64_t totalBytesBefore);
+    bool checkTrackCount();
     Core& c;
 };

@@ -14,6 +14,8 @@ CreateCardControls::CreateCardControls() {
     buttCreateXD3.setCaption(QStringLiteral("Update Settings only"));
     buttUpdateFirmware.setCaption(QStringLiteral("Update Firmware only"));
     buttUpdateFirmware.setEnabled(false);
+    buttEject.setCaption(QStringLiteral("Eject"));
+    buttEject.setEnabled(false);
     lblCopyProgress.setCaption(QStringLiteral("File Transfer-  % Done"));
     Bar1.setVisible(false);
     lblCopyProgress.setVisible(false);

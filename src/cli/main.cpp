@@ -1,4 +1,5 @@
 // loadwise-cli: the card project tools without a window.
+#include "cli/CardCreateCli.h"
 #include "cli/CliCommands.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,12 @@ const char* kUsage =
     "  image IN.crd3 OUT.hex [--bin OUT.bin]\n"
     "                                   build the card settings image in Intel HEX form\n"
     "  inspect FILE                     check and decode a settings image (\"0002.xd3\" or raw)\n"
+    "  check IN.crd3 --drive DIR [--program-dir DIR]\n"
+    "                                   run the readiness checks of the card against DIR\n"
+    "  create IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]\n"
+    "                                   erase the card at DIR and write the project onto it\n"
+    "  update-firmware --drive DIR --yes [--program-dir DIR]\n"
+    "                                   replace only the firmware on the card at DIR\n"
     "  import-old OLD.crd NEW.crd3 [--mp3-dir DIR]\n"
     "                                   convert an older model's card file; DIR receives its MP3 files\n"
     "  run [--program-dir DIR] SCRIPT|-\n"
@@ -42,6 +49,9 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("show")) return cliShow(args);
     if (cmd == QLatin1String("image")) return cliImage(args);
     if (cmd == QLatin1String("inspect")) return cliInspect(args);
+    if (cmd == QLatin1String("check")) return cliCheck(args);
+    if (cmd == QLatin1String("create")) return cliCreate(args);
+    if (cmd == QLatin1String("update-firmware")) return cliUpdateFirmware(args);
     if (cmd == QLatin1String("import-old")) return cliImportOld(args);
     if (cmd == QLatin1String("run")) return cliRun(args);
     std::fprintf(stderr, "loadwise-cli: unknown command '%s' (see loadwise-cli --help)\n", qPrintable(cmd));

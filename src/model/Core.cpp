@@ -1,6 +1,8 @@
 #include "model/Core.h"
 
 #include "cardcreate/CardChecks.h"
+#include "cardcreate/CardCreator.h"
+#include "cardcreate/FirmwareUpdate.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardImport.h"
 #include "content/FolderImport.h"
@@ -21,10 +23,13 @@ Core::Core(Platform platform) : pf(platform) {
     music = std::make_unique<MusicContent>(*this);
     mp3 = std::make_unique<Mp3Info>(*this);
     triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);
-    setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); });
+    setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); },
+                                        [this] { return mp3->inBatch(); });
     systemText = std::make_unique<SystemTextDialog>(*this);
     cardFile = std::make_unique<CardFileCommands>(*this);
     checks = std::make_unique<CardChecks>(*this);
+    creator = std::make_unique<CardCreator>(*this);
+    firmware = std::make_unique<FirmwareUpdate>(*this);
     const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags};
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);

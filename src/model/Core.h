@@ -20,6 +20,8 @@ class SetupPage;
 class SystemTextDialog;
 class CardFileCommands;
 class CardChecks;
+class CardCreator;
+class FirmwareUpdate;
 class PlaylistImport;
 class FolderImport;
 class OldCardImport;
@@ -52,6 +54,8 @@ public:
     std::unique_ptr<SystemTextDialog> systemText;
     std::unique_ptr<CardFileCommands> cardFile;
     std::unique_ptr<CardChecks> checks;
+    std::unique_ptr<CardCreator> creator;
+    std::unique_ptr<FirmwareUpdate> firmware;
     std::unique_ptr<PlaylistImport> playlistImport;
     std::unique_ptr<FolderImport> folderImport;
     std::unique_ptr<OldCardImport> oldCardImport;

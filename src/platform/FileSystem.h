@@ -1,10 +1,12 @@
 #pragma once
 // Files and drives. Every failure carries the system's own description
 // (for example "No such file or directory").
+#include "platform/CardVolume.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 struct FsStatus {
@@ -26,6 +28,7 @@ struct FsSize {
 struct FsListing {
     bool ok = true;
     QString error;
+    int code = 0;         // errno when !ok
     QStringList files;    // names only
     QStringList folders;  // names only
 };
@@ -54,6 +57,33 @@ public:
     virtual VolumeSize volumeTotalSize(const QString& root) = 0;
     // First line of a text file, without its line end.
     virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
+
+    // ---- Card volumes: writing a card and asking about the volume it lives on ----
+    // Runs after each chunk of a card copy with the bytes copied so far.
+    using ChunkDone = std::function<void(int64_t bytesDone)>;
+    struct CardWrite {
+        FsStatus status;
+        bool atFlush = false;  // the data were written but could not be flushed to the medium
+    };
+    // Copies source to target in chunks (the kernel copies between the files where it
+    // can), replacing target (a link of that name is replaced, never written through),
+    // then flushes target to the medium (fsync). A target that could not be written whole
+    // is removed. The card's contents are erased with deleteFileForced/deleteFolderForced.
+    virtual CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) = 0;
+    // Reads cardFile back from the medium, past the page cache, and compares it with source.
+    virtual FsStatus compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) = 0;
+    // Flushes everything written to the volume whose root is root.
+    virtual FsStatus syncVolume(const QString& root) = 0;
+    // The kernel's mount table.
+    virtual std::vector<MountEntry> mountTable() = 0;
+    // Whether folder is the root of a mounted volume that may be a card (judgeCardVolume);
+    // the volumes of the keepOff folders never are.
+    virtual CardVolume cardVolume(const QString& folder, const QStringList& keepOff) = 0;
+    // The mounted volumes, for the drive picker.
+    virtual std::vector<VolumeChoice> listVolumes(const QStringList& keepOff) = 0;
+    // Unmounts the volume at mountPoint and powers its drive off through the desktop's
+    // disk service; NoService when that service does not run.
+    virtual EjectResult ejectVolume(const QString& mountPoint) = 0;
 
     // ---- Whole files: the card file's reading and writing ----
     // The bytes of a regular file (a pipe, a device or a folder is refused at once, without
@@ -88,6 +118,16 @@ public:
     FsStatus deleteFolderForced(const QString& path) override;
     VolumeSize volumeTotalSize(const QString& root) override;
     std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
+
+    // Card volumes (PosixCardVolume.cpp).
+    CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) override;
+    FsStatus compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) override;
+    FsStatus syncVolume(const QString& root) override;
+    std::vector<MountEntry> mountTable() override;
+    CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;
+    std::vector<VolumeChoice> listVolumes(const QStringList& keepOff) override;
+    EjectResult ejectVolume(const QString& mountPoint) override;
+    static constexpr int64_t CardChunkBytes = 1 << 20;
 
     // ---- Whole files: the card file's reading and writing ----
     FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override;

@@ -102,7 +102,7 @@ FsStatus PosixFileSystem::copyFile(const QString& source, const QString& target)
 FsListing PosixFileSystem::listFolder(const QString& path) {
     FsListing r;
     DIR* d = ::opendir(native(path).constData());
-    if (!d) { r.ok = false; r.error = systemError(errno); return r; }
+    if (!d) { r.ok = false; r.code = errno; r.error = systemError(r.code); return r; }
     while (dirent* e = ::readdir(d)) {
         const QString name = QFile::decodeName(e->d_name);
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
@@ -130,7 +130,7 @@ FsStatus PosixFileSystem::makeFolders(const QString& path) {
 }
 
 FsStatus PosixFileSystem::deleteFileForced(const QString& path) {
-    // A link goes by itself: its target, which may lie anywhere, keeps its rights.
+    // A link is removed itself: its target, wherever it points, is never touched.
     struct stat st;
     if (::lstat(native(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode)) ::chmod(native(path).constData(), 0644);
     return deleteFile(path);
@@ -141,7 +141,7 @@ FsStatus PosixFileSystem::deleteFolderForced(const QString& path) {
     if (::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) return deleteFile(path);
     ::chmod(native(path).constData(), 0755);
     const FsListing l = listFolder(path);
-    if (!l.ok) return FsStatus::failure(l.error);
+    if (!l.ok) return FsStatus::failure(l.error, l.code);
     for (const QString& f : l.files)
         if (FsStatus s = deleteFileForced(joinPath(path, f)); !s) return s;
     for (const QString& f : l.folders)

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"
+#include "support/ScriptedFileSystem.h"
 
 #include <QTemporaryDir>
 #include <map>
@@ -25,7 +26,7 @@ struct TestCore {
 
     QTemporaryDir dir;         // the program's folder, with files/, firmware/, Chimes/
     ScriptedDialogs dialogs;
-    PosixFileSystem fs;
+    ScriptedFileSystem fs;     // the real file system unless a test scripts a fault
     ScriptedTagReader tags;
     std::unique_ptr<Core> core;
 

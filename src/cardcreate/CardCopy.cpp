@@ -1,0 +1,41 @@
+#include "cardcreate/CardCopy.h"
+
+#include "cardcreate/CardErrors.h"
+#include "cardimage/CardCreationError.h"
+#include "model/MainForm.h"
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+
+void CardCopy::raise(int number, const QString& description) {
+    throw CardCreationError(number, MainForm::programName(), description);
+}
+
+void CardCopy::raise(const FsStatus& s) {
+    // A failure without a number of its own is reported as an input/output error.
+    raise(s.code > 0 ? s.code : EIO, s.error.isEmpty() ? systemError(EIO) : s.error);
+}
+
+void CardCopy::copy(const QString& source, const QString& cardFile) {
+    const FileSystem::CardWrite w = fs_.copyToCard(source, cardFile, [this](int64_t) {
+        if (betweenChunks_) betweenChunks_();
+    });
+    if (!w.status) {
+        if (w.atFlush)
+            raise(card_error::FlushFailed,
+                  QStringLiteral("%1 could not be flushed to the card: %2").arg(cardFile, w.status.error));
+        raise(w.status);
+    }
+    if (!verify) return;
+    FsCompare cmp;
+    if (const FsStatus s = fs_.compareWithSource(source, cardFile, &cmp); !s) raise(s);
+    if (!cmp.equal)
+        raise(card_error::ReadBackDiffers,
+              QStringLiteral("%1 read back from the card differs from %2 at byte %3.")
+                  .arg(cardFile, source, QString::number(cmp.firstDifference)));
+}
+
+void CardCopy::sync(const QString& root) {
+    if (const FsStatus s = fs_.syncVolume(root); !s)
+        raise(card_error::SyncFailed, QStringLiteral("The card at %1 could not be synced: %2").arg(root, s.error));
+}

@@ -1,0 +1,307 @@
+#include "cardcreate/CardCreator.h"
+
+#include "cardcreate/CardChecks.h"
+#include "cardcreate/CardCopy.h"
+#include "cardcreate/CardErrors.h"
+#include "cardfile/CardFileCommands.h"
+#include "cardimage/CardImageBuilder.h"
+#include "model/Core.h"
+#include "model/RecordKinds.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+
+namespace {
+const QString kSettingsCard = QStringLiteral("0002.xd3");
+const QString kFirmware = QStringLiteral("0002.hex");
+const QString kCalibration = QStringLiteral("9998.mp3");
+const QString kConfig = QStringLiteral("0007.cfg");
+const QString kChime = QStringLiteral("9999.mp3");
+const QString kCardFile = QStringLiteral("0000.crd3");
+const QString kCardFileTemp = QStringLiteral("tmp.crd");
+
+// Clears a flag when the procedure ends, however it ends.
+struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+};
+}  // namespace
+
+CardCreator::CardCreator(Core& core) : c(core) {
+    CreateCardControls& k = c.f.create;
+    k.buttCreateCard.onClick = [this] { buttCreateCard_Click(); };
+    k.buttCreateXD3.onClick = [this] { buttCreateXD3_Click(); };
+    k.buttEject.onClick = [this] { buttEject_Click(); };
+}
+
+QString CardCreator::cardPath(const QString& name) const { return joinPath(c.p.cfDrive.toText(), name); }
+
+void CardCreator::setStage(int stage) { c.p.errorStage = CardValue::integer(int16_t(stage)); }
+
+void CardCreator::buttCreateCard_Click() {
+    if (running_) return;
+    createCard();
+}
+
+void CardCreator::buttCreateXD3_Click() {
+    if (running_) return;
+    c.p.changed = true;
+    c.p.settingsOnly = true;
+    createCard();
+}
+
+bool CardCreator::confirm() {
+    if (c.p.settingsOnly)
+        return c.dialogs().message(QStringLiteral("This will only update card settings, attributes, triggers, and ZEV-300 firmware.  DO NOT continue if you have added or deleted MP3 tracks.  Continue?"),
+                                   MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+    // Erasing is never the default answer.
+    return c.dialogs().message(QStringLiteral("This will erase the contents of the CF card.  Continue?"),
+                               MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+void CardCreator::showProgressStart() {
+    CreateCardControls& k = c.f.create;
+    k.Bar1.setVisible(true);
+    k.lblCopyProgress.setVisible(true);
+    k.lblCopyProgress.setCaption(QStringLiteral("Preparing to create card..."));
+    k.Bar1.setValue(0);
+    // Busy first: nothing from outside (a handed-over file) may run in the repaint.
+    c.dialogs().setBusy(true);
+    c.dialogs().processEvents();
+}
+
+void CardCreator::hideProgress() {
+    c.f.create.Bar1.setVisible(false);
+    c.f.create.lblCopyProgress.setVisible(false);
+}
+
+void CardCreator::checkSources() {
+    setStage(card_stage::Sources);
+    auto checkSize = [this](const QString& path) {
+        const FsSize size = c.fs().fileSize(path);
+        if (size.ok() && *size.bytes >= kMaxCardFileBytes)
+            CardCopy::raise(card_error::SourceTooLarge,
+                            QStringLiteral("The file %1 is 4 GB or larger; a CompactFlash card cannot hold it.").arg(path));
+    };
+    QStringList files;
+    for (size_t i = 1; i < c.p.mediaItems.size(); ++i) {
+        const CardRecord& r = c.p.mediaItems[i];
+        if (!records::isItem(r)) continue;
+        const QString file = r.value.toText();
+        if (!c.fs().fileExists(file)) CardCopy::raise(card_error::SourceMissing, QStringLiteral("Cannot find file ") + file);
+        checkSize(file);
+        files << file;
+    }
+    const SetupControls& s = c.f.setup;
+    if (s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty()) {
+        const QString chime = s.txtChimeFileName.text();
+        if (!c.fs().fileExists(chime))
+            CardCopy::raise(card_error::ChimeMissing, QStringLiteral("Cannot find chime file ") + chime + QLatin1Char('.'));
+        checkSize(chime);
+        files << chime;
+    }
+    checkSourcesOffCard(files);
+}
+
+// Erasing the card would take a file of the project kept on the card with it, before it
+// is copied: such a file is refused while the card is still whole.
+void CardCreator::checkSourcesOffCard(const QStringList& files) {
+    const QString drive = c.p.cfDrive.toText();
+    if (c.p.settingsOnly || drive.isEmpty() || files.isEmpty()) return;
+    const QStringList keepOff = c.checks->keepOffFolders();
+    // Whether the card is judged at all is the check right before writing.
+    if (c.checks->judgeDrive(drive).state != CardVolume::State::Ready) return;
+    if (c.fs().cardVolume(drive, keepOff + files).state != CardVolume::State::Refused) return;
+    for (const QString& file : files)
+        if (c.fs().cardVolume(drive, {file}).state == CardVolume::State::Refused)
+            CardCopy::raise(card_error::SourceOnCard,
+                            QStringLiteral("The file %1 is on the CF card, which is erased before it is copied; keep "
+                                           "it on this computer.").arg(file));
+}
+
+void CardCreator::checkProgramFiles() {
+    setStage(card_stage::Firmware);
+    const QString firmware = joinPath(c.p.firmwareDir, kFirmware);
+    if (!c.fs().fileExists(firmware))
+        CardCopy::raise(card_error::FirmwareMissing, QStringLiteral("Cannot find firmware file ") + firmware + QLatin1Char('.'));
+    setStage(card_stage::Calibration);
+    const QString calibration = joinPath(c.p.filesDir, kCalibration);
+    if (!c.fs().fileExists(calibration))
+        CardCopy::raise(card_error::CalibrationMissing,
+                        QStringLiteral("Cannot find calibration file ") + calibration + QLatin1Char('.'));
+}
+
+void CardCreator::buildImage() {
+    CardImageBuilder(c).buildCardImage();
+    CreateCardControls& k = c.f.create;
+    k.Bar1.setMax(c.p.filesCopied.toInt() + 1);
+    k.Bar1.setVisible(true);
+    k.lblCopyProgress.setVisible(true);
+    k.Bar1.setValue(0);
+}
+
+void CardCreator::checkCardBeforeWriting() {
+    setStage(card_stage::DriveCheck);
+    const QString drive = c.p.cfDrive.toText();
+    if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
+    const CardVolume v = c.checks->judgeDrive(drive);
+    if (v.state == CardVolume::State::NotReady)
+        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
+    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
+    if (CardChecks::tooLargeForCard(v.totalBytes))
+        CardCopy::raise(card_error::CardTooLarge,
+                        QStringLiteral("The volume at %1 holds %2 KB, more than a CompactFlash card; it is not written.")
+                            .arg(drive, QString::number(v.totalBytes / 1024)));
+}
+
+void CardCreator::clearCard() {
+    const QString root = c.p.cfDrive.toText();
+    setStage(card_stage::ListCard);
+    const FsListing l = c.fs().listFolder(root);
+    if (!l.ok) CardCopy::raise(FsStatus::failure(l.error, l.code));
+    setStage(card_stage::DeleteFiles);
+    for (const QString& f : l.files)
+        if (const FsStatus s = c.fs().deleteFileForced(joinPath(root, f)); !s) CardCopy::raise(s);
+    setStage(card_stage::DeleteFolders);
+    for (const QString& f : l.folders)
+        if (const FsStatus s = c.fs().deleteFolderForced(joinPath(root, f)); !s) CardCopy::raise(s);
+}
+
+void CardCreator::clearSettings() {
+    const std::pair<int, QString> files[] = {{card_stage::DeleteSettings, kSettingsCard},
+                                             {card_stage::DeleteFirmware, kFirmware},
+                                             {card_stage::DeleteCalibration, kCalibration}};
+    for (const auto& [stage, name] : files) {
+        setStage(stage);
+        const QString path = cardPath(name);
+        if (!c.fs().fileExists(path)) continue;
+        if (const FsStatus s = c.fs().deleteFileForced(path); !s) CardCopy::raise(s);
+    }
+}
+
+void CardCreator::copyTracks(CardCopy& copy) {
+    setStage(card_stage::CopyTracks);
+    CreateCardControls& k = c.f.create;
+    const QString total = c.p.filesCopied.toText();
+    for (size_t i = 1; i < c.p.mediaItems.size(); ++i) {
+        const CardRecord& r = c.p.mediaItems[i];
+        if (!records::isItem(r)) continue;
+        if (k.Bar1.value() > 0) {
+            k.lblCopyProgress.setCaption(QLatin1Char(' ') + QString::number(k.Bar1.value()) + QStringLiteral(" of ") +
+                                         total + QStringLiteral(" files transferred"));
+            k.lblCopyProgress.setVisible(true);
+        }
+        k.Bar1.setValue(k.Bar1.value() + 1);
+        c.dialogs().processEvents();
+        copy.copy(r.value.toText(), cardPath(r.tag.trimmed() + QStringLiteral(".mp3")));
+    }
+}
+
+void CardCreator::copyFixedFiles(CardCopy& copy) {
+    CardImageBuilder image(c);
+    setStage(card_stage::CopySettings);
+    copy.copy(image.hexPath(), cardPath(kSettingsCard));
+    setStage(card_stage::CopyFirmware);
+    copy.copy(joinPath(c.p.firmwareDir, kFirmware), cardPath(kFirmware));
+    setStage(card_stage::CopyCalibration);
+    copy.copy(joinPath(c.p.filesDir, kCalibration), cardPath(kCalibration));
+    setStage(card_stage::CopyConfig);
+    copy.copy(joinPath(c.p.filesDir, kConfig), cardPath(kConfig));
+    setStage(card_stage::CopyChime);
+    const SetupControls& s = c.f.setup;
+    if (s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty())
+        copy.copy(s.txtChimeFileName.text(), cardPath(kChime));
+}
+
+void CardCreator::writeCardFile(CardCopy& copy) {
+    const QString temp = joinPath(c.p.workDir, kCardFileTemp);
+    setStage(card_stage::NewCardFile);
+    if (c.fs().fileExists(temp))
+        if (const FsStatus s = c.fs().deleteFile(temp); !s) CardCopy::raise(s);
+    setStage(card_stage::WriteCardFile);
+    const CardFileCommands::Result r = c.cardFile->savePath(temp);
+    if (!r.ok) CardCopy::raise(card_error::CardFileFailed, r.error);
+    setStage(card_stage::CloseCardFile);
+    setStage(card_stage::CopyCardFile);
+    copy.copy(temp, cardPath(kCardFile));
+}
+
+void CardCreator::finish() {
+    hideProgress();
+    c.dialogs().setBusy(false);
+    c.f.create.buttEject.setEnabled(true);
+    c.dialogs().message(QStringLiteral("Card successfully created!"), MsgIcon::Information);
+    // The card is whole by now: a temporary file that cannot be deleted is left behind
+    // (the next run replaces it) rather than reported as a failed card.
+    CardImageBuilder image(c);
+    const std::pair<int, QString> temps[] = {{card_stage::DeleteBin, image.binPath()},
+                                             {card_stage::DeleteHex, image.hexPath()},
+                                             {card_stage::DeleteCardFile, joinPath(c.p.workDir, kCardFileTemp)}};
+    for (const auto& [stage, path] : temps) {
+        setStage(stage);
+        if (c.fs().fileExists(path)) c.fs().deleteFile(path);
+    }
+}
+
+bool CardCreator::createCard() {
+    // 1.
+    c.p.changed = true;
+    bool done = false;
+    try {
+        // 2.
+        if (confirm()) {
+            Running guard(running_);
+            c.f.create.buttEject.setEnabled(false);
+            showProgressStart();
+            checkSources();
+            checkProgramFiles();
+            buildImage();
+            checkCardBeforeWriting();
+            if (c.p.settingsOnly) clearSettings();
+            else clearCard();
+            CardCopy copy(c.fs(), [this] { c.dialogs().processEvents(); });
+            copy.verify = verify;
+            if (!c.p.settingsOnly) copyTracks(copy);
+            copyFixedFiles(copy);
+            writeCardFile(copy);
+            setStage(card_stage::SyncCard);
+            copy.sync(c.p.cfDrive.toText());
+            finish();
+            done = true;
+        }
+    } catch (const CardCreationError& e) {
+        // The card file written for the card is no saved project.
+        c.p.changed = true;
+        c.dialogs().setBusy(false);
+        hideProgress();
+        c.dialogs().message(e.messageText(), MsgIcon::Exclamation, MsgButtons::Ok,
+                            CardCreationError::title(c.p.errorStage.toInt()));
+        c.dialogs().message(QStringLiteral("Card has NOT been created"), MsgIcon::Information);
+    }
+    // 13.
+    c.p.settingsOnly = false;
+    return done;
+}
+
+void CardCreator::buttEject_Click() {
+    const QString drive = c.p.cfDrive.toText();
+    const CardVolume v = c.checks->judgeDrive(drive);
+    const QString mountPoint = v.mount.mountPoint.isEmpty() ? drive : v.mount.mountPoint;
+    const EjectResult r = c.fs().ejectVolume(mountPoint);
+    switch (r.state) {
+    case EjectResult::State::Ejected:
+        c.f.create.buttEject.setEnabled(false);
+        c.dialogs().message(QStringLiteral("The CF card at %1 was unmounted.  It can be removed now.").arg(mountPoint),
+                            MsgIcon::Information);
+        break;
+    case EjectResult::State::NoService:
+        c.dialogs().message(QStringLiteral("The CF card at %1 can be removed once it is unmounted (for example with \"umount %1\").")
+                                .arg(mountPoint),
+                            MsgIcon::Information);
+        break;
+    case EjectResult::State::Failed:
+        c.dialogs().message(QStringLiteral("The CF card at %1 could not be ejected: %2").arg(mountPoint, r.error),
+                            MsgIcon::Exclamation);
+        break;
+    }
+}

@@ -1,0 +1,91 @@
+#include "cardcreate/FirmwareUpdate.h"
+
+#include "cardcreate/CardChecks.h"
+#include "cardcreate/CardCopy.h"
+#include "cardcreate/CardErrors.h"
+#include "cardimage/CardCreationError.h"
+#include "model/Core.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+
+namespace {
+const QString kFirmware = QStringLiteral("0002.hex");
+}
+
+FirmwareUpdate::FirmwareUpdate(Core& core) : c(core) {
+    c.f.create.buttUpdateFirmware.onClick = [this] { buttUpdateFirmware_Click(); };
+}
+
+FirmwareUpdate::Relation FirmwareUpdate::compareVersions(const QString& card, const QString& program) {
+    const int cmp = card.compare(program, Qt::CaseSensitive);
+    return cmp == 0 ? Relation::Same : cmp > 0 ? Relation::Newer : Relation::Older;
+}
+
+void FirmwareUpdate::install() {
+    const QString drive = c.p.cfDrive.toText();
+    c.p.errorStage = CardValue::integer(card_stage::DriveCheck);
+    const CardVolume v = c.checks->judgeDrive(drive);
+    if (v.state == CardVolume::State::NotReady)
+        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
+    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
+    c.p.errorStage = CardValue::integer(card_stage::Firmware);
+    const QString source = joinPath(c.p.firmwareDir, kFirmware);
+    if (!c.fs().fileExists(source))
+        CardCopy::raise(card_error::FirmwareMissing, QStringLiteral("Cannot find firmware file ") + source + QLatin1Char('.'));
+    CardCopy copy(c.fs(), [this] { c.dialogs().processEvents(); });
+    c.p.errorStage = CardValue::integer(card_stage::CopyFirmware);
+    copy.copy(source, joinPath(drive, kFirmware));
+    c.p.errorStage = CardValue::integer(card_stage::SyncCard);
+    copy.sync(drive);
+}
+
+bool FirmwareUpdate::buttUpdateFirmware_Click() {
+    const QString cardFile = joinPath(c.p.cfDrive.toText(), kFirmware);
+    // 1.
+    if (!c.fs().fileExists(cardFile)) {
+        c.dialogs().message(QStringLiteral("Card does not have a valid ZEV300 format."), MsgIcon::Critical);
+        return false;
+    }
+    try {
+        // 2.
+        c.p.errorStage = CardValue::integer(card_stage::ReadCardFirmware);
+        QString why;
+        const std::optional<QString> line = c.fs().readFirstLine(cardFile, &why);
+        if (!line) CardCopy::raise(EIO, why.isEmpty() ? systemError(EIO) : why);
+        const QString cardVersion = versionOfLine(*line);
+        const QString& ours = c.p.firmwareVersion;
+        // 3.
+        const Relation rel = compareVersions(cardVersion, ours);
+        if (rel == Relation::Same) {
+            c.dialogs().message(QStringLiteral("Your card already contains ZEV300 firmware version ") + cardVersion +
+                                    QStringLiteral(".  No update has been done."),
+                                MsgIcon::Information);
+            return true;
+        }
+        // 4.
+        const MsgAnswer a = rel == Relation::Newer
+            ? c.dialogs().message(QStringLiteral("Your card  contains ZEV300 firmware version ") + cardVersion +
+                                      QStringLiteral(" but Loadwise is about to install version ") + ours +
+                                      QStringLiteral(".  Do you really want to downgrade?"),
+                                  MsgIcon::Question, MsgButtons::YesNo)
+            : c.dialogs().message(QStringLiteral("Do you want to update your card from ZEV300 firmware version ") +
+                                      cardVersion + QStringLiteral(" to version ") + ours + QLatin1Char('?'),
+                                  MsgIcon::Information, MsgButtons::YesNo);
+        if (a == MsgAnswer::No) return false;
+        // 5.
+        c.dialogs().setBusy(true);
+        install();
+        c.dialogs().setBusy(false);
+        c.f.create.buttEject.setEnabled(true);
+        c.dialogs().message(QStringLiteral("Card successfully updated."), MsgIcon::Information);
+        return true;
+    } catch (const CardCreationError& e) {
+        c.dialogs().setBusy(false);
+        c.dialogs().message(e.messageText(), MsgIcon::Exclamation, MsgButtons::Ok,
+                            CardCreationError::title(c.p.errorStage.toInt()));
+        c.dialogs().message(QStringLiteral("Card has NOT been updated"), MsgIcon::Information);
+        return false;
+    }
+}

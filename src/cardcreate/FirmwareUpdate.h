@@ -1,0 +1,24 @@
+#pragma once
+// "Update Firmware only": compares the card's firmware version with the program's and,
+// after asking, replaces only the card's firmware file.
+#include <QString>
+
+class Core;
+
+class FirmwareUpdate {
+public:
+    explicit FirmwareUpdate(Core& core);
+
+    // True when the card holds the program's firmware afterwards (updated or already equal).
+    bool buttUpdateFirmware_Click();
+
+    enum class Relation { Same, Older, Newer };
+    // How the card's version stands to the program's, compared as text by character code.
+    static Relation compareVersions(const QString& cardVersion, const QString& programVersion);
+    // The version in a firmware file's first line: its characters 2 to 6.
+    static QString versionOfLine(const QString& firstLine) { return firstLine.mid(1, 5); }
+
+private:
+    void install();
+    Core& c;
+};

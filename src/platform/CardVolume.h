@@ -1,0 +1,97 @@
+#pragma once
+// Mounted volumes and which of them may be written as a card. The mount table and the
+// block-device attributes are read into plain structs; the rules that decide whether a
+// volume is a card are pure functions over them, so that they can be checked on canned
+// tables.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// One line of the kernel's mount table (/proc/self/mountinfo), escapes decoded.
+struct MountEntry {
+    int id = 0;
+    int parentId = 0;
+    QString device;      // "major:minor"
+    QString root;        // the folder of the file system mounted here
+    QString mountPoint;  // where it is mounted
+    QString options;     // per-mount options ("rw,relatime")
+    QString fsType;      // "vfat", "tmpfs"
+    QString source;      // "/dev/sdb1"
+    QString superOptions;
+    bool readOnly() const;
+};
+
+// Parses the mount table; lines that do not have the table's shape are skipped.
+std::vector<MountEntry> parseMountInfo(const QByteArray& text);
+// Decodes the octal escapes of a mount table field ("\040" for a blank).
+QString decodeMountField(const QByteArray& field);
+
+// What the block layer says about a mounted device.
+struct BlockInfo {
+    bool removable = false;  // the disk's removable flag, an MMC card or a USB device
+    QString label;           // the file system's label, "" when it has none
+};
+// Reads the attributes of a device "major:minor" below sysRoot ("/sys") and its label
+// from the labels folder ("/dev/disk/by-label").
+BlockInfo readBlockInfo(const QString& device, const QString& sysRoot, const QString& labelsDir);
+
+// The mount that holds a path (already made absolute and free of symbolic links): the
+// deepest mount point that is the path or one of its parents; the last one mounted wins.
+const MountEntry* mountOf(const QString& path, const std::vector<MountEntry>& mounts);
+
+// Why a mounted volume is never a card ("" when it may be one): a system file system,
+// a mount at or below /dev, /proc, /sys, /boot or /run (but /run/media), a volume with
+// another mounted inside it, or the volume of a keepOff folder. keepOff holds the
+// folders whose volumes are never written: "/", the home folder, the program's folder
+// and the current working folder.
+QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, const QStringList& keepOff);
+bool isPseudoFileSystem(const QString& fsType);
+
+// A volume as the drive picker shows it.
+struct VolumeChoice {
+    QString mountPoint;
+    QString label;
+    QString fsType;
+    QString source;
+    int64_t totalBytes = 0;
+    bool removable = false;  // listed at once; the others only after a confirmation
+    QString refusal;         // why it is never a card; such volumes are not listed at all
+};
+// The mounted volumes in table order, one per mount point (the top one), with what the
+// block layer and the size query tell about each.
+std::vector<VolumeChoice> classifyVolumes(const std::vector<MountEntry>& mounts, const QStringList& keepOff,
+                                          const std::function<BlockInfo(const MountEntry&)>& blockOf,
+                                          const std::function<int64_t(const QString&)>& sizeOf);
+
+// The state of a folder named as a card.
+struct CardVolume {
+    enum class State {
+        Ready,     // the root of a mounted volume that may be a card
+        NotReady,  // gone, no longer the root of its own volume, or the volume does not answer
+        Refused,   // the root of a volume that is never a card (see cardRefusal)
+    } state = State::NotReady;
+    int64_t totalBytes = 0;
+    MountEntry mount;
+    QString reason;  // for NotReady and Refused, a sentence for the operator
+    int code = 0;    // the system's error number when a call failed
+};
+// Judges path (made absolute and free of symbolic links by the caller) over a mount table;
+// the total size comes from sizeOf, which returns a negative errno when the volume does
+// not answer.
+CardVolume judgeCardVolume(const QString& path, const std::vector<MountEntry>& mounts, const QStringList& keepOff,
+                           const std::function<int64_t(const QString&)>& sizeOf);
+
+// Result of comparing a card file with its source.
+struct FsCompare {
+    bool equal = false;
+    int64_t firstDifference = -1;  // byte offset, or the shorter length when the sizes differ
+};
+
+// Result of a request to eject a card.
+struct EjectResult {
+    enum class State { Ejected, NoService, Failed } state = State::NoService;
+    QString error;
+};

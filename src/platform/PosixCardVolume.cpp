@@ -1,0 +1,224 @@
+// Card volumes on the real file system: chunked copies flushed to the medium, read-back
+// past the page cache, volume sync, the mount table and the card rules over it.
+#include "platform/FileSystem.h"
+
+#include <QFile>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray native(const QString& p) { return QFile::encodeName(p); }
+
+// Closes a descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() { if (fd >= 0) ::close(fd); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int release() { const int f = fd; fd = -1; return f; }
+};
+
+bool writeAll(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, data, n);
+        if (w < 0) { if (errno == EINTR) continue; return false; }
+        data += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+// Reads up to n bytes, short only at the end of the file; -1 on an error.
+ssize_t readFull(int fd, char* data, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::read(fd, data + done, n - done);
+        if (r < 0) { if (errno == EINTR) continue; return -1; }
+        if (r == 0) break;
+        done += size_t(r);
+    }
+    return ssize_t(done);
+}
+
+// The total size of the volume at root, or a negative errno.
+int64_t statvfsSize(const QString& root) {
+    struct statvfs s;
+    if (::statvfs(native(root).constData(), &s) != 0) return -int64_t(errno);
+    return int64_t(s.f_blocks) * int64_t(s.f_frsize);
+}
+
+QString realPath(const QString& path, int* error) {
+    char buf[PATH_MAX];
+    if (!::realpath(native(path).constData(), buf)) { if (error) *error = errno; return {}; }
+    return QFile::decodeName(buf);
+}
+
+// One buffer per thread for every card copy and read-back: fresh pages for each file would
+// cost more than the copy itself.
+char* chunkBuffer(int which) {
+    thread_local std::unique_ptr<char[]> buffers[2];
+    if (!buffers[which]) buffers[which].reset(new char[size_t(PosixFileSystem::CardChunkBytes)]);
+    return buffers[which].get();
+}
+
+QStringList realPaths(const QStringList& folders) {
+    QStringList out;
+    for (const QString& f : folders) {
+        const QString r = realPath(f, nullptr);
+        if (!r.isEmpty()) out << r;
+    }
+    return out;
+}
+
+// Whether target is the very file source is (not a link of that name).
+bool sameFile(const QString& source, const QString& target) {
+    struct stat a, b;
+    return ::stat(native(source).constData(), &a) == 0 && ::lstat(native(target).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) {
+    CardWrite w;
+    // A target that is the source itself (a chime taken from the card's own copy) holds
+    // its bytes already: opening it for writing would empty both.
+    if (sameFile(source, target)) {
+        Fd same(::open(native(target).constData(), O_RDONLY | O_CLOEXEC));
+        if (same.fd < 0 || ::fsync(same.fd) != 0) { w.status = FsStatus::fromErrno(errno); w.atFlush = same.fd >= 0; }
+        return w;
+    }
+    Fd in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
+    ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    const QByteArray out = native(target);
+    // A link of that name on the card is replaced, never written through.
+    struct stat st;
+    if (::lstat(out.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(out.constData()) != 0) {
+        w.status = FsStatus::fromErrno(errno);
+        return w;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    Fd dst(::open(out.constData(), flags, 0644));
+    if (dst.fd < 0 && errno == EACCES && ::chmod(out.constData(), 0644) == 0) dst.fd = ::open(out.constData(), flags, 0644);
+    if (dst.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
+
+    auto fail = [&](int e, bool atFlush) {
+        w.status = FsStatus::fromErrno(e);
+        w.atFlush = atFlush;
+        ::close(dst.release());
+        ::unlink(out.constData());
+        return w;
+    };
+    // The kernel copies between the files where it can; otherwise through a buffer.
+    bool kernelCopy = true;
+    char* buf = nullptr;
+    int64_t done = 0;
+    for (;;) {
+        ssize_t n = -1;
+        if (kernelCopy) {
+            n = ::copy_file_range(in.fd, nullptr, dst.fd, nullptr, size_t(CardChunkBytes), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                kernelCopy = false;
+                continue;
+            }
+            if (n < 0) return fail(errno, false);
+        } else {
+            if (!buf) buf = chunkBuffer(0);
+            n = readFull(in.fd, buf, size_t(CardChunkBytes));
+            if (n < 0) return fail(errno, false);
+            if (n > 0 && !writeAll(dst.fd, buf, size_t(n))) return fail(errno, false);
+        }
+        if (n == 0) break;
+        done += n;
+        if (chunk) chunk(done);
+    }
+    if (::fsync(dst.fd) != 0) return fail(errno, true);
+    if (::close(dst.release()) != 0) return fail(errno, true);
+    return w;
+}
+
+FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) {
+    FsCompare cmp;
+    Fd card(::open(native(cardFile).constData(), O_RDONLY | O_CLOEXEC));
+    if (card.fd < 0) return FsStatus::fromErrno(errno);
+    // The copy was flushed, so its cached pages are clean: dropping them makes the reads
+    // below come from the medium.
+    ::fdatasync(card.fd);
+    ::posix_fadvise(card.fd, 0, 0, POSIX_FADV_DONTNEED);
+    Fd src(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (src.fd < 0) return FsStatus::fromErrno(errno);
+    ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    char* a = chunkBuffer(0);
+    char* b = chunkBuffer(1);
+    int64_t offset = 0;
+    for (;;) {
+        const ssize_t na = readFull(src.fd, a, size_t(CardChunkBytes));
+        if (na < 0) return FsStatus::fromErrno(errno);
+        const ssize_t nb = readFull(card.fd, b, size_t(CardChunkBytes));
+        if (nb < 0) return FsStatus::fromErrno(errno);
+        const ssize_t n = std::min(na, nb);
+        if (std::memcmp(a, b, size_t(n)) != 0) {
+            ssize_t i = 0;
+            while (a[size_t(i)] == b[size_t(i)]) ++i;
+            cmp.firstDifference = offset + i;
+            break;
+        }
+        if (na != nb) { cmp.firstDifference = offset + n; break; }
+        if (na == 0) { cmp.equal = true; break; }
+        offset += na;
+    }
+    if (result) *result = cmp;
+    return FsStatus::success();
+}
+
+FsStatus PosixFileSystem::syncVolume(const QString& root) {
+    Fd d(::open(native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.fd < 0) return FsStatus::fromErrno(errno);
+    if (::syncfs(d.fd) != 0) return FsStatus::fromErrno(errno);
+    return FsStatus::success();
+}
+
+std::vector<MountEntry> PosixFileSystem::mountTable() {
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return parseMountInfo(f.readAll());
+}
+
+CardVolume PosixFileSystem::cardVolume(const QString& folder, const QStringList& keepOff) {
+    int e = 0;
+    const QString path = realPath(folder, &e);
+    if (path.isEmpty()) {
+        CardVolume v;
+        v.code = e;
+        v.reason = QStringLiteral("%1: %2").arg(folder, systemError(e));
+        return v;
+    }
+    struct stat st;
+    if (::stat(native(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        CardVolume v;
+        v.code = ENOTDIR;
+        v.reason = QStringLiteral("%1 is not a folder.").arg(folder);
+        return v;
+    }
+    return judgeCardVolume(path, mountTable(), realPaths(keepOff), statvfsSize);
+}
+
+std::vector<VolumeChoice> PosixFileSystem::listVolumes(const QStringList& keepOff) {
+    return classifyVolumes(
+        mountTable(), realPaths(keepOff),
+        [](const MountEntry& m) {
+            return readBlockInfo(m.device, QStringLiteral("/sys"), QStringLiteral("/dev/disk/by-label"));
+        },
+        statvfsSize);
+}

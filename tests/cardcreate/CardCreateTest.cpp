@@ -1,0 +1,426 @@
+// Writing cards on a real volume: the whole card, its faults, the settings-only and the
+// firmware-only update.
+#include "cardcreate/CardChecks.h"
+#include "cardcreate/CardCreator.h"
+#include "cardcreate/CardErrors.h"
+#include "cardimage/CardCreationError.h"
+#include "cardcreate/CardProject.h"
+#include "cardcreate/FirmwareUpdate.h"
+#include "cardcreate/TmpfsCard.h"
+#include "cardfile/CardFileCommands.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QStringList cardNames(const QString& root) {
+    return QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Something an earlier use left on the card: a file, a read-only file in a folder.
+void litter(const TmpfsCard& card) {
+    QFile(card.path(QStringLiteral("old.txt"))).open(QIODevice::WriteOnly);
+    QDir().mkpath(card.path(QStringLiteral("DCIM/sub")));
+    const QString ro = card.path(QStringLiteral("DCIM/sub/photo.jpg"));
+    QFile f(ro);
+    f.open(QIODevice::WriteOnly);
+    f.write("jpeg");
+    f.close();
+    ::chmod(QFile::encodeName(ro).constData(), 0444);
+}
+
+const QStringList kLitter = {QStringLiteral("DCIM"), QStringLiteral("old.txt")};
+
+}  // namespace
+
+TEST(CardCreate, WritesEveryFileOfTheCardAndClearsWhatWasThere) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    litter(card);
+    CardProject cp;
+    cp.internalChime();
+    cp.p.cfDrive = CardValue(card.root());
+    QStringList progress;
+    const auto sub = cp.t.f().create.lblCopyProgress.listen([&](ControlEvent e, int) {
+        if (e == ControlEvent::Caption) progress << cp.t.f().create.lblCopyProgress.caption();
+    });
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+
+    ASSERT_TRUE(cp.t->creator->createCard());
+
+    const auto& m = cp.t.dialogs.messages;
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].request.text, QStringLiteral("This will erase the contents of the CF card.  Continue?"));
+    EXPECT_EQ(m[0].request.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m[0].request.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(m[1].request.text, QStringLiteral("Card successfully created!"));
+    EXPECT_EQ(m[1].request.icon, MsgIcon::Information);
+
+    EXPECT_EQ(cardNames(card.root()),
+              (QStringList{QStringLiteral("0000.crd3"), QStringLiteral("0001.mp3"), QStringLiteral("0002.hex"),
+                           QStringLiteral("0002.mp3"), QStringLiteral("0002.xd3"), QStringLiteral("0003.mp3"),
+                           QStringLiteral("0007.cfg"), QStringLiteral("9998.mp3"), QStringLiteral("9999.mp3")}));
+    // Every item's file under its card number.
+    for (size_t i = 1; i < cp.p.mediaItems.size(); ++i) {
+        const CardRecord& r = cp.p.mediaItems[i];
+        EXPECT_EQ(fileBytes(card.path(r.tag.trimmed() + QStringLiteral(".mp3"))), fileBytes(r.value.toText())) << i;
+    }
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0002.hex"))), fileBytes(cp.firmware));
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("9998.mp3"))), fileBytes(cp.calibration));
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0007.cfg"))), fileBytes(cp.config));
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("9999.mp3"))), fileBytes(cp.chime));
+    const QByteArray settings = fileBytes(card.path(QStringLiteral("0002.xd3")));
+    EXPECT_TRUE(settings.startsWith('S') && settings.endsWith(":00000001FF\r\n"));
+
+    // The card file on the card opens as this project, numbers included.
+    TestCore other;
+    ASSERT_TRUE(other->cardFile->openPath(card.path(QStringLiteral("0000.crd3"))).ok);
+    ASSERT_EQ(other.p().mediaItems.size(), cp.p.mediaItems.size());
+    for (size_t i = 1; i < cp.p.mediaItems.size(); ++i) EXPECT_EQ(other.p().mediaItems[i].tag, cp.p.mediaItems[i].tag);
+
+    // The temporary files are gone, the project is saved, the card can be ejected.
+    EXPECT_TRUE(QDir(cp.p.workDir).entryList(QDir::Files).isEmpty()) << QDir(cp.p.workDir).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_FALSE(cp.p.changed);
+    EXPECT_FALSE(cp.p.settingsOnly);
+    EXPECT_TRUE(cp.t.f().create.buttEject.enabled());
+    EXPECT_FALSE(cp.t.f().create.Bar1.visible());
+    // The label never counts 0 and ends one below the number of files.
+    EXPECT_EQ(progress, (QStringList{QStringLiteral("Preparing to create card..."),
+                                     QStringLiteral(" 1 of 3 files transferred"),
+                                     QStringLiteral(" 2 of 3 files transferred")}));
+    EXPECT_EQ(cp.t.f().create.Bar1.max(), 4);
+}
+
+TEST(CardCreate, LinksOnTheCardAreRemovedOrReplacedNeverFollowed) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    CardProject cp;
+    const QString outside = cp.writeFile(QStringLiteral("outside/secret.txt"), 10, 'z');
+    ::chmod(QFile::encodeName(outside).constData(), 0600);
+    QFile::link(outside, card.path(QStringLiteral("link-to-file")));
+    QFile::link(QFileInfo(outside).path(), card.path(QStringLiteral("link-to-folder")));
+    cp.p.cfDrive = CardValue(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(cp.t->creator->createCard());
+    EXPECT_FALSE(cardNames(card.root()).contains(QStringLiteral("link-to-file")));
+    EXPECT_FALSE(cardNames(card.root()).contains(QStringLiteral("link-to-folder")));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(outside).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A settings-only run keeps the card's other files, but a link in the place of a file
+    // it writes is replaced, not written through.
+    const QByteArray secret = fileBytes(outside);
+    QFile::remove(card.path(QStringLiteral("0007.cfg")));
+    QFile::link(outside, card.path(QStringLiteral("0007.cfg")));
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+    EXPECT_EQ(cp.t.dialogs.lastText(), QStringLiteral("Card successfully created!"));
+    EXPECT_EQ(fileBytes(outside), secret);
+    EXPECT_FALSE(QFileInfo(card.path(QStringLiteral("0007.cfg"))).isSymLink());
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0007.cfg"))), fileBytes(cp.config));
+}
+
+TEST(CardCreate, AnsweringNoChangesNothing) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    litter(card);
+    CardProject cp;
+    cp.p.cfDrive = CardValue(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::No};
+    EXPECT_FALSE(cp.t->creator->createCard());
+    EXPECT_EQ(cp.t.dialogs.messages.size(), 1u);
+    EXPECT_EQ(cardNames(card.root()), kLitter);
+    EXPECT_TRUE(cp.p.changed);
+}
+
+// Each fault: what is done to the project or the card, the error number and stage in
+// the message, and whether the card must still hold what it held before.
+TEST(CardCreate, FaultTable) {
+    LW_NEED_TMPFS_CARD();
+    struct Fault {
+        const char* what;
+        std::function<void(CardProject&, TmpfsCard&)> make;
+        int number, stage;
+        QString description;
+        bool untouched;
+        const char* cardSize = "8m";
+    };
+    const Fault faults[] = {
+        {"missing MP3", [](CardProject& cp, TmpfsCard&) { QFile::remove(cp.sources[1]); },
+         513, 200, QStringLiteral("Cannot find file "), true},
+        {"missing firmware", [](CardProject& cp, TmpfsCard&) { QFile::remove(cp.firmware); },
+         514, 201, QStringLiteral("Cannot find firmware file "), true},
+        {"missing calibration", [](CardProject& cp, TmpfsCard&) { QFile::remove(cp.calibration); },
+         515, 202, QStringLiteral("Cannot find calibration file "), true},
+        {"missing internal chime", [](CardProject& cp, TmpfsCard&) { cp.internalChime(); QFile::remove(cp.chime); },
+         540, 200, QStringLiteral("Cannot find chime file "), true},
+        {"a track kept on the card itself",
+         [](CardProject& cp, TmpfsCard& card) {
+             const QString onCard = card.path(QStringLiteral("DCIM/sub/track.mp3"));
+             ASSERT_TRUE(QFile::copy(cp.sources[1], onCard));
+             cp.p.mediaItems[2].value = CardValue(onCard);
+         },
+         545, 200, QStringLiteral("DCIM/sub/track.mp3 is on the CF card"), true},
+        {"the internal chime kept on the card itself",
+         [](CardProject& cp, TmpfsCard& card) {
+             cp.internalChime();
+             const QString onCard = card.path(QStringLiteral("DCIM/ding.mp3"));
+             ASSERT_TRUE(QFile::copy(cp.chime, onCard));
+             cp.t.f().setup.txtChimeFileName.setText(onCard);
+         },
+         545, 200, QStringLiteral("DCIM/ding.mp3 is on the CF card"), true},
+        {"source of 4 GiB", [](CardProject& cp, TmpfsCard&) { QFile(cp.sources[2]).resize(4LL << 30); },
+         519, 200, QStringLiteral("4 GB"), true},
+        {"0007.cfg missing", [](CardProject& cp, TmpfsCard&) { QFile::remove(cp.config); },
+         ENOENT, 69, QStringLiteral("\r") + systemError(ENOENT), false},
+        {"card full", [](CardProject&, TmpfsCard&) {},
+         ENOSPC, 11, QStringLiteral("\r") + systemError(ENOSPC), false, "100k"},
+        {"card remounted read-only", [](CardProject&, TmpfsCard& card) { ASSERT_TRUE(card.remountReadOnly()); },
+         EROFS, 100, QStringLiteral("\r") + systemError(EROFS), true},
+        {"card folder not a mount root",
+         [](CardProject& cp, TmpfsCard& card) { cp.p.cfDrive = CardValue(card.path(QStringLiteral("DCIM"))); },
+         516, 9, QStringLiteral("not the root of a mounted volume"), true},
+        {"card pulled, its folder left", [](CardProject&, TmpfsCard& card) { ASSERT_TRUE(card.unmount()); },
+         516, 9, QStringLiteral("CF Card not inserted"), false},
+        {"card is the working folder's volume", [](CardProject&, TmpfsCard& card) { QDir::setCurrent(card.root()); },
+         517, 9, QStringLiteral("never written as a card"), true},
+        {"volume larger than a card", [](CardProject&, TmpfsCard&) {},
+         518, 9, QStringLiteral("more than a CompactFlash card"), true, "19000001k"},
+        {"source deleted after the checks",
+         [](CardProject& cp, TmpfsCard&) {
+             cp.t.fs.vanishAfterLookups[cp.sources[0]] = 1;
+             cp.t->checks->refreshCardChecks();
+             EXPECT_TRUE(cp.t->checks->creationAllowed());
+         },
+         513, 200, QStringLiteral("Cannot find file "), true},
+        {"read back differs", [](CardProject& cp, TmpfsCard&) { cp.t.fs.alterOnCard = QStringLiteral("0002.mp3"); },
+         541, 11, QStringLiteral("0002.mp3 read back from the card differs"), false},
+        {"flush fails", [](CardProject& cp, TmpfsCard&) { cp.t.fs.flushFailures[QStringLiteral("0002.hex")] = EIO; },
+         542, 16, QStringLiteral("0002.hex could not be flushed to the card: ") + systemError(EIO), false},
+        {"volume sync fails", [](CardProject& cp, TmpfsCard&) { cp.t.fs.syncFailure = EIO; },
+         543, 30, QStringLiteral("could not be synced: ") + systemError(EIO), false},
+    };
+    const QString cwd = QDir::currentPath();
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        TmpfsCard card{QString::fromLatin1(f.cardSize)};
+        ASSERT_TRUE(card.ok()) << card.error().toStdString();
+        litter(card);
+        CardProject cp(60000);
+        cp.p.cfDrive = CardValue(card.root());
+        f.make(cp, card);
+        cp.t.dialogs.answers = {MsgAnswer::Yes};
+        EXPECT_FALSE(cp.t->creator->createCard());
+        QDir::setCurrent(cwd);
+        EXPECT_TRUE(cp.failedWith(f.number, f.stage, f.description));
+        if (f.untouched) { EXPECT_EQ(cardNames(card.root()), kLitter); }
+        else EXPECT_NE(cardNames(card.root()), kLitter);
+        EXPECT_TRUE(cp.p.changed);
+        EXPECT_FALSE(cp.p.settingsOnly);
+        EXPECT_FALSE(cp.t.f().create.Bar1.visible());
+        EXPECT_FALSE(cp.t.f().create.buttEject.enabled());
+    }
+}
+
+TEST(CardCreate, SettingsOnlyKeepsTheMp3FilesAndAnOldChime) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    CardProject cp;
+    cp.internalChime();
+    cp.p.cfDrive = CardValue(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(cp.t->creator->createCard());
+    const QByteArray oldChime = fileBytes(card.path(QStringLiteral("9999.mp3")));
+    const QByteArray oldSettings = fileBytes(card.path(QStringLiteral("0002.xd3")));
+
+    // A later change: external chime and a new title line; an extra file left on the card.
+    cp.t.f().setup.buttPlayExtChime.setSelected(true);
+    cp.t.f().setup.txtCardTitle1.setText(QStringLiteral("Harbour tour"));
+    QFile(card.path(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+    cp.t.dialogs.messages.clear();
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+
+    const auto& m = cp.t.dialogs.messages;
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].request.text, QStringLiteral("This will only update card settings, attributes, triggers, and ZEV-300 firmware.  DO NOT continue if you have added or deleted MP3 tracks.  Continue?"));
+    EXPECT_EQ(m[1].request.text, QStringLiteral("Card successfully created!"));
+    for (const char* kept : {"0001.mp3", "0002.mp3", "0003.mp3", "notes.txt"})
+        EXPECT_TRUE(QFileInfo::exists(card.path(QString::fromLatin1(kept)))) << kept;
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("9999.mp3"))), oldChime);
+    EXPECT_NE(fileBytes(card.path(QStringLiteral("0002.xd3"))), oldSettings);
+    EXPECT_FALSE(cp.p.settingsOnly);
+
+    // With a file of the project gone, nothing on the card changes.
+    const QByteArray settings = fileBytes(card.path(QStringLiteral("0002.xd3")));
+    QFile::remove(cp.sources[2]);
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+    EXPECT_TRUE(cp.failedWith(513, 200, QStringLiteral("Cannot find file ") + cp.sources[2]));
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0002.xd3"))), settings);
+}
+
+// A settings update whose chime is the card's own "9999.mp3" keeps that chime whole.
+TEST(CardCreate, SettingsOnlyWithTheCardsOwnChimeKeepsIt) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    CardProject cp;
+    cp.internalChime();
+    cp.p.cfDrive = CardValue(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(cp.t->creator->createCard());
+    const QString cardChime = card.path(QStringLiteral("9999.mp3"));
+    cp.t.f().setup.txtChimeFileName.setText(cardChime);
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+    EXPECT_EQ(cp.t.dialogs.messages.back().request.text, QStringLiteral("Card successfully created!"));
+    EXPECT_EQ(fileBytes(cardChime), fileBytes(cp.chime));
+}
+
+TEST(FirmwareUpdate, VersionsCompareAsText) {
+    using R = FirmwareUpdate::Relation;
+    struct Case { const char* card; const char* program; R relation; };
+    const Case cases[] = {
+        {"03.04", "03.04", R::Same},
+        {"03.03", "03.04", R::Older},
+        {"03.05", "03.04", R::Newer},
+        {"1.10 ", "1.9  ", R::Older},  // text order, not numbers
+        {"03.0", "03.04", R::Older},
+        {"3.04", "03.04", R::Newer},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(int(FirmwareUpdate::compareVersions(QString::fromLatin1(c.card), QString::fromLatin1(c.program))),
+                  int(c.relation)) << c.card << " vs " << c.program;
+    EXPECT_EQ(FirmwareUpdate::versionOfLine(QStringLiteral(":03.04 rest")), QStringLiteral("03.04"));
+}
+
+TEST(FirmwareUpdate, QuestionsAndTheCopy) {
+    LW_NEED_TMPFS_CARD();
+    struct Case {
+        const char* cardLine;
+        MsgAnswer answer;
+        QString question;  // "" when no question is asked
+        MsgIcon icon;
+        QString result;
+        bool replaced;
+    };
+    const QString update = QStringLiteral("Do you want to update your card from ZEV300 firmware version 03.03 to version 03.04?");
+    const QString down = QStringLiteral("Your card  contains ZEV300 firmware version 03.05 but Loadwise is about to install version 03.04.  Do you really want to downgrade?");
+    const Case cases[] = {
+        {":03.03 old", MsgAnswer::Yes, update, MsgIcon::Information, QStringLiteral("Card successfully updated."), true},
+        {":03.03 old", MsgAnswer::No, update, MsgIcon::Information, {}, false},
+        {":03.05 new", MsgAnswer::Yes, down, MsgIcon::Question, QStringLiteral("Card successfully updated."), true},
+        {":03.05 new", MsgAnswer::No, down, MsgIcon::Question, {}, false},
+        {":03.04 same", MsgAnswer::Yes, {}, MsgIcon::Information,
+         QStringLiteral("Your card already contains ZEV300 firmware version 03.04.  No update has been done."), false},
+        {nullptr, MsgAnswer::Yes, {}, MsgIcon::Critical, QStringLiteral("Card does not have a valid ZEV300 format."), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cardLine ? c.cardLine : "no firmware on the card");
+        TmpfsCard card;
+        CardProject cp;
+        cp.p.cfDrive = CardValue(card.root());
+        const QString onCard = card.path(QStringLiteral("0002.hex"));
+        QByteArray before;
+        if (c.cardLine) {
+            QFile f(onCard);
+            f.open(QIODevice::WriteOnly);
+            f.write(QByteArray(c.cardLine) + "\r\n:00000001FF\r\n");
+            f.close();
+            before = fileBytes(onCard);
+        }
+        cp.t.dialogs.answers = {c.answer};
+        cp.t.f().create.buttUpdateFirmware.click();
+        QStringList texts;
+        for (const auto& s : cp.t.dialogs.messages) texts << s.request.text;
+        QStringList expected;
+        if (!c.question.isEmpty()) expected << c.question;
+        if (!c.result.isEmpty()) expected << c.result;
+        EXPECT_EQ(texts, expected);
+        if (!c.question.isEmpty()) { EXPECT_EQ(cp.t.dialogs.messages[0].request.icon, c.icon); }
+        if (c.replaced) {
+            EXPECT_EQ(fileBytes(onCard), fileBytes(cp.firmware));
+        } else if (c.cardLine) {
+            EXPECT_EQ(fileBytes(onCard), before);
+        } else {
+            EXPECT_EQ(cardNames(card.root()), QStringList());
+        }
+        EXPECT_FALSE(cp.p.changed);
+    }
+}
+
+TEST(FirmwareUpdate, AFailedCopyIsReportedInTheCardErrorStyle) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    CardProject cp;
+    cp.p.cfDrive = CardValue(card.root());
+    QFile f(card.path(QStringLiteral("0002.hex")));
+    f.open(QIODevice::WriteOnly);
+    f.write(":03.03 old\r\n");
+    f.close();
+    cp.t.fs.alterOnCard = QStringLiteral("0002.hex");
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttUpdateFirmware.click();
+    const auto& m = cp.t.dialogs.messages;
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_TRUE(m[1].request.text.startsWith(QStringLiteral("Error # 541 was generated by ZEV300 Loadwise\r")));
+    EXPECT_EQ(m[1].request.title, QStringLiteral("Loadwise Error 16"));
+    EXPECT_EQ(m[2].request.text, QStringLiteral("Card has NOT been updated"));
+}
+
+// Each refusal and failure is told apart by its number alone.
+TEST(CardErrors, EveryNumberMeansOneThing) {
+    using namespace card_error;
+    using namespace cardimage_error;
+    const int numbers[] = {SourceMissing, FirmwareMissing, CalibrationMissing, CardNotReady, NotACard, CardTooLarge,
+                           SourceTooLarge, ChimeMissing, ReadBackDiffers, FlushFailed, SyncFailed, CardFileFailed, SourceOnCard,
+                           TooManyLanguages, TooManyFiles, MusicListTooFar, SpeechTitleTooFar, TrackTooFar,
+                           GpsRadiusTooLarge, GpsTextNotNumeric, ImageTooLarge, CountTooLarge, MissingTrackList,
+                           FileFailure, PlayedTitleMissing, PlayedListMissing, PlayedTrackMissing, GpsPositionOutOfRange};
+    QSet<int> seen;
+    for (int n : numbers) {
+        EXPECT_FALSE(seen.contains(n)) << n;
+        EXPECT_GT(n, 255) << n;  // above every errno a file-system failure carries
+        seen.insert(n);
+    }
+}
+
+// The system's own mount table, read live: a card appears with its real size, a folder
+// on it is no card, and the volume of / is refused.
+TEST(LiveVolumes, TheMountTableOfThisSystem) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("8m"));
+    PosixFileSystem fs;
+    const QStringList keepOff{QStringLiteral("/"), QDir::homePath(), QDir::currentPath()};
+    const CardVolume v = fs.cardVolume(card.root() + QLatin1Char('/'), keepOff);
+    EXPECT_EQ(int(v.state), int(CardVolume::State::Ready)) << v.reason.toStdString();
+    EXPECT_EQ(v.totalBytes, 8 << 20);
+    EXPECT_EQ(v.mount.fsType, QStringLiteral("tmpfs"));
+    QDir().mkpath(card.path(QStringLiteral("sub")));
+    EXPECT_EQ(int(fs.cardVolume(card.path(QStringLiteral("sub")), keepOff).state), int(CardVolume::State::NotReady));
+    EXPECT_EQ(int(fs.cardVolume(QStringLiteral("/"), keepOff).state), int(CardVolume::State::Refused));
+    bool listed = false;
+    for (const VolumeChoice& c : fs.listVolumes(keepOff)) {
+        if (c.mountPoint == card.root()) {
+            listed = true;
+            EXPECT_TRUE(c.refusal.isEmpty());
+            EXPECT_FALSE(c.removable);  // a tmpfs is listed only after "Other mounted volume..."
+            EXPECT_EQ(c.totalBytes, 8 << 20);
+        }
+        if (c.mountPoint == QLatin1String("/")) {
+            EXPECT_FALSE(c.refusal.isEmpty());
+        }
+    }
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(card.unmount());
+    const CardVolume pulled = fs.cardVolume(card.root(), keepOff);
+    EXPECT_EQ(int(pulled.state), int(CardVolume::State::NotReady));
+}

@@ -1,0 +1,141 @@
+// The mount table, the block-device attributes and the card rules, on canned tables.
+#include "platform/CardVolume.h"
+
+#include <QFile>
+#include <QSet>
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+const QString kFixtures = QStringLiteral(LW_FIXTURES);
+
+std::vector<MountEntry> table(const char* name) {
+    QFile f(kFixtures + QLatin1Char('/') + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return parseMountInfo(f.readAll());
+}
+
+QStringList mountPoints(const std::vector<MountEntry>& t) {
+    QStringList out;
+    for (const MountEntry& m : t) out << m.mountPoint;
+    return out;
+}
+
+// The laptop's folders that are never a card: /, the home folder, the program, the cwd.
+const QStringList kLaptopKeepOff = {QStringLiteral("/"), QStringLiteral("/home/anna"),
+                                    QStringLiteral("/home/anna/bin"), QStringLiteral("/home/anna/work")};
+const QStringList kContainerKeepOff = {QStringLiteral("/"), QStringLiteral("/root"), QStringLiteral("/work/wt/bin"),
+                                       QStringLiteral("/work/wt/build")};
+
+}  // namespace
+
+TEST(MountTable, FieldsAndEscapesOfARealTable) {
+    const auto t = table("mountinfo-laptop.txt");
+    ASSERT_EQ(t.size(), 18u);
+    const MountEntry& card = t[15];
+    EXPECT_EQ(card.id, 60);
+    EXPECT_EQ(card.parentId, 28);
+    EXPECT_EQ(card.device, QStringLiteral("8:17"));
+    EXPECT_EQ(card.root, QStringLiteral("/"));
+    EXPECT_EQ(card.mountPoint, QStringLiteral("/media/anna/CARD ONE"));
+    EXPECT_EQ(card.fsType, QStringLiteral("vfat"));
+    EXPECT_EQ(card.source, QStringLiteral("/dev/sdb1"));
+    EXPECT_FALSE(card.readOnly());
+    EXPECT_TRUE(t[11].readOnly());  // the squashfs snap
+    EXPECT_EQ(t[5].mountPoint, QStringLiteral("/"));
+    EXPECT_EQ(t[5].fsType, QStringLiteral("ext4"));
+}
+
+TEST(MountTable, LinesWithoutTheTableShapeAreSkipped) {
+    const auto t = table("mountinfo-damaged.txt");
+    // Only the last two lines are whole; a backslash that starts no escape stays.
+    EXPECT_EQ(mountPoints(t), (QStringList{QStringLiteral("/media/ok\\"), QStringLiteral("/media/tab\tand\\slash")}));
+    EXPECT_EQ(t[1].fsType, QStringLiteral("vfat"));
+    EXPECT_TRUE(parseMountInfo(QByteArray()).empty());
+    EXPECT_EQ(decodeMountField("a\\040b\\04"), QStringLiteral("a b\\04"));
+}
+
+TEST(MountTable, BlockAttributesFromTheDeviceTree) {
+    struct Case { const char* device; bool removable; const char* label; };
+    const Case cases[] = {
+        {"8:17", true, "CARD ONE"},  // USB reader with its removable flag, label with a blank
+        {"179:1", true, "SD"},       // MMC card: no removable flag, still a card slot
+        {"259:2", false, ""},        // the fixed NVMe disk
+        {"8:33", false, "backup"},   // a fixed SATA disk with a label
+        {"8:48", true, "CF CARD"},   // a card formatted without partitions, in a multi-slot reader
+        {"9:9", false, ""},          // unknown to the device tree
+    };
+    for (const Case& c : cases) {
+        const BlockInfo b = readBlockInfo(QString::fromLatin1(c.device), kFixtures + QStringLiteral("/sys"),
+                                          kFixtures + QStringLiteral("/dev/disk/by-label"));
+        EXPECT_EQ(b.removable, c.removable) << c.device;
+        EXPECT_EQ(b.label, QString::fromUtf8(c.label)) << c.device;
+    }
+}
+
+TEST(MountTable, PickerListsRemovableVolumesAndHidesSystemOnes) {
+    const auto t = table("mountinfo-laptop.txt");
+    const auto blockOf = [](const MountEntry& m) {
+        return readBlockInfo(m.device, kFixtures + QStringLiteral("/sys"), kFixtures + QStringLiteral("/dev/disk/by-label"));
+    };
+    const auto v = classifyVolumes(t, kLaptopKeepOff, blockOf, [](const QString&) { return int64_t(2000000000); });
+    QStringList removable, other, refused;
+    for (const VolumeChoice& c : v) (c.refusal.isEmpty() ? (c.removable ? removable : other) : refused) << c.mountPoint;
+    EXPECT_EQ(removable, (QStringList{QStringLiteral("/media/anna/CARD ONE"), QStringLiteral("/run/media/anna/SD")}));
+    EXPECT_EQ(other, (QStringList{QStringLiteral("/snap/core22/1380"), QStringLiteral("/tmp"), QStringLiteral("/mnt/backup")}));
+    for (const char* never : {"/", "/home", "/boot/efi", "/run", "/run/user/1000", "/run/user/1000/doc", "/proc", "/sys",
+                              "/dev", "/dev/shm", "/sys/fs/cgroup"})
+        EXPECT_TRUE(refused.contains(QString::fromLatin1(never))) << never;
+    for (const VolumeChoice& c : v)
+        if (c.mountPoint == QLatin1String("/media/anna/CARD ONE")) {
+            EXPECT_EQ(c.label, QStringLiteral("CARD ONE"));
+            EXPECT_EQ(c.totalBytes, 2000000000);
+        }
+}
+
+TEST(MountTable, WhichFoldersAreCards) {
+    const auto t = table("mountinfo-container.txt");
+    const std::map<QString, int64_t> sizes = {{QStringLiteral("/tmp/lwcard-Q1x/inner"), 1048576},
+                                              {QStringLiteral("/tmp/full card"), 1048576},
+                                              {QStringLiteral("/tmp/stack"), -ENOMEDIUM}};
+    const auto sizeOf = [&](const QString& p) { auto it = sizes.find(p); return it == sizes.end() ? 8388608 : it->second; };
+    using S = CardVolume::State;
+    struct Case { const char* path; S state; const char* fsType; };
+    const Case cases[] = {
+        {"/tmp/lwcard-Q1x/inner", S::Ready, "tmpfs"},
+        {"/tmp/full card", S::Ready, "tmpfs"},         // read-only is found when writing
+        {"/tmp/lwcard-Q1x", S::Refused, "tmpfs"},      // a volume is mounted inside it
+        {"/tmp/lwcard-Q1x/inner/sub", S::NotReady, ""},  // a folder on the card, not its root
+        {"/tmp/gone", S::NotReady, ""},                // an empty mount folder left behind
+        {"/tmp/stack", S::NotReady, "vfat"},           // the top mount, and it does not answer
+        {"/work", S::Refused, "ext4"},                 // holds the program and the working folder
+        {"/", S::Refused, "overlay"},
+        {"/proc", S::Refused, "proc"},
+        {"/dev", S::Refused, "tmpfs"},
+    };
+    for (const Case& c : cases) {
+        const CardVolume v = judgeCardVolume(QString::fromUtf8(c.path), t, kContainerKeepOff, sizeOf);
+        EXPECT_EQ(int(v.state), int(c.state)) << c.path << ": " << v.reason.toStdString();
+        EXPECT_EQ(v.mount.fsType, QString::fromLatin1(c.fsType)) << c.path;
+        EXPECT_EQ(v.reason.isEmpty(), c.state == S::Ready) << c.path;
+    }
+    EXPECT_EQ(judgeCardVolume(QStringLiteral("/tmp/lwcard-Q1x/inner"), t, kContainerKeepOff, sizeOf).totalBytes, 1048576);
+    EXPECT_EQ(judgeCardVolume(QStringLiteral("/tmp/stack"), t, kContainerKeepOff, sizeOf).code, ENOMEDIUM);
+}
+
+TEST(MountTable, TheVolumesOfTheKeptFoldersAreNeverCards) {
+    const auto t = table("mountinfo-laptop.txt");
+    const auto size = [](const QString&) { return int64_t(1 << 30); };
+    // A card on which the program or the working folder lies is refused, whatever it is.
+    for (const char* keep : {"/media/anna/CARD ONE/loadwise", "/media/anna/CARD ONE"}) {
+        const CardVolume v = judgeCardVolume(QStringLiteral("/media/anna/CARD ONE"), t, {QString::fromUtf8(keep)}, size);
+        EXPECT_EQ(int(v.state), int(CardVolume::State::Refused)) << keep;
+    }
+    EXPECT_EQ(int(judgeCardVolume(QStringLiteral("/media/anna/CARD ONE"), t, kLaptopKeepOff, size).state),
+              int(CardVolume::State::Ready));
+    for (const char* fs : {"proc", "sysfs", "devtmpfs", "cgroup2", "overlay", "autofs", "efivarfs"})
+        EXPECT_TRUE(isPseudoFileSystem(QString::fromLatin1(fs))) << fs;
+    for (const char* fs : {"vfat", "exfat", "tmpfs", "ext4"}) EXPECT_FALSE(isPseudoFileSystem(QString::fromLatin1(fs))) << fs;
+}

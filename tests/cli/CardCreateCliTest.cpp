@@ -1,0 +1,222 @@
+// loadwise-cli check, create and update-firmware on real tmpfs cards.
+#include "cardcreate/CardProject.h"
+#include "cardcreate/TmpfsCard.h"
+#include "cardfile/CardFileCommands.h"
+#include "cli/CardCreateCli.h"
+#include "support/ScriptRun.h"
+
+#include <QDir>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+CliRun cli(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(LOADWISE_CLI), args);
+    p.waitForFinished(120000);
+    CliRun r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QStringList names(const QString& root) { return QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
+
+// A saved project beside its program folder, and a card.
+struct SavedProject {
+    CardProject cp;
+    TmpfsCard card;
+    QString crd;
+    SavedProject() {
+        crd = cp.t.path(QStringLiteral("tour.crd3"));
+        EXPECT_TRUE(cp.t->cardFile->savePath(crd).ok);
+    }
+    QStringList args(const char* command, bool withCard = true) const {
+        QStringList a{QString::fromLatin1(command)};
+        if (withCard) a << crd;
+        return a << QStringLiteral("--drive") << card.root() << QStringLiteral("--program-dir") << cp.t.dir.path();
+    }
+};
+
+}  // namespace
+
+TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    CliRun r = cli(s.args("check"));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"Music List Check\" crcMuListCheck colour=65280 green lblMuListCheck=\"Music Lists OK - All Music Lists contain at least one track.\"")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("crcCFCardPresent colour=65280 green lblCFCardPresent=\"CF Card detected\"")));
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("buttCreateCard enabled\nbuttCreateXD3 enabled\nbuttUpdateFirmware enabled\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(names(s.card.root()).isEmpty());
+
+    // A folder on the card is not its root; the system's volume is not a card.
+    QDir().mkpath(s.card.path(QStringLiteral("sub")));
+    QStringList a = s.args("check");
+    a[3] = s.card.path(QStringLiteral("sub"));
+    r = cli(a);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lblCFCardPresent=\"CF Card not inserted\""))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("not the root of a mounted volume"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttCreateCard disabled\n")));
+    a[3] = QStringLiteral("/");
+    r = cli(a);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttUpdateFirmware disabled\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message exclamation \"\" \"That drive is not a CompactFlash card!\" -> ok")))
+        << r.out.toStdString();
+
+    // A project without speech or music files makes no card.
+    TestCore empty;
+    const QString emptyCrd = empty.path(QStringLiteral("empty.crd3"));
+    ASSERT_TRUE(empty->cardFile->savePath(emptyCrd).ok);
+    a = s.args("check");
+    a[1] = emptyCrd;
+    r = cli(a);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"Music List Check\" hidden\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"There are no Speech or Music files selected.\"\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttCreateCard hidden\n")));
+}
+
+TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    CliRun r = cli(s.args("create"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("--yes")));
+    EXPECT_TRUE(names(s.card.root()).isEmpty());
+
+    r = cli(s.args("create") << QStringLiteral("--yes"));
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" -> yes\n"
+                                    "message information \"\" \"Card successfully created!\" -> ok\n"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral(" 2 of 3 files transferred")));
+    EXPECT_EQ(names(s.card.root()).size(), 8);
+    for (int i = 0; i < s.cp.sources.size(); ++i)
+        EXPECT_EQ(fileBytes(s.card.path(QStringLiteral("000%1.mp3").arg(i + 1))), fileBytes(s.cp.sources[i]));
+
+    // Settings only: the MP3 files stay, an extra file too.
+    QFile(s.card.path(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly);
+    r = cli(s.args("create") << QStringLiteral("--settings-only") << QStringLiteral("--yes"));
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("message exclamation \"\" \"This will only update card settings")));
+    EXPECT_EQ(names(s.card.root()).size(), 9);
+
+    // A project that fails its checks is refused with the failing panel.
+    s.cp.p.lstLangs.addItem(QStringLiteral("Suomi"));
+    ASSERT_TRUE(s.cp.t->cardFile->savePath(s.crd).ok);
+    r = cli(s.args("create") << QStringLiteral("--yes"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lstBadLangs=\"Suomi\""))) << r.out.toStdString();
+    EXPECT_EQ(names(s.card.root()).size(), 9);
+}
+
+TEST(CardCli, UpdateFirmware) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    CliRun r = cli(s.args("update-firmware", false) << QStringLiteral("--yes"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, QStringLiteral("message critical \"\" \"Card does not have a valid ZEV300 format.\" -> ok\n"));
+
+    QFile f(s.card.path(QStringLiteral("0002.hex")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(":03.01 old\r\n");
+    f.close();
+    r = cli(s.args("update-firmware", false) << QStringLiteral("--yes"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("message information \"\" \"Do you want to update your card from ZEV300 firmware version 03.01 to version 03.04?\" -> yes\n"
+                                    "message information \"\" \"Card successfully updated.\" -> ok\n"));
+    EXPECT_EQ(fileBytes(s.card.path(QStringLiteral("0002.hex"))), fileBytes(s.cp.firmware));
+    r = cli(s.args("update-firmware", false) << QStringLiteral("--yes"));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, QStringLiteral("message information \"\" \"Your card already contains ZEV300 firmware version 03.04.  No update has been done.\" -> ok\n"));
+}
+
+TEST(CardCli, UsageAndCardFileErrors) {
+    struct Case { QStringList args; int exitCode; };
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-card-file.crd3"));
+    const Case cases[] = {
+        {{QStringLiteral("check")}, 2},
+        {{QStringLiteral("check"), missing}, 2},                                           // no drive
+        {{QStringLiteral("create"), missing, QStringLiteral("--drive")}, 2},               // no folder after it
+        {{QStringLiteral("create"), missing, QStringLiteral("--drive"), QStringLiteral("/x"), QStringLiteral("--force")}, 2},
+        {{QStringLiteral("update-firmware"), missing, QStringLiteral("--drive"), QStringLiteral("/x")}, 2},
+        {{QStringLiteral("check"), missing, QStringLiteral("--drive"), QStringLiteral("/x")}, 2},  // does not open
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
+
+// A file that vanishes after the checks passed stops the creation before the card changes.
+TEST(CardCli, AFileThatVanishesAfterTheChecksIsError513) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    QFile(s.card.path(QStringLiteral("old.txt"))).open(QIODevice::WriteOnly);
+    CardCliOptions o;
+    o.cardFile = s.crd;
+    o.drive = s.card.root();
+    o.yes = true;
+    // How often opening the file and the checks look at the file.
+    TestCore dry;
+    FILE* none = std::tmpfile();
+    ASSERT_EQ(runCardCheck(*dry, dry.dialogs, o, none, none), 0);
+    std::fclose(none);
+    TestCore run;
+    run.fs.vanishAfterLookups[s.cp.sources[1]] = dry.fs.lookups[s.cp.sources[1]];
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_EQ(runCardCreate(*run, run.dialogs, o, out, err), 1);
+    std::rewind(out);
+    char buf[4096] = {};
+    std::fread(buf, 1, sizeof buf - 1, out);
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_TRUE(QString::fromUtf8(buf).contains(QStringLiteral("message exclamation \"Loadwise Error 200\" \"Error # 513 was generated by ZEV300 Loadwise\\rCannot find file ") +
+                                                s.cp.sources[1]))
+        << buf;
+    EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("old.txt")});
+}
+
+// An operator script composes a project, picks the card with answer-drive and creates it.
+TEST(CardCli, AnOperatorScriptCreatesACard) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    ScriptFolder folder;
+    ScriptFolder::write(folder.prog + QStringLiteral("/files/9998.mp3"), fileBytes(folder.mp3(QStringLiteral("cal.mp3"))));
+    ScriptFolder::write(folder.prog + QStringLiteral("/files/0007.cfg"), "cfg\r\n");
+    folder.mp3(QStringLiteral("hello.mp3"), 20);
+    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), QStringLiteral(
+        "set txtNewLang English\n"
+        "click buttAddLang\n"
+        "set txtNewSpTitle Hello\n"
+        "click buttAddSpTitle\n"
+        "select lstSpTitles 0\n"
+        "select lstLangs 0\n"
+        "answer-file %DIR%/hello.mp3\n"
+        "click buttAddSpFile\n"
+        "tab 5\n"
+        "answer-drive \"%1\"\n"
+        "click buttSelectCF\n"
+        "print crcCFCardBigEnough\n"
+        "answer yes\n"
+        "click buttCreateCard\n"
+        "print buttEject\n").arg(card.root()));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("crcCFCardBigEnough enabled=1 visible=1 colour=65280"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message information \"\" \"Card successfully created!\" -> ok")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttEject enabled=1")));
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0001.mp3"))), fileBytes(folder.path(QStringLiteral("hello.mp3"))));
+}

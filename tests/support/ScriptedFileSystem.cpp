@@ -1,0 +1,66 @@
+#include "support/ScriptedFileSystem.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+void ScriptedFileSystem::lookedUp(const QString& path) {
+    ++lookups[path];
+    auto it = vanishAfterLookups.find(path);
+    if (it == vanishAfterLookups.end()) return;
+    if (--it->second <= 0) {
+        QFile::remove(path);
+        vanishAfterLookups.erase(it);
+    }
+}
+
+bool ScriptedFileSystem::fileExists(const QString& path) {
+    const bool exists = PosixFileSystem::fileExists(path);
+    lookedUp(path);
+    return exists;
+}
+
+FsSize ScriptedFileSystem::fileSize(const QString& path) {
+    const FsSize size = PosixFileSystem::fileSize(path);
+    lookedUp(path);
+    return size;
+}
+
+FileSystem::CardWrite ScriptedFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) {
+    cardCopies << target;
+    const QString name = QFileInfo(target).fileName();
+    if (auto it = copyFailures.find(name); it != copyFailures.end()) return {FsStatus::fromErrno(it->second), false};
+    CardWrite w = PosixFileSystem::copyToCard(source, target, chunk);
+    if (auto it = flushFailures.find(name); w.status && it != flushFailures.end()) return {FsStatus::fromErrno(it->second), true};
+    return w;
+}
+
+FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) {
+    if (!alterOnCard.isEmpty() && QFileInfo(cardFile).fileName() == alterOnCard) {
+        QFile f(cardFile);
+        if (f.open(QIODevice::ReadWrite) && f.size() > 0) {
+            f.seek(f.size() / 2);
+            char b = 0;
+            f.getChar(&b);
+            f.seek(f.size() / 2);
+            f.putChar(char(b ^ 0x5A));
+        }
+    }
+    return PosixFileSystem::compareWithSource(source, cardFile, result);
+}
+
+FsStatus ScriptedFileSystem::syncVolume(const QString& root) {
+    if (syncFailure) return FsStatus::fromErrno(syncFailure);
+    return PosixFileSystem::syncVolume(root);
+}
+
+CardVolume ScriptedFileSystem::cardVolume(const QString& folder, const QStringList& keepOff) {
+    const CardVolume v = volume ? *volume : PosixFileSystem::cardVolume(folder, keepOff);
+    ++cardVolumeQueries;
+    if (afterCardVolume) afterCardVolume(cardVolumeQueries);
+    return v;
+}
+
+EjectResult ScriptedFileSystem::ejectVolume(const QString& mountPoint) {
+    ejectRequests << mountPoint;
+    return eject ? *eject : PosixFileSystem::ejectVolume(mountPoint);
+}

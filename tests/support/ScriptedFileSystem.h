@@ -1,0 +1,46 @@
+#pragma once
+// The real file system with faults on request: everything not scripted here is the
+// POSIX file system itself, so methods added to it later are inherited unchanged.
+#include "platform/FileSystem.h"
+
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+
+class ScriptedFileSystem : public PosixFileSystem {
+public:
+    // A file that is deleted from the disk once it was looked up (exists or size) that
+    // many times: it vanishes between two steps that both look at it.
+    std::map<QString, int> vanishAfterLookups;
+    // How many times each path was looked up.
+    std::map<QString, int> lookups;
+    // Card copies whose target's file name is a key fail with that errno, before or at the flush.
+    std::map<QString, int> copyFailures;
+    std::map<QString, int> flushFailures;
+    // The card copy of this file name is changed on the medium before it is read back.
+    QString alterOnCard;
+    // The volume sync fails with this errno when not 0.
+    int syncFailure = 0;
+    // When set, the answer to every card-volume query instead of the real one.
+    std::optional<CardVolume> volume;
+    // Runs after each card-volume query with the number of queries so far.
+    std::function<void(int)> afterCardVolume;
+    int cardVolumeQueries = 0;
+    // When set, the answer to an eject request; the mount points asked for are kept.
+    std::optional<EjectResult> eject;
+    QStringList ejectRequests;
+    // Every card copy's target, in order.
+    QStringList cardCopies;
+
+private:
+    void lookedUp(const QString& path);
+
+    bool fileExists(const QString& path) override;
+    FsSize fileSize(const QString& path) override;
+    CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) override;
+    FsStatus compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) override;
+    FsStatus syncVolume(const QString& root) override;
+    CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;
+    EjectResult ejectVolume(const QString& mountPoint) override;
+};
