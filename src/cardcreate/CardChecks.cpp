@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPair>
 #include <QSet>
@@ -43,6 +44,8 @@ QStringList CardChecks::keepOffFolders() const {
     QStringList out{QStringLiteral("/"), QDir::homePath(), QDir::currentPath()};
     for (const QString& d : {c.pf.programDir, c.p.appDir, c.p.workDir})
         if (!d.isEmpty()) out << d;
+    // The running program itself, wherever its data folders were taken from.
+    if (QCoreApplication::instance()) out << QCoreApplication::applicationDirPath();
     return out;
 }
 

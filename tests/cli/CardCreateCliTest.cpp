@@ -33,7 +33,7 @@ struct SavedProject {
     CardProject cp;
     TmpfsCard card;
     QString crd;
-    SavedProject() {
+    explicit SavedProject(const QString& cardSize = QStringLiteral("8m")) : card(cardSize) {
         crd = cp.t.path(QStringLiteral("tour.crd3"));
         EXPECT_TRUE(cp.t->cardFile->savePath(crd).ok);
     }
@@ -103,6 +103,25 @@ TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("lstBadLangs=\"Suomi\""))) << r.out.toStdString();
     EXPECT_EQ(names(s.card.root()).size(), 9);
+}
+
+// The volume the running program lives on is never a card, though its data folders lie elsewhere.
+TEST(CardCli, TheProgramsOwnVolumeIsNoCard) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s(QStringLiteral("256m"));  // room for the program
+    QDir().mkpath(s.card.path(QStringLiteral("bin")));
+    const QString program = s.card.path(QStringLiteral("bin/loadwise-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LOADWISE_CLI), program));
+    for (const char* command : {"create", "update-firmware"}) {
+        QProcess p;
+        QStringList a = s.args(command, QLatin1String(command) == QLatin1String("create"));
+        a.removeFirst();
+        p.start(program, QStringList{QString::fromLatin1(command)} << a << QStringLiteral("--yes"));
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 1) << command;
+        EXPECT_TRUE(p.readAllStandardOutput().contains("That drive is not a CompactFlash card!")) << command;
+        EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("bin")}) << command;
+    }
 }
 
 TEST(CardCli, UpdateFirmware) {
