@@ -17,6 +17,21 @@ namespace {
 const QString kLoseChanges = QStringLiteral("You will lose any unsaved changes!  Continue? ");
 
 QString cleanAbsolute(const QString& path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
+
+// A text for a person: the control characters a file may hold (a tag of NULs) written as
+// \0 and \xHH, as Open writes them, so that a message shows them instead of ending at them.
+QString shown(const QString& text) {
+    QString out;
+    for (const QChar ch : text) {
+        if (ch.unicode() == 0)
+            out += QStringLiteral("\\0");
+        else if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            out += QStringLiteral("\\x") + QString::number(ch.unicode(), 16).rightJustified(2, u'0').toUpper();
+        else
+            out += ch;
+    }
+    return out;
+}
 }
 
 const QString& OldCardImport::dialogFilter() {
@@ -58,13 +73,21 @@ void OldCardImport::mnuFileImport_Path(const QString& path) {
 
 void OldCardImport::importAndReport(const QString& path) {
     const Result res = importPath(path);
-    if (!res.ok || !res.complete)
-        c.dialogs().message(res.complete ? res.error
-                                         : res.error + QStringLiteral("  Saving it now would store only the part that was read."),
+    // A file that loaded nothing left the project as it was: there is nothing partial to save.
+    if (!res.ok)
+        c.dialogs().message(res.error, MsgIcon::Exclamation);
+    else if (!res.complete)
+        c.dialogs().message(res.error + QStringLiteral("  Saving it now would store only the part that was read."),
                             MsgIcon::Exclamation);
 }
 
 OldCardImport::Result OldCardImport::importPath(const QString& path) {
+    Result r = importFile(path);
+    r.error = shown(r.error);
+    return r;
+}
+
+OldCardImport::Result OldCardImport::importFile(const QString& path) {
     QByteArray bytes;
     if (const FsStatus s = c.fs().readFile(path, bytes, MaxBytes); !s)
         return {false, false, QStringLiteral("The card file %1 could not be opened: %2.").arg(path, s.error)};
@@ -142,6 +165,7 @@ bool OldCardImport::locateMusicFile(CardRecord& r, QString* why) {
             *why = QStringLiteral("no folder was chosen to receive the MP3 files of the card");
             return false;
         }
+        target_ = cleanAbsolute(*target_);  // the items keep full paths
     }
     const std::optional<QString> kept = OldCardReader::keptPath(value);
     if (!kept) {

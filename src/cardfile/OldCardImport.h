@@ -34,6 +34,7 @@ public:
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 
 private:
+    Result importFile(const QString& path);
     void importAndReport(const QString& path);
     // Finds or copies the file of a music item; false with why when reading must end.
     bool locateMusicFile(CardRecord& r, QString* why);

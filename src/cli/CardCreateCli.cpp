@@ -212,9 +212,11 @@ int runCardCheck(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE* 
     for (const QString& l : panelLines(core.f.create, false)) line(out, l);
     const QString refusal = driveRefusal(core, o, v);
     if (!refusal.isEmpty()) line(err, QStringLiteral("loadwise-cli: ") + refusal);
-    const bool allowed = core.checks->creationAllowed();
-    line(out, QStringLiteral("buttCreateCard ") + (allowed ? QStringLiteral("enabled") : QStringLiteral("disabled")));
-    return allowed && refusal.isEmpty() ? 0 : 1;
+    const CreateCardControls& k = core.f.create;
+    for (const Button* b : {&k.buttCreateCard, &k.buttCreateXD3, &k.buttUpdateFirmware})
+        line(out, b->name() + QLatin1Char(' ') +
+                      (!b->visible() ? QStringLiteral("hidden") : b->enabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+    return core.checks->creationAllowed() && refusal.isEmpty() ? 0 : 1;
 }
 
 int runCardCreate(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE* out, FILE* err) {

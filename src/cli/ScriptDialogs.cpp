@@ -2,6 +2,9 @@
 
 #include "cli/ScriptParser.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using script::quote;
 
 namespace {
@@ -81,11 +84,12 @@ QString ScriptDialogs::inputBox(const QString& prompt, const QString& title, con
 
 void ScriptDialogs::beep() { print_(QStringLiteral("beep")); }
 
-std::optional<QString> ScriptDialogs::take(PickKind kind, const QString& shown) {
+std::optional<QString> ScriptDialogs::take(PickKind kind, const QString& shown,
+                                           const std::function<QString(const QString&)>& adjust) {
     for (auto it = picks_.begin(); it != picks_.end(); ++it) {
         if (it->kind != kind && it->kind != PickKind::Cancel) continue;
         std::optional<QString> result;
-        if (it->kind != PickKind::Cancel) result = it->path;
+        if (it->kind != PickKind::Cancel) result = adjust ? adjust(it->path) : it->path;
         picks_.erase(it);
         print_(shown + picked(result));
         return result;
@@ -97,12 +101,33 @@ std::optional<QString> ScriptDialogs::fileDialog(const FileDialogRequest& r) {
     const QString shown = QStringLiteral("file-dialog ") + (r.save ? QStringLiteral("save ") : QStringLiteral("open ")) +
                           quote(r.title) + QLatin1Char(' ') + quote(r.filter) + QLatin1Char(' ') + quote(r.initialDir) +
                           QLatin1Char(' ') + quote(r.fileName) + QStringLiteral(" -> ");
-    return take(PickKind::File, shown);
+    // A save dialog adds its default extension to a name that has none.
+    const auto withExtension = [&r](const QString& p) {
+        if (!r.save || r.defaultExt.isEmpty() || !QFileInfo(p).suffix().isEmpty() || QFileInfo(p).isDir()) return p;
+        return p + QLatin1Char('.') + r.defaultExt;
+    };
+    const std::optional<QString> path = take(PickKind::File, shown, withExtension);
+    // The dialog takes only what the window's dialog lets through: an open dialog an
+    // existing file, a save dialog a file name in an existing folder.
+    if (path) {
+        const QFileInfo chosen(*path);
+        if (!r.save && (!chosen.exists() || chosen.isDir()))
+            throw ScriptStop{2, QStringLiteral("the file dialog takes only an existing file: ") + quote(*path)};
+        if (r.save && !chosen.absoluteDir().exists())
+            throw ScriptStop{2, QStringLiteral("the file dialog takes only a file in an existing folder: ") + quote(*path)};
+        if (r.save && chosen.isDir())
+            throw ScriptStop{2, QStringLiteral("the file dialog takes a file name, not a folder: ") + quote(*path)};
+    }
+    return path;
 }
 
 std::optional<QString> ScriptDialogs::pickFolder(const QString& caption, const QString& startFolder) {
-    return take(PickKind::Folder,
-                QStringLiteral("folder-dialog ") + quote(caption) + QLatin1Char(' ') + quote(startFolder) + QStringLiteral(" -> "));
+    const std::optional<QString> path = take(
+        PickKind::Folder, QStringLiteral("folder-dialog ") + quote(caption) + QLatin1Char(' ') + quote(startFolder) + QStringLiteral(" -> "));
+    // The folder picker lists only folders that exist.
+    if (path && !QFileInfo(*path).isDir())
+        throw ScriptStop{2, QStringLiteral("the folder dialog takes only an existing folder: ") + quote(*path)};
+    return path;
 }
 
 std::optional<QString> ScriptDialogs::pickDrive(const QString& prompt) {

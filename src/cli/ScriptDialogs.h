@@ -43,7 +43,9 @@ public:
 
 private:
     // The next queued pick for a dialog of this kind (or a cancel); stops the run when none.
-    std::optional<QString> take(PickKind kind, const QString& shown);
+    // adjust turns a picked path into what the dialog gives back.
+    std::optional<QString> take(PickKind kind, const QString& shown,
+                                const std::function<QString(const QString&)>& adjust = {});
 
     std::function<void(const QString&)> print_;
     std::deque<MsgAnswer> answers_;

@@ -20,6 +20,11 @@ QString decodeLine(const QByteArray& bytes, Encoding e) {
 
 bool hasNul(const QString& s) { return s.contains(QChar(u'\0')); }
 
+// A line of nothing but blanks and TABs stands for no record, like an empty one.
+bool isBlank(const QString& line) {
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == kTab; });
+}
+
 // Splits 8-bit text at its line ends.
 void splitBytes(const QByteArray& b, qsizetype from, Encoding e, Lines& out) {
     qsizetype start = from;
@@ -101,18 +106,26 @@ bool isOtherUrl(const QString& s) {
     return url.match(s).hasMatch();
 }
 
+bool isDriveHost(const QString& host) {
+    return host.size() == 2 && host[0].unicode() < 128 && host[0].isLetter() && (host[1] == u':' || host[1] == u'|');
+}
+
 // The path of a file URL: file:///path, file://localhost/path, file:/path, file://host/path
-// (a network path "//host/path"). Escapes are UTF-8, or Windows-1252 when not valid UTF-8.
-QString fileUrlPath(const QString& url) {
+// (a network path "//host/path"), and file://C:/path as some Windows programs write it.
+// Escapes are UTF-8, or Windows-1252 when not valid UTF-8. nullopt when an escape stands
+// for a NUL, which no path holds.
+std::optional<QString> fileUrlPath(const QString& url) {
     QString rest = url.mid(5);
     if (rest.startsWith(QLatin1String("//"))) {
         const qsizetype slash = rest.indexOf(u'/', 2);
         const QString host = slash < 0 ? rest.mid(2) : rest.mid(2, slash - 2);
         const QString path = slash < 0 ? QString() : rest.mid(slash);
-        rest = (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-                   ? path : QStringLiteral("//") + host + path;
+        if (isDriveHost(host)) rest = QLatin1Char('/') + host + path;
+        else rest = (host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+                        ? path : QStringLiteral("//") + host + path;
     }
     const QByteArray bytes = QByteArray::fromPercentEncoding(rest.toUtf8());
+    if (bytes.contains('\0')) return std::nullopt;
     QString path = cardfile::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
     // file:///C:/Music/a.mp3 and the old file:///C|/Music/a.mp3
     if (path.size() >= 3 && path[0] == u'/' && path[1].isLetter() && path[1].unicode() < 128 &&
@@ -141,7 +154,7 @@ public:
     void tabbed(Result& r) {
         for (int i = 1; i < lines_.size() && !r.stopped(); ++i) {
             const QString& line = lines_[i];
-            if (line.isEmpty()) continue;
+            if (isBlank(line)) continue;
             const QStringList f = line.split(kTab);
             if (f.size() < 9) { tooFew(r, i, 9); break; }
             add(r, cutName(field(f, 6)), restAfter(f, 8), i);
@@ -156,7 +169,7 @@ public:
         const int needed = std::max(nameCol, locCol ? locCol + 1 : 0);
         for (int i = 1; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
-            if (line.isEmpty()) continue;
+            if (isBlank(line)) continue;
             const QStringList f = line.split(kTab);
             if (f.size() < needed) { tooFew(r, i, needed); break; }
             add(r, cutName(field(f, nameCol)), locCol ? restAfter(f, locCol) : line, i);
@@ -169,7 +182,7 @@ public:
         const int first = lines_[0].startsWith(QLatin1String("#EXTINF")) ? 0 : 1;
         for (int i = first; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
-            if (line.isEmpty()) continue;
+            if (isBlank(line)) continue;
             if (line.startsWith(QLatin1String("#EXTINF"))) {
                 if (pending) add(r, *pending, QString(), pendingLine);
                 const qsizetype comma = line.indexOf(u',');
@@ -188,7 +201,7 @@ public:
     void m3u(Result& r) {
         for (int i = 0; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
-            if (line.isEmpty() || line.startsWith(u'#')) continue;
+            if (isBlank(line) || line.startsWith(u'#')) continue;
             addNamedByFile(r, line, i);
         }
     }
@@ -252,7 +265,9 @@ bool hasDriveLetter(const QString& p) {
 }
 
 QString resolvePath(const QString& written, const QString& folder) {
-    QString s = isFileUrl(written) ? fileUrlPath(written) : written;
+    const std::optional<QString> fromUrl = isFileUrl(written) ? fileUrlPath(written) : std::optional<QString>(written);
+    if (!fromUrl) return written;
+    QString s = *fromUrl;
     if (hasDriveLetter(s)) return s;
     if (isOtherUrl(s)) return written;
     s.replace(u'\\', u'/');

@@ -33,8 +33,8 @@ Kind kindOf(const QString& header);
 // case), else before the first ".m3u"; nullopt when the name holds neither.
 std::optional<QString> listNameOf(const QString& fileName);
 
-// Where a path written in a playlist points. A file URL becomes its path; "\" and "/" both
-// separate; a path with a drive letter stays as written; an absolute path stays (with "/"
+// Where a path written in a playlist points. A file URL becomes its path (one whose escapes
+// give a NUL stays as written, and so is not found); "\" and "/" both separate; a path with a drive letter stays as written; an absolute path stays (with "/"
 // separators); another URL stays as written; a relative path is joined to folder (the
 // playlist's folder) without "." or ".." components.
 QString resolvePath(const QString& written, const QString& folder);

@@ -110,11 +110,7 @@ void StartUp::Tabs_Click() {
     c.f.frontFrame = i;
     for (int k = 1; k <= 5; ++k) c.f.frameArea(k).setVisible(k == i);
     switch (i) {
-    case 3:
-        c.triggers->setAttributePanelsEnabled(false);
-        if (c.f.trig.buttTrigMusic.selected()) c.triggers->selectMusicMode();
-        if (c.f.trig.buttTrigSpeech.selected()) c.triggers->selectSpeechMode();
-        break;
+    case 3: c.triggers->enterPage(); break;
     case 4: rebuildDefaultLangs(); break;
     case 5: c.checks->refreshCardChecks(); break;
     default: break;

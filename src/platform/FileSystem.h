@@ -66,8 +66,9 @@ public:
         bool atFlush = false;  // the data were written but could not be flushed to the medium
     };
     // Copies source to target in chunks (the kernel copies between the files where it
-    // can), replacing target, then flushes target to the medium (fsync). A target that
-    // could not be written whole is removed.
+    // can), replacing target (a link of that name is replaced, never written through),
+    // then flushes target to the medium (fsync). A target that could not be written whole
+    // is removed. The card's contents are erased with deleteFileForced/deleteFolderForced.
     virtual CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) = 0;
     // Reads cardFile back from the medium, past the page cache, and compares it with source.
     virtual FsStatus compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) = 0;

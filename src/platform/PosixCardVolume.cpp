@@ -101,9 +101,15 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const Q
     if (in.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
     ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     const QByteArray out = native(target);
-    Fd dst(::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (dst.fd < 0 && errno == EACCES && ::chmod(out.constData(), 0644) == 0)
-        dst.fd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A link of that name on the card is replaced, never written through.
+    struct stat st;
+    if (::lstat(out.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(out.constData()) != 0) {
+        w.status = FsStatus::fromErrno(errno);
+        return w;
+    }
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    Fd dst(::open(out.constData(), flags, 0644));
+    if (dst.fd < 0 && errno == EACCES && ::chmod(out.constData(), 0644) == 0) dst.fd = ::open(out.constData(), flags, 0644);
     if (dst.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
 
     auto fail = [&](int e, bool atFlush) {

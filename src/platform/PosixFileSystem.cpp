@@ -112,11 +112,15 @@ FsStatus PosixFileSystem::makeFolders(const QString& path) {
 }
 
 FsStatus PosixFileSystem::deleteFileForced(const QString& path) {
-    ::chmod(native(path).constData(), 0644);
+    // A link is removed itself: its target, wherever it points, is never touched.
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode)) ::chmod(native(path).constData(), 0644);
     return deleteFile(path);
 }
 
 FsStatus PosixFileSystem::deleteFolderForced(const QString& path) {
+    struct stat st;
+    if (::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) return deleteFile(path);
     ::chmod(native(path).constData(), 0755);
     const FsListing l = listFolder(path);
     if (!l.ok) return FsStatus::failure(l.error, l.code);

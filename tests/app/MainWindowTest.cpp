@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QLineEdit>
@@ -88,6 +89,21 @@ TEST(MainWindow, AboutBoxShowsItsLabelsAndTheFirmwareVersion) {
     EXPECT_TRUE(texts.contains("ZEV-300 Firmware Version"));
     EXPECT_TRUE(texts.contains("1.2.3"));
     EXPECT_TRUE(texts.contains("This application allows you to select MP3 files to be copied to the ZEV-300 memory card.  You can also describe each file with info about the language, music type, and how the track should be presented by the ZEV-300."));
+
+    // However the box closes, the core knows it is hidden: OK runs the core's close.
+    auto* dlg = qobject_cast<QDialog*>(box.get());
+    ASSERT_TRUE(dlg);
+    for (const char* how : {"OK", "Escape"}) {
+        SCOPED_TRACE(how);
+        t.f().mnuHelpAbout.click();
+        EXPECT_TRUE(t.f().about.frmAbout.visible());
+        dlg->show();
+        if (QByteArray(how) == "OK") box->findChild<QPushButton*>()->click();
+        else QTest::keyClick(dlg, Qt::Key_Escape);
+        EXPECT_FALSE(dlg->isVisible());
+        EXPECT_FALSE(t.f().about.frmAbout.visible());
+    }
+    EXPECT_EQ(t.dialogs.formsHidden, QStringList{"frmAbout"});
 }
 
 TEST(Binder, AChoiceBoxMadeEditableAfterBindingRunsOnlyTheControlsHandlers) {

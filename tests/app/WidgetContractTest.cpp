@@ -187,6 +187,26 @@ const Case cases[] = {
          QTest::keyClick(l, Qt::Key_Down);
      },
      [](Core& c) { c.p.lstLangs.setListIndex(1); c.p.lstLangs.setListIndex(2); }},
+    {"Enter in a full box without a default button types nothing, a letter is refused",
+     [](Core& c) {
+         c.f.speech.txtNewLang.setText("abcdefgh");
+         c.f.speech.txtNewSpTitle.setText("x");
+         c.f.speech.txtNewSpTitle.setText("");  // takes the default role away
+     },
+     [](Window& w) {
+         auto* e = w.find<QLineEdit>("txtNewLang");
+         e->setFocus();
+         QTest::keyClick(e, Qt::Key_Return);
+         QTest::keyClick(e, Qt::Key_A);
+     },
+     [](Core& c) { c.f.speech.txtNewLang.type("a"); }},
+    {"single list row clicked twice: the second click selects nothing new", addLanguages,
+     [](Window& w) {
+         auto* l = w.find<QListWidget>("lstLangs");
+         clickRow(l, 1);
+         clickRow(l, 1);
+     },
+     [](Core& c) { c.p.lstLangs.setListIndex(1); }},
     {"multiple list rows toggled",
      [](Core& c) { addLanguages(c); c.f.Tabs.select(4); },
      [](Window& w) {

@@ -98,6 +98,36 @@ TEST(CardCreate, WritesEveryFileOfTheCardAndClearsWhatWasThere) {
     EXPECT_EQ(cp.t.f().create.Bar1.max(), 4);
 }
 
+TEST(CardCreate, LinksOnTheCardAreRemovedOrReplacedNeverFollowed) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    CardProject cp;
+    const QString outside = cp.writeFile(QStringLiteral("outside/secret.txt"), 10, 'z');
+    ::chmod(QFile::encodeName(outside).constData(), 0600);
+    QFile::link(outside, card.path(QStringLiteral("link-to-file")));
+    QFile::link(QFileInfo(outside).path(), card.path(QStringLiteral("link-to-folder")));
+    cp.p.cfDrive = CardValue(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(cp.t->creator->createCard());
+    EXPECT_FALSE(cardNames(card.root()).contains(QStringLiteral("link-to-file")));
+    EXPECT_FALSE(cardNames(card.root()).contains(QStringLiteral("link-to-folder")));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(outside).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A settings-only run keeps the card's other files, but a link in the place of a file
+    // it writes is replaced, not written through.
+    const QByteArray secret = fileBytes(outside);
+    QFile::remove(card.path(QStringLiteral("0007.cfg")));
+    QFile::link(outside, card.path(QStringLiteral("0007.cfg")));
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+    EXPECT_EQ(cp.t.dialogs.lastText(), QStringLiteral("Card successfully created!"));
+    EXPECT_EQ(fileBytes(outside), secret);
+    EXPECT_FALSE(QFileInfo(card.path(QStringLiteral("0007.cfg"))).isSymLink());
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0007.cfg"))), fileBytes(cp.config));
+}
+
 TEST(CardCreate, AnsweringNoChangesNothing) {
     LW_NEED_TMPFS_CARD();
     TmpfsCard card;
@@ -361,4 +391,36 @@ TEST(CardErrors, EveryNumberMeansOneThing) {
         EXPECT_GT(n, 255) << n;  // above every errno a file-system failure carries
         seen.insert(n);
     }
+}
+
+// The system's own mount table, read live: a card appears with its real size, a folder
+// on it is no card, and the volume of / is refused.
+TEST(LiveVolumes, TheMountTableOfThisSystem) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("8m"));
+    PosixFileSystem fs;
+    const QStringList keepOff{QStringLiteral("/"), QDir::homePath(), QDir::currentPath()};
+    const CardVolume v = fs.cardVolume(card.root() + QLatin1Char('/'), keepOff);
+    EXPECT_EQ(int(v.state), int(CardVolume::State::Ready)) << v.reason.toStdString();
+    EXPECT_EQ(v.totalBytes, 8 << 20);
+    EXPECT_EQ(v.mount.fsType, QStringLiteral("tmpfs"));
+    QDir().mkpath(card.path(QStringLiteral("sub")));
+    EXPECT_EQ(int(fs.cardVolume(card.path(QStringLiteral("sub")), keepOff).state), int(CardVolume::State::NotReady));
+    EXPECT_EQ(int(fs.cardVolume(QStringLiteral("/"), keepOff).state), int(CardVolume::State::Refused));
+    bool listed = false;
+    for (const VolumeChoice& c : fs.listVolumes(keepOff)) {
+        if (c.mountPoint == card.root()) {
+            listed = true;
+            EXPECT_TRUE(c.refusal.isEmpty());
+            EXPECT_FALSE(c.removable);  // a tmpfs is listed only after "Other mounted volume..."
+            EXPECT_EQ(c.totalBytes, 8 << 20);
+        }
+        if (c.mountPoint == QLatin1String("/")) {
+            EXPECT_FALSE(c.refusal.isEmpty());
+        }
+    }
+    EXPECT_TRUE(listed);
+    ASSERT_TRUE(card.unmount());
+    const CardVolume pulled = fs.cardVolume(card.root(), keepOff);
+    EXPECT_EQ(int(pulled.state), int(CardVolume::State::NotReady));
 }

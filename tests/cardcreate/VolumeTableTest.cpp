@@ -64,6 +64,7 @@ TEST(MountTable, BlockAttributesFromTheDeviceTree) {
         {"179:1", true, "SD"},       // MMC card: no removable flag, still a card slot
         {"259:2", false, ""},        // the fixed NVMe disk
         {"8:33", false, "backup"},   // a fixed SATA disk with a label
+        {"8:48", true, "CF CARD"},   // a card formatted without partitions, in a multi-slot reader
         {"9:9", false, ""},          // unknown to the device tree
     };
     for (const Case& c : cases) {

@@ -140,6 +140,7 @@ TEST_F(OldCardImportTest, AsksAboutUnsavedChangesFirstAndClearsOnlyWhenTheFileRe
     EXPECT_TRUE(t.dialogs.messages[3].request.text.contains(QLatin1String("is damaged")));
     EXPECT_TRUE(t.dialogs.messages[5].request.text.contains(QLatin1String("the record ends inside its tag")));
     EXPECT_TRUE(t.dialogs.messages[7].request.text.contains(QLatin1String("could not be opened: No such file")));
+    for (size_t i : {1u, 3u, 5u, 7u}) EXPECT_FALSE(t.dialogs.messages[i].request.text.contains(kPartly)) << i;  // nothing was read
     EXPECT_EQ(p.lstSpTitles.rows(), QStringList{"Kept"});
 }
 
@@ -150,10 +151,12 @@ TEST_F(OldCardImportTest, ReadingThatEndsEarlyKeepsWhatWasReadAndWarns) {
         std::optional<QString> folder;
         const char* says;
     };
-    CardBytes traversal, emptyName, missingOnCard, truncated, badText;
+    CardBytes traversal, emptyName, missingOnCard, nulTag, truncated, badText;
     music(traversal, "Evil", "L", "C:\\Music\\..\\evil.mp3", "001");
     music(emptyName, "Evil", "L", "C:\\Music\\Album\\", "001");
     music(missingOnCard, "Gone", "L", "C:\\Music\\A\\gone.mp3", "007");
+    music(nulTag, "Nul", "L", "C:\\Music\\A\\nul.mp3", "");
+    nulTag.b.append(QByteArray(3, '\0'));
     truncated.b = lang().left(20);
     badText.t("stext").i(30).t("x").e().attrs(0, 0, 0).tag("   ");
     const Case cases[] = {
@@ -161,6 +164,7 @@ TEST_F(OldCardImportTest, ReadingThatEndsEarlyKeepsWhatWasReadAndWarns) {
         {"a path without a file name", emptyName.b, dest, "does not end in a plain folder and file name"},
         {"a file that is not on the card", missingOnCard.b, dest, "007.mp3 of the track \"Gone\" is not in"},
         {"the folder question cancelled", missingOnCard.b, std::nullopt, "no folder was chosen"},
+        {"a tag of NULs, shown in the message", nulTag.b, dest, "the MP3 file \\0\\0\\0.mp3 of the track \"Nul\""},
         {"a truncated record", truncated.b, dest, "is damaged"},
         {"a display text index out of range", badText.b, dest, "a display text has the index \"30\""},
     };
@@ -176,6 +180,7 @@ TEST_F(OldCardImportTest, ReadingThatEndsEarlyKeepsWhatWasReadAndWarns) {
         const MessageRequest& m = t.dialogs.messages[0].request;
         EXPECT_TRUE(m.text.contains(QLatin1String(c.says))) << m.text.toStdString();
         EXPECT_TRUE(m.text.endsWith(kPartly));
+        EXPECT_FALSE(m.text.contains(QChar(u'\0')));
         EXPECT_EQ(m.icon, MsgIcon::Exclamation);
         EXPECT_TRUE(musicValues().isEmpty());
     }

@@ -3,6 +3,7 @@
 #include "cardcreate/TmpfsCard.h"
 #include "cardfile/CardFileCommands.h"
 #include "cli/CardCreateCli.h"
+#include "support/ScriptRun.h"
 
 #include <QDir>
 #include <QProcess>
@@ -54,7 +55,8 @@ TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("\"Music List Check\" crcMuListCheck colour=65280 green lblMuListCheck=\"Music Lists OK - All Music Lists contain at least one track.\"")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("crcCFCardPresent colour=65280 green lblCFCardPresent=\"CF Card detected\"")));
-    EXPECT_TRUE(r.out.endsWith(QStringLiteral("buttCreateCard enabled\n")));
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("buttCreateCard enabled\nbuttCreateXD3 enabled\nbuttUpdateFirmware enabled\n")))
+        << r.out.toStdString();
     EXPECT_TRUE(names(s.card.root()).isEmpty());
 
     // A folder on the card is not its root; the system's volume is not a card.
@@ -65,11 +67,25 @@ TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("lblCFCardPresent=\"CF Card not inserted\""))) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("not the root of a mounted volume"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttCreateCard disabled\n")));
     a[3] = QStringLiteral("/");
     r = cli(a);
     EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttUpdateFirmware disabled\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("message exclamation \"\" \"That drive is not a CompactFlash card!\" -> ok")))
         << r.out.toStdString();
+
+    // A project without speech or music files makes no card.
+    TestCore empty;
+    const QString emptyCrd = empty.path(QStringLiteral("empty.crd3"));
+    ASSERT_TRUE(empty->cardFile->savePath(emptyCrd).ok);
+    a = s.args("check");
+    a[1] = emptyCrd;
+    r = cli(a);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"Music List Check\" hidden\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"There are no Speech or Music files selected.\"\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttCreateCard hidden\n")));
 }
 
 TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
@@ -191,4 +207,35 @@ TEST(CardCli, AFileThatVanishesAfterTheChecksIsError513) {
                                                 s.cp.sources[1]))
         << buf;
     EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("old.txt")});
+}
+
+// An operator script composes a project, picks the card with answer-drive and creates it.
+TEST(CardCli, AnOperatorScriptCreatesACard) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    ScriptFolder folder;
+    ScriptFolder::write(folder.prog + QStringLiteral("/files/9998.mp3"), fileBytes(folder.mp3(QStringLiteral("cal.mp3"))));
+    ScriptFolder::write(folder.prog + QStringLiteral("/files/0007.cfg"), "cfg\r\n");
+    folder.mp3(QStringLiteral("hello.mp3"), 20);
+    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), QStringLiteral(
+        "set txtNewLang English\n"
+        "click buttAddLang\n"
+        "set txtNewSpTitle Hello\n"
+        "click buttAddSpTitle\n"
+        "select lstSpTitles 0\n"
+        "select lstLangs 0\n"
+        "answer-file %DIR%/hello.mp3\n"
+        "click buttAddSpFile\n"
+        "tab 5\n"
+        "answer-drive \"%1\"\n"
+        "click buttSelectCF\n"
+        "print crcCFCardBigEnough\n"
+        "answer yes\n"
+        "click buttCreateCard\n"
+        "print buttEject\n").arg(card.root()));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("crcCFCardBigEnough enabled=1 visible=1 colour=65280"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message information \"\" \"Card successfully created!\" -> ok")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("buttEject enabled=1")));
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0001.mp3"))), fileBytes(folder.path(QStringLiteral("hello.mp3"))));
 }

@@ -11,8 +11,9 @@ namespace {
 
 struct CliRun { int code; QString out, err; };
 
-CliRun cli(const QStringList& args) {
+CliRun cli(const QStringList& args, const QString& workingDir = {}) {
     QProcess p;
+    p.setWorkingDirectory(workingDir);
     p.start(QStringLiteral(LOADWISE_CLI), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -61,6 +62,17 @@ TEST_F(ImportOldCli, WritesTheCardFileOnlyWhenTheWholeFileWasRead) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("is damaged"))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(ImportOldCli, FoldersGivenRelativeToTheWorkingFolderAreStoredAsFullPaths) {
+    writeBytes(old, lang + track);
+    const CliRun r = cli({QStringLiteral("import-old"), QStringLiteral("card/OLD.crd"), QStringLiteral("NEW.crd3"),
+                          QStringLiteral("--mp3-dir"), QStringLiteral("mp3")},
+                         dir.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QByteArray saved = fileBytes(out);
+    EXPECT_TRUE(saved.contains(CardBytes().t((mp3 + QStringLiteral("/Jazz/blue.mp3")).toUtf8()).b)) << saved.toStdString();
+    EXPECT_EQ(QFileInfo(mp3 + QStringLiteral("/Jazz/blue.mp3")).size(), 7);
 }
 
 TEST_F(ImportOldCli, WrongArgumentsAreUsageErrors) {

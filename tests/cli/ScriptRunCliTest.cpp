@@ -104,6 +104,12 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         {"key txtNewLang 0", 2, "line 1: key code 0 types nothing into a text box"},
         {"type txtNewLang \"a\tb\"", 2, "line 1: character 9 cannot be typed into a text box"},
         {"key lstLangs 13", 2, "line 1: lstLangs takes no keys"},
+        {"unselect cmbGPSDist 0", 2, "line 1: cmbGPSDist is a choice box: pick another row (select), none is unselected"},
+        // answers that the window's dialogs would not give
+        {"answer-file \"\"", 2, "line 1: answer-file needs a path (answer-cancel cancels the dialog)"},
+        {"answer-file %DIR%/missing.crd3\nclick mnuFileOpen", 2, "line 2: the file dialog takes only an existing file: "},
+        {"answer-file %DIR%/no/folder.crd3\nclick mnuFileSave", 2,
+         "line 2: the file dialog takes only a file in an existing folder: "},
         // a question with no answer of its kind: exit 3
         {"type txtNewLang English\nclick mnuFileNew", 3,
          "line 2: a Yes/No message box has no queued answer: message exclamation"},
@@ -113,6 +119,8 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         // a control out of reach: exit 4
         {"click buttAddLang", 4, "line 1: refused: buttAddLang is disabled"},
         {"type txtNewMuList Jazz", 4, "line 1: refused: txtNewMuList is on page 2 (\"Music\"), which is not in front"},
+        {"type txtSpeechFile /a.mp3", 4, "line 1: refused: txtSpeechFile is read-only"},
+        {"tab 2\nkey txtMuFile 8", 4, "line 2: refused: txtMuFile is read-only"},
         {"click frmAbout.cmdOK", 4, "line 1: refused: cmdOK is in the window frmAbout, which is not shown"},
         {"click mnuHelpAbout\ntab 2", 4, "line 2: refused: Tabs is behind the window frmAbout, which is open"},
     };
@@ -132,6 +140,63 @@ TEST_F(ScriptRun, StartsAsTheWindowDoesAndStopsWhenTheProgramEnds) {
                          "/firmware/0002.hex. Please reinstall Loadwise.\" -> ok\n"
                          "status \"No tracks selected\"\n");
     EXPECT_EQ(r.err, "loadwise-cli: line 2: the program ended; the lines after it were not run\n");
+}
+
+TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {
+    const QString nul(QChar(0));
+    const ScriptResult r = run("print frmAbout\nclick mnuHelpAbout\nprint frmAbout\nclick frmAbout.cmdOK\nprint frmAbout\n"
+                               "tab 4\nanswer yes\nclick mnuFileNew\nprint Tabs\nprint FrameArea(4)\n"
+                               "type txtNewLang EN\nset txtNewSpTitle \"a" + nul + "b\"\nprint txtNewSpTitle\nprint txtNewLang\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split('\n'), QStringList({
+        "frmAbout enabled=1 visible=0 caption=\"About Loadwise\"",
+        "window show frmAbout",
+        "frmAbout enabled=1 visible=1 caption=\"About Loadwise\"",
+        "window hide frmAbout",
+        "frmAbout enabled=1 visible=0 caption=\"About Loadwise\"",
+        "message exclamation \"\" \"You will lose any unsaved changes!  Continue? \" -> yes",
+        // New brings page 1 to the front, and its tab with it
+        "Tabs enabled=1 visible=1 tab=1",
+        "FrameArea(4) enabled=1 visible=0 caption=\"Setup\"",
+        // a character that is not escaped is printed as it is, the rest of the line after it
+        "txtNewSpTitle enabled=1 visible=1 text=\"a" + nul + "b\"",
+        "txtNewLang enabled=1 visible=1 text=\"EN\"",
+        ""}));
+}
+
+TEST_F(ScriptRun, TheSaveDialogAddsTheCardFileExtensionToANameWithout) {
+    const ScriptResult r = run("answer-file %DIR%/weekly\nclick mnuFileSaveAs\nanswer-file %DIR%/other.CRD3\nclick mnuFileSaveAs\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString d = folder.dir.path();
+    const QString dialog = "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + prog + "\" ";
+    EXPECT_EQ(r.out, dialog + "\"\" -> \"" + d + "/weekly.crd3\"\n" +
+                     dialog + "\"" + d + "/weekly.crd3\" -> \"" + d + "/other.CRD3\"\n");
+    EXPECT_TRUE(QFile::exists(d + "/weekly.crd3"));
+    EXPECT_FALSE(QFile::exists(d + "/weekly"));
+    EXPECT_TRUE(QFile::exists(d + "/other.CRD3"));
+}
+
+TEST_F(ScriptRun, ARowSelectedAgainRunsNoHandlerAsInTheWindow) {
+    const QString gone = folder.mp3("gone.mp3");
+    ASSERT_EQ(run("type txtNewLang EN\nclick buttAddLang\ntype txtNewSpTitle Hi\nclick buttAddSpTitle\n"
+                  "select lstSpTitles 0\nselect lstLangs 0\nanswer-file %DIR%/gone.mp3\nclick buttAddSpFile\n"
+                  "answer-file %DIR%/p.crd3\nclick mnuFileSave\n").code, 0);
+    QFile::remove(gone);
+    // The pair's file is gone: the first selection says so, the same row clicked again does not.
+    const ScriptResult r = run("answer-file %DIR%/p.crd3\nclick mnuFileOpen\nselect lstSpTitles 0\nselect lstLangs 0\n"
+                               "select lstLangs 0\nselect lstLangs \"EN\"\nselect lstSpTitles 0\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count("message exclamation"), 1) << r.out.toStdString();
+}
+
+TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
+    const ScriptResult r = run("type txtNewLang abcdefgh\ntype txtNewSpTitle x\nkey txtNewSpTitle 8\n"
+                               "key txtNewLang 13\n"   // no default button: nothing, not even the full box's beep
+                               "type txtNewSpTitle T\nkey txtNewLang 13\n"  // the title's Add holds the role
+                               "print lstSpTitles\nprint lstLangs\nprint txtNewLang\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "lstSpTitles enabled=1 visible=1 rows=\"T\"\nlstLangs enabled=1 visible=1 rows=\n"
+                     "txtNewLang enabled=1 visible=1 text=\"abcdefgh\"\n");
 }
 
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {

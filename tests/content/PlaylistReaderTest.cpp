@@ -64,7 +64,7 @@ std::vector<LayoutCase> layouts() {
         {"exported playlist with Name and Location columns", Kind::Itunes,
          {QStringLiteral("Name\tArtist\tAlbum\tLocation"),
           QStringLiteral("Café’s Very Long Song Title\tArt\tAlb\tC:\\Music\\Café\\a.mp3"),
-          QStringLiteral(""),
+          QStringLiteral(""), QStringLiteral(" \t "),
           QStringLiteral("Second\tArt\tAlb\tsub\\b.mp3")},
          {{QStringLiteral("Café’s Very Long"), QStringLiteral("C:\\Music\\Café\\a.mp3")},
           {QStringLiteral("Second"), QStringLiteral("/home/op/Lists/sub/b.mp3")}}},
@@ -75,7 +75,7 @@ std::vector<LayoutCase> layouts() {
         {"extended M3U as players write it", Kind::ExtM3u,
          {QStringLiteral("#EXTM3U"), QStringLiteral("#PLAYLIST:Mine"),
           QStringLiteral("#EXTINF:123,Artist - Title of a Song"), QStringLiteral("#EXTVLCOPT:start-time=3"),
-          QStringLiteral("../Music/a.mp3"), QStringLiteral(""),
+          QStringLiteral("../Music/a.mp3"), QStringLiteral(""), QStringLiteral("  "),
           QStringLiteral("file:///home/op/My%20Music/b%C3%A9.mp3"),
           QStringLiteral("#EXTGRP:rock"),
           QStringLiteral("#EXTINF:5,Lost"),
@@ -87,7 +87,7 @@ std::vector<LayoutCase> layouts() {
           {QStringLiteral("Café"), QStringLiteral("/abs/./c.MP3")},
           {QStringLiteral("Last"), QString()}}},
         {"plain M3U: every line a path, the first included", Kind::M3u,
-         {QStringLiteral("Café.MP3"), QStringLiteral(""), QStringLiteral("# a comment"),
+         {QStringLiteral("Café.MP3"), QStringLiteral(""), QStringLiteral("   "), QStringLiteral("\t"), QStringLiteral("# a comment"),
           QStringLiteral("D:\\x\\y.Mp3"), QStringLiteral("./sub/../z.wav")},
          {{QStringLiteral("*"), QStringLiteral("/home/op/Lists/Café.MP3")},
           {QStringLiteral("*"), QStringLiteral("D:\\x\\y.Mp3")},
@@ -192,6 +192,9 @@ TEST(PlaylistReader, PathFormsAreResolvedAgainstThePlaylistFolder) {
         {"file://nas/share/a.mp3", "//nas/share/a.mp3"},
         {"file:///C:/Music/a%C3%A9.mp3", "C:/Music/aé.mp3"},
         {"file:///C|/Music/a.mp3", "C:/Music/a.mp3"},
+        {"file://C:/Music/b%20c.mp3", "C:/Music/b c.mp3"},  // two slashes before the drive
+        {"file://d|/b.mp3", "d:/b.mp3"},
+        {"file:///m/a.mp3%00.mp3", "file:///m/a.mp3%00.mp3"},  // an escaped NUL: no path, as written
         {"file:///m/caf%E9.mp3", "/m/café.mp3"},  // escapes that are not UTF-8: Windows-1252
         {"http://radio.example/stream.mp3", "http://radio.example/stream.mp3"},
     };

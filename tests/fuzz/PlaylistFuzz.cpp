@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const playlist::Entry& e : r.entries) {
         if (e.name.size() > playlist::NameLength) std::abort();
         if (e.line < 1) std::abort();
+        if (e.path.contains(QChar(u'\0'))) std::abort();  // no path holds a NUL
         (void)playlist::nameFromPath(e.path);
     }
     if (r.stopped() && r.stopReason.isEmpty()) std::abort();

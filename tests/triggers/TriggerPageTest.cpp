@@ -1,6 +1,7 @@
 // The trigger page: what belongs to the selection, trigger and power-up rows, View,
 // attributes, the enable states and jog mode.
 #include "TriggerFixture.h"
+#include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
 #include "triggers/CurrentSelection.h"
 
@@ -473,6 +474,61 @@ TEST_F(TriggerPageTest, RowsOfAPageLeftFromAnotherProjectAssignNothing) {
     tc.txtGPSLatDeg.setText("10");
     tc.buttGPSapply.click();
     EXPECT_EQ(p.gpsTriggers.size(), 1u);
+}
+
+TEST_F(TriggerPageTest, OpenWhileThePageIsInFrontShowsTheFileRead) {
+    box(0).click();  // Hello
+    musicMode();
+    left("Rock");
+    right("R1");
+    box(1).click();
+    const QString file = t.path(QStringLiteral("page.crd3"));
+    ASSERT_TRUE(t->cardFile->savePath(file).ok);
+
+    struct Case {
+        bool music;
+        QStringList rows;
+        int ownRow;  // the trigger that belongs to the first row, the other is greyed
+    };
+    const Case cases[] = {{false, {"Hello", "Bye"}, 0}, {true, {kContinuousMix, "Rock"}, -1}};
+    for (const Case& c : cases) {
+        c.music ? musicMode() : speechMode();
+        ASSERT_TRUE(t->cardFile->openPath(file).ok);
+        EXPECT_EQ(p.lstTrigLeft.rows(), c.rows) << c.music;
+        EXPECT_EQ(p.lstTrigLeft.listIndex(), 0) << c.music;
+        EXPECT_EQ(p.lstTrigRight.visible(), c.music);
+        for (int i : {0, 1}) {
+            EXPECT_TRUE(box(i).checked()) << c.music << i;
+            EXPECT_EQ(box(i).enabled(), i == c.ownRow) << c.music << i;
+            EXPECT_EQ(view(i).enabled(), i != c.ownRow) << c.music << i;
+        }
+        EXPECT_TRUE(box(2).enabled()) << c.music;  // free, and the first row can take it
+        box(2).click();
+        EXPECT_EQ(trigger(2).value, c.music ? kMusic : kSpeech);
+        EXPECT_EQ(trigger(2).group, c.music ? kContinuousMix : QString()) << c.music;
+        box(2).click();
+    }
+}
+
+TEST(TriggerPageEntry, ShowingAnOpenedProjectIsNoChange) {
+    TriggerFixture f;
+    f.language("EN");
+    f.title("Hello");
+    f.item(kSpeech, "Hello", "EN");
+    f.enterPage();
+    f.box(0).click();
+    f.tc.txtGPSLatDeg.type("45");
+    f.tc.buttGPSapply.click();
+    const QString file = f.t.path(QStringLiteral("speech.crd3"));
+    ASSERT_TRUE(f.t->cardFile->savePath(file).ok);
+    f.tc.buttGPSclear.click();
+    f.box(0).click();
+    f.p.changed = false;
+    ASSERT_TRUE(f.t->cardFile->openPath(file).ok);
+    EXPECT_EQ(f.p.lstTrigLeft.selectedText(), "Hello");
+    EXPECT_TRUE(f.box(0).checked());
+    EXPECT_EQ(f.tc.txtGPSLatDeg.text(), "045");
+    EXPECT_FALSE(f.p.changed);  // a file of speech only: Open keeps changed as it was
 }
 
 // ---- Jog mode ----
