@@ -53,6 +53,11 @@ CardVolume CardChecks::judgeDrive(const QString& drive) const { return c.fs().ca
 
 bool CardChecks::tooLargeForCard(int64_t totalBytes) { return totalBytes / 1024 > kMaxCardKiB; }
 
+QString CardChecks::tooLargeDescription(const QString& drive, int64_t totalBytes) {
+    return QStringLiteral("The volume at %1 holds %2 KB, more than a CompactFlash card; it is not written.")
+        .arg(drive, QString::number(totalBytes / 1024));
+}
+
 bool CardChecks::creationAllowed() const {
     const CreateCardControls& k = c.f.create;
     return k.buttCreateCard.visible() && k.buttCreateCard.enabled();

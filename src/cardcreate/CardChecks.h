@@ -25,6 +25,8 @@ public:
     CardVolume judgeDrive(const QString& drive) const;
     // Whether a ready volume is too large for a CompactFlash card.
     static bool tooLargeForCard(int64_t totalBytes);
+    // Why such a volume is not written.
+    static QString tooLargeDescription(const QString& drive, int64_t totalBytes);
 
     static constexpr int64_t kSpareBytes = 500000;
     static constexpr int64_t kMaxTracks = 65500;

@@ -150,8 +150,7 @@ void CardCreator::checkCardBeforeWriting() {
     if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
     if (CardChecks::tooLargeForCard(v.totalBytes))
         CardCopy::raise(card_error::CardTooLarge,
-                        QStringLiteral("The volume at %1 holds %2 KB, more than a CompactFlash card; it is not written.")
-                            .arg(drive, QString::number(v.totalBytes / 1024)));
+                        CardChecks::tooLargeDescription(drive, v.totalBytes));
 }
 
 void CardCreator::clearCard() {

@@ -30,6 +30,9 @@ void FirmwareUpdate::install() {
     if (v.state == CardVolume::State::NotReady)
         CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
     if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
+    if (CardChecks::tooLargeForCard(v.totalBytes))
+        CardCopy::raise(card_error::CardTooLarge,
+                        CardChecks::tooLargeDescription(drive, v.totalBytes));
     c.p.errorStage = CardValue::integer(card_stage::Firmware);
     const QString source = joinPath(c.p.firmwareDir, kFirmware);
     if (!c.fs().fileExists(source))

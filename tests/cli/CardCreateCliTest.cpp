@@ -140,6 +140,35 @@ TEST(CardCli, TheProgramsOwnVolumeIsNoCard) {
     }
 }
 
+// A card file that names a drive grown beyond a CompactFlash card: every command refuses it
+// before anything is asked or touched.
+TEST(CardCli, ADriveLargerThanACardIsRefusedByEveryCommand) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    s.cp.p.cfDrive = CardValue(s.card.root());
+    ASSERT_TRUE(s.cp.t->cardFile->savePath(s.crd).ok);
+    QFile f(s.card.path(QStringLiteral("0002.hex")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(":03.01 old\r\n");
+    f.close();
+    ASSERT_TRUE(s.card.resize(QStringLiteral("19000001k")));
+    const QString tooLarge = QStringLiteral("more than a CompactFlash card");
+    // Without a card file the drive is only the one picked, which "Select..." refuses.
+    const std::pair<QStringList, QString> commands[] = {
+        {s.args("check"), tooLarge},
+        {s.args("create") << QStringLiteral("--yes"), tooLarge},
+        {s.args("update-firmware", false) << QStringLiteral("--yes"), QStringLiteral("is not taken as a CF card")}};
+    for (const auto& [a, why] : commands) {
+        const CliRun r = cli(a);
+        EXPECT_EQ(r.exitCode, 1) << a[0].toStdString() << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("That drive is not a CompactFlash card!"))) << a[0].toStdString();
+        EXPECT_TRUE(r.err.contains(why)) << a[0].toStdString() << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Continue?"))) << a[0].toStdString();
+        EXPECT_EQ(fileBytes(s.card.path(QStringLiteral("0002.hex"))), QByteArray(":03.01 old\r\n"));
+        EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("0002.hex")});
+    }
+}
+
 TEST(CardCli, UpdateFirmware) {
     LW_NEED_TMPFS_CARD();
     SavedProject s;
