@@ -51,6 +51,15 @@ QStringList CardChecks::keepOffFolders() const {
 
 CardVolume CardChecks::judgeDrive(const QString& drive) const { return c.fs().cardVolume(drive, keepOffFolders()); }
 
+QString CardChecks::cardChangedSince(const CardVolume& before) const {
+    const QString drive = c.p.cfDrive.toText();
+    const CardVolume now = judgeDrive(drive);
+    if (now.state != CardVolume::State::Ready) return now.reason;
+    if (now.mount.id != before.mount.id || now.mount.device != before.mount.device)
+        return QStringLiteral("%1 is another volume now than the card that was written.").arg(drive);
+    return {};
+}
+
 bool CardChecks::tooLargeForCard(int64_t totalBytes) { return totalBytes / 1024 > kMaxCardKiB; }
 
 QString CardChecks::tooLargeDescription(const QString& drive, int64_t totalBytes) {

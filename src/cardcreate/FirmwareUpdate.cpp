@@ -42,6 +42,9 @@ void FirmwareUpdate::install() {
     copy.copy(source, joinPath(drive, kFirmware));
     c.p.errorStage = CardValue::integer(card_stage::SyncCard);
     copy.sync(drive);
+    c.p.errorStage = CardValue::integer(card_stage::CardCheckAfter);
+    if (const QString why = c.checks->cardChangedSince(v); !why.isEmpty())
+        CardCopy::raise(card_error::CardNotReady, QStringLiteral("The CF card was removed while it was written: ") + why);
 }
 
 bool FirmwareUpdate::buttUpdateFirmware_Click() {

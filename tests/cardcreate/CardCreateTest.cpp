@@ -190,6 +190,13 @@ TEST(CardCreate, FaultTable) {
          516, 9, QStringLiteral("not the root of a mounted volume"), true},
         {"card pulled, its folder left", [](CardProject&, TmpfsCard& card) { ASSERT_TRUE(card.unmount()); },
          516, 9, QStringLiteral("CF Card not inserted"), false},
+        {"card pulled during the copy, its folder left",
+         [](CardProject& cp, TmpfsCard& card) {
+             cp.t.fs.beforeCardCopy = [&card](const QString& target) {
+                 if (target.endsWith(QStringLiteral("/0002.mp3"))) card.unmount();
+             };
+         },
+         516, 31, QStringLiteral("removed while it was written: "), false},
         {"card is the working folder's volume", [](CardProject&, TmpfsCard& card) { QDir::setCurrent(card.root()); },
          517, 9, QStringLiteral("never written as a card"), true},
         {"volume larger than a card", [](CardProject&, TmpfsCard&) {},
@@ -223,6 +230,7 @@ TEST(CardCreate, FaultTable) {
         EXPECT_TRUE(cp.failedWith(f.number, f.stage, f.description));
         if (f.untouched) { EXPECT_EQ(cardNames(card.root()), kLitter); }
         else EXPECT_NE(cardNames(card.root()), kLitter);
+        if (!card.ok()) QDir(card.root()).removeRecursively();  // what a pulled card's folder got
         EXPECT_TRUE(cp.p.changed);
         EXPECT_FALSE(cp.p.settingsOnly);
         EXPECT_FALSE(cp.t.f().create.Bar1.visible());
