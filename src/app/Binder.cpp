@@ -243,6 +243,7 @@ void lineEdit(QLineEdit* w, TextBox& c) {
     initCommon(w, c);
     w->setText(c.text());
     if (c.fixedFont) w->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    w->setReadOnly(c.readOnly);
     w->installEventFilter(new KeyFilter(w, c));
     QObject::connect(w, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
     follow(w, c, [&c](QLineEdit* p, ControlEvent e, int) {

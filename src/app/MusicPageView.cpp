@@ -141,7 +141,6 @@ QWidget* buildMusicPage(Core& core, QWidget* parent) {
     v->addWidget(parts::label(step3, m.lblMuStep3));
     auto* fileRow = new QHBoxLayout;
     auto* file = new QLineEdit(step3);
-    file->setReadOnly(true);
     bind::lineEdit(file, m.txtMuFile);
     fileRow->addWidget(file, 1);
     fileRow->addWidget(parts::pushButton(step3, m.buttAddMuFile));

@@ -72,8 +72,9 @@ FileDialogRequest RememberingDialogs::withStartFolder(FileDialogRequest r) {
     if (rememberedExists) {
         r.initialDir = remembered;
     } else if (r.initialDir.isEmpty() || !QFileInfo(r.initialDir).isWritable()) {
+        // A fresh account may have no documents folder yet: then the home folder.
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!docs.isEmpty()) r.initialDir = docs;
+        r.initialDir = !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
     }
     return r;
 }

@@ -40,7 +40,6 @@ QWidget* buildSpeechPage(Core& core, QWidget* parent) {
     v->addWidget(caption);
     auto* fileRow = new QHBoxLayout;
     auto* file = new QLineEdit(step3);
-    file->setReadOnly(true);
     bind::lineEdit(file, s.txtSpeechFile);
     fileRow->addWidget(file, 1);
     fileRow->addWidget(parts::pushButton(step3, s.buttAddSpFile));

@@ -53,6 +53,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         out.exitNow = 2;
         return out;
     }
+    // The help with the window system's options too: printed by the parser, which then ends.
+    if (parser.isSet(QStringLiteral("help-all"))) parser.process(arguments);
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         out.exitNow = 0;
@@ -93,6 +95,16 @@ int main(int argc, char** argv) {
     // A copy already running takes the file and comes to the front; this one ends quietly.
     LockFileInstance instance;
     if (!cmd.files.isEmpty() && instance.handOver(cmd.files)) return 0;
+    // The first copy takes the claim and listens at once, so that a file given to a later
+    // copy during this one's splash or start-up message is not refused; such files wait
+    // for the window. A copy that finds the claim taken is refused by Form_Load as before.
+    QList<QStringList> handedOverEarly;
+    DesktopWindow* desktop = nullptr;
+    if (instance.acquire())
+        instance.listen([&](const QStringList& files) {
+            if (desktop) desktop->handOver(files);
+            else handedOverEarly.append(files);
+        });
     // Ties the window to its desktop entry (icon, task bar); message box titles stay as given.
     QGuiApplication::setDesktopFileName(QStringLiteral("loadwise"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("loadwise")));
@@ -108,7 +120,6 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     MainWindow* window = nullptr;
-    DesktopWindow* desktop = nullptr;
     int exitCode = 0;
     QTimer::singleShot(SplashForm::DisplayMs, [&] {
         window = new MainWindow(core);
@@ -126,9 +137,9 @@ int main(int argc, char** argv) {
         splash.close();
         if (!ok) { exitCode = 1; QApplication::quit(); return; }
         desktop = new DesktopWindow(core, *window, &dialogs);
-        instance.listen([&](const QStringList& files) { if (desktop) desktop->handOver(files); });
         window->show();
         if (!cmd.files.isEmpty()) core.desktop->frmMain_HandOver(cmd.files);
+        for (const QStringList& files : handedOverEarly) desktop->handOver(files);
     });
     QApplication::setQuitOnLastWindowClosed(true);
     const int rc = app.exec();

@@ -83,12 +83,14 @@ void CardCreator::checkSources() {
             CardCopy::raise(card_error::SourceTooLarge,
                             QStringLiteral("The file %1 is 4 GB or larger; a CompactFlash card cannot hold it.").arg(path));
     };
+    QStringList files;
     for (size_t i = 1; i < c.p.mediaItems.size(); ++i) {
         const CardRecord& r = c.p.mediaItems[i];
         if (!records::isItem(r)) continue;
         const QString file = r.value.toText();
         if (!c.fs().fileExists(file)) CardCopy::raise(card_error::SourceMissing, QStringLiteral("Cannot find file ") + file);
         checkSize(file);
+        files << file;
     }
     const SetupControls& s = c.f.setup;
     if (s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty()) {
@@ -96,7 +98,25 @@ void CardCreator::checkSources() {
         if (!c.fs().fileExists(chime))
             CardCopy::raise(card_error::ChimeMissing, QStringLiteral("Cannot find chime file ") + chime + QLatin1Char('.'));
         checkSize(chime);
+        files << chime;
     }
+    checkSourcesOffCard(files);
+}
+
+// Erasing the card would take a file of the project kept on the card with it, before it
+// is copied: such a file is refused while the card is still whole.
+void CardCreator::checkSourcesOffCard(const QStringList& files) {
+    const QString drive = c.p.cfDrive.toText();
+    if (c.p.settingsOnly || drive.isEmpty() || files.isEmpty()) return;
+    const QStringList keepOff = c.checks->keepOffFolders();
+    // Whether the card is judged at all is the check right before writing.
+    if (c.checks->judgeDrive(drive).state != CardVolume::State::Ready) return;
+    if (c.fs().cardVolume(drive, keepOff + files).state != CardVolume::State::Refused) return;
+    for (const QString& file : files)
+        if (c.fs().cardVolume(drive, {file}).state == CardVolume::State::Refused)
+            CardCopy::raise(card_error::SourceOnCard,
+                            QStringLiteral("The file %1 is on the CF card, which is erased before it is copied; keep "
+                                           "it on this computer.").arg(file));
 }
 
 void CardCreator::checkProgramFiles() {

@@ -2,6 +2,7 @@
 // "Create Card...", "Update Settings only" and "Eject": writes the project onto the card
 // whose root folder is cfDrive, stage by stage; every failure is reported in one place.
 #include <QString>
+#include <QStringList>
 
 class Core;
 class CardCopy;
@@ -29,6 +30,7 @@ public:
 private:
     bool confirm();
     void checkSources();
+    void checkSourcesOffCard(const QStringList& files);
     void checkProgramFiles();
     void buildImage();
     void checkCardBeforeWriting();

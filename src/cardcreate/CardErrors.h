@@ -16,6 +16,7 @@ constexpr int ReadBackDiffers = 541;     // a card file read back from the mediu
 constexpr int FlushFailed = 542;         // a card file could not be flushed to the medium
 constexpr int SyncFailed = 543;          // the card volume could not be synced
 constexpr int CardFileFailed = 544;      // the card file could not be written in the work folder
+constexpr int SourceOnCard = 545;        // a file of the project lies on the card that is about to be erased
 }
 
 namespace card_stage {

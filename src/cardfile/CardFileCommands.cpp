@@ -222,7 +222,7 @@ void CardFileCommands::resetReadState() {
 void CardFileCommands::finishOpen() {
     c.mp3->endBatch();  // the track shown and the totals, once
     c.triggers->refreshJogMode();
-    if (c.f.frontFrame == 3) c.triggers->enterPage();  // the trigger page shows the file read
+    if (c.f.frontFrame == 3) c.triggers->showOpenedProject();
     if (c.f.frontFrame == 4) c.startUp->rebuildDefaultLangs();
     if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
 }

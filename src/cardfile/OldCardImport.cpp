@@ -19,11 +19,13 @@ const QString kLoseChanges = QStringLiteral("You will lose any unsaved changes! 
 QString cleanAbsolute(const QString& path) { return QDir::cleanPath(QDir::current().absoluteFilePath(path)); }
 
 // A text for a person: the control characters a file may hold (a tag of NULs) written as
-// \xHH, so that a message shows them instead of ending at them.
+// \0 and \xHH, as Open writes them, so that a message shows them instead of ending at them.
 QString shown(const QString& text) {
     QString out;
     for (const QChar ch : text) {
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+        if (ch.unicode() == 0)
+            out += QStringLiteral("\\0");
+        else if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
             out += QStringLiteral("\\x") + QString::number(ch.unicode(), 16).rightJustified(2, u'0').toUpper();
         else
             out += ch;

@@ -110,6 +110,10 @@ ControlEntry ScriptRunner::control(const ScriptWord& name) const {
     return *e;
 }
 
+void ScriptRunner::needTyping(const TextBox& box) {
+    if (box.readOnly) throw ScriptStop{Unreachable, QStringLiteral("refused: ") + box.name() + QStringLiteral(" is read-only")};
+}
+
 void ScriptRunner::needReach(const ControlEntry& e) const {
     const QString why = registry_.unreachable(e, {d_.shownForms(), d_.modalForm()});
     if (!why.isEmpty()) throw ScriptStop{Unreachable, QStringLiteral("refused: ") + why};
@@ -134,6 +138,7 @@ void ScriptRunner::type(const std::vector<ScriptWord>& w) {
     if (const QString why = untypeable(w[2].text); !why.isEmpty()) throw badLine(why);
     if (auto* box = dynamic_cast<TextBox*>(e.control)) {
         needReach(e);
+        needTyping(*box);
         box->type(w[2].text);
     } else if (auto* combo = dynamic_cast<ComboBox*>(e.control)) {
         if (!combo->editable)
@@ -165,6 +170,7 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
         if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
         return;
     }
+    needTyping(*box);
     const char32_t ch = char32_t(code);
     box->type(QString::fromUcs4(&ch, 1));
 }
@@ -199,11 +205,13 @@ void ScriptRunner::select(const std::vector<ScriptWord>& w, bool on) {
     const ControlEntry e = control(w[1]);
     auto* list = dynamic_cast<ListBox*>(e.control);
     if (!list) throw badLine(w[1].text + QStringLiteral(" has no rows"));
+    auto* combo = dynamic_cast<ComboBox*>(list);
+    // The operator picks a row of a choice box; no action of the window takes its choice away.
+    if (combo && !on) throw badLine(w[1].text + QStringLiteral(" is a choice box: pick another row (select), none is unselected"));
     const int i = row(*list, w[2], w[1].text);
     needReach(e);
-    if (auto* combo = dynamic_cast<ComboBox*>(list)) {
-        if (on) combo->setListIndex(i);
-        else if (combo->listIndex() == i) combo->setListIndex(-1);
+    if (combo) {
+        combo->setListIndex(i);
         return;
     }
     // A click on the row already selected selects nothing new: the window runs no handler.

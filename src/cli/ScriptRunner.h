@@ -10,6 +10,7 @@
 class Core;
 class ScriptDialogs;
 class ListBox;
+class TextBox;
 
 class ScriptRunner {
 public:
@@ -33,6 +34,7 @@ private:
     void execute(const std::vector<ScriptWord>& w);
     ControlEntry control(const ScriptWord& name) const;
     void needReach(const ControlEntry& e) const;
+    static void needTyping(const TextBox& box);  // a read-only box takes no typed keys
     static void wordCount(const std::vector<ScriptWord>& w, size_t n, const char* usage);
     int row(const ListBox& list, const ScriptWord& w, const QString& name) const;
 

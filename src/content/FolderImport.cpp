@@ -48,10 +48,11 @@ void FolderImport::buttAddMuListDir_Click() {
 }
 
 void FolderImport::importFolder(const QString& chosen) {
+    // The folder picker gives paths of this system: "/" separates, "\\" is part of a name.
     QString d = chosen;
-    while (d.size() > 1 && (d.endsWith(u'/') || d.endsWith(u'\\'))) d.chop(1);
+    while (d.size() > 1 && d.endsWith(u'/')) d.chop(1);
     x_.p.lastMusicFolder = CardValue(d);
-    const QString listName = d.mid(std::max(d.lastIndexOf(u'/'), d.lastIndexOf(u'\\')) + 1);
+    const QString listName = d.mid(d.lastIndexOf(u'/') + 1);
 
     const FsListing listing = x_.fs.listFolder(d);
     if (!listing.ok) {

@@ -18,6 +18,7 @@ SpeechControls::SpeechControls() {
     imgSpUp.setToolTip(QStringLiteral("Raise the selected title one position in the list order.  The ZEV-100 displays speech titles in this order."));
     imgSpDn.setToolTip(QStringLiteral("Lower the selected title one position in the list order.  The ZEV-100 displays speech titles in this order."));
     txtSpeechFile.setToolTip(QStringLiteral("MP3 file to play.  Use BROWSE to select."));
+    txtSpeechFile.readOnly = true;
     buttAddSpFile.setCaption(QStringLiteral("Browse..."));
     buttAddSpFile.setEnabled(false);
     lblSpFileSizeCaption.setCaption(QStringLiteral("File Size:"));
@@ -36,6 +37,7 @@ MusicControls::MusicControls() {
     imgMuTrackUp.setToolTip(QStringLiteral("Raise the selected Music Track one position in the list order.  The ZEV-100 displays music tracks in this order."));
     imgMuTrackDn.setToolTip(QStringLiteral("Lower the selected Music Track one position in the list order.  The ZEV-100 displays music tracks in this order."));
     txtMuFile.setToolTip(QStringLiteral("MP3 file to play.  Use BROWSE to select."));
+    txtMuFile.readOnly = true;
     buttAddMuFile.setCaption(QStringLiteral("Browse..."));
     buttAddMuFile.setEnabled(false);
     lblMuFileSizeCaption.setCaption(QStringLiteral("File Size:"));

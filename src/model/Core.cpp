@@ -23,7 +23,8 @@ Core::Core(Platform platform) : pf(platform) {
     music = std::make_unique<MusicContent>(*this);
     mp3 = std::make_unique<Mp3Info>(*this);
     triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);
-    setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); });
+    setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); },
+                                        [this] { return mp3->inBatch(); });
     systemText = std::make_unique<SystemTextDialog>(*this);
     cardFile = std::make_unique<CardFileCommands>(*this);
     checks = std::make_unique<CardChecks>(*this);

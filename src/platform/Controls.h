@@ -101,6 +101,7 @@ public:
     std::function<bool(int code)> onKeyPress;  // return false to discard the key
     std::function<void()> onLostFocus;
     bool fixedFont = false;
+    bool readOnly = false;  // shows a text the operator cannot type into (code still sets it)
 
 private:
     QString text_;

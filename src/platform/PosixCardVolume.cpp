@@ -79,6 +79,13 @@ QStringList realPaths(const QStringList& folders) {
     return out;
 }
 
+// Whether target is the very file source is (not a link of that name).
+bool sameFile(const QString& source, const QString& target) {
+    struct stat a, b;
+    return ::stat(native(source).constData(), &a) == 0 && ::lstat(native(target).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 CardSourceCopy::Stamp stampOf(const struct stat& st) {
     CardSourceCopy::Stamp s;
     s.device = uint64_t(st.st_dev);
@@ -94,6 +101,19 @@ CardSourceCopy::Stamp stampOf(const struct stat& st) {
 FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
                                                   CardSourceCopy* kept) {
     CardWrite w;
+    if (kept) {
+        kept->held = false;
+        kept->stamp = {};
+    }
+    // A target that is the source itself (a chime taken from the card's own copy) holds
+    // its bytes already: opening it for writing would empty both.
+    if (sameFile(source, target)) {
+        Fd same(::open(native(target).constData(), O_RDONLY | O_CLOEXEC));
+        struct stat st;
+        if (same.fd >= 0 && kept && ::fstat(same.fd, &st) == 0) kept->stamp = stampOf(st);
+        if (same.fd < 0 || ::fsync(same.fd) != 0) { w.status = FsStatus::fromErrno(errno); w.atFlush = same.fd >= 0; }
+        return w;
+    }
     Fd in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
     ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -4,13 +4,17 @@
 #include "platform/Dialogs.h"
 #include "triggers/SetupControls.h"
 
-SetupPage::SetupPage(Project& project, SetupControls& s, Dialogs& d, TagReader& tags, std::function<void()> refreshTotals)
-    : p(project), dialogs(d), chime_(project, s, d, tags, std::move(refreshTotals)) {
+SetupPage::SetupPage(Project& project, SetupControls& s, Dialogs& d, TagReader& tags, std::function<void()> refreshTotals,
+                     std::function<bool()> readingFile)
+    : p(project), dialogs(d), chime_(project, s, d, tags, std::move(refreshTotals)), readingFile_(std::move(readingFile)) {
     p.lstDefaultLangs.onClick = [this] { lstDefaultLangs_Click(); };
     for (TextBox* box : {&s.txtCardTitle1, &s.txtCardTitle2}) {
         box->onKeyPress = [this, box](int code) { return txtCardTitle_KeyPress(*box, code); };
-        // Text pasted into a title line is a change as well.
-        box->onChange = [this] { p.changed = true; };
+        // Text pasted into a title line is a change as well; a title read from a card file
+        // is not.
+        box->onChange = [this] {
+            if (!readingFile_ || !readingFile_()) p.changed = true;
+        };
     }
 }
 

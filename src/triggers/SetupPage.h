@@ -11,7 +11,10 @@ struct SetupControls;
 
 class SetupPage {
 public:
-    SetupPage(Project& p, SetupControls& s, Dialogs& dialogs, TagReader& tags, std::function<void()> refreshTotals);
+    // readingFile tells whether a card file is being read into the project (its title
+    // lines are then set by the reader, which is no edit).
+    SetupPage(Project& p, SetupControls& s, Dialogs& dialogs, TagReader& tags, std::function<void()> refreshTotals,
+              std::function<bool()> readingFile);
 
     static constexpr int maxTitleKeys = 16;  // typing stops at this many characters
 
@@ -27,4 +30,5 @@ private:
     Project& p;
     Dialogs& dialogs;
     ChimeSettings chime_;
+    std::function<bool()> readingFile_;
 };

@@ -86,6 +86,13 @@ void TriggerPage::enterPage() {
     if (t.buttTrigSpeech.selected()) selectSpeechMode();
 }
 
+void TriggerPage::showOpenedProject() {
+    // The refresh ticks rows and fills the GPS boxes, whose handlers mark a change.
+    const bool changed = p.changed;
+    enterPage();
+    p.changed = changed;
+}
+
 void TriggerPage::selectSpeechMode() {
     setAttributePanelsEnabled(false);
     if (p.lstSpTitles.count() > 0) {

@@ -26,6 +26,9 @@ public:
     // Entering the page (and a project opened while it is in front): every panel off, then
     // the current mode afresh, which refills the left list and chooses its first row.
     void enterPage();
+    // A project was opened while the page is in front: the page shows it as entering it
+    // would, and showing it is no change of the project.
+    void showOpenedProject();
     void selectSpeechMode();
     void selectMusicMode();
     // The captions "Speech" and "Music" beside the mode options.

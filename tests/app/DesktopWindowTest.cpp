@@ -14,6 +14,7 @@
 #include "support/TestCore.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -328,10 +329,16 @@ TEST_F(DesktopWindowTest, FileDialogsStartInTheFoldersUsedLast) {
     card.filter = QStringLiteral("ZEV-300 Card files (*.crd3)|*.crd3");
     card.initialDir = QStringLiteral("/nonexistent/loadwise");  // a program folder that is not writable
 
-    // Nothing remembered yet.
+    // Nothing remembered yet: the documents folder, or the home folder of an account that
+    // has none yet.
     EXPECT_EQ(RememberingDialogs::withStartFolder(mp3).initialDir, QString());
-    EXPECT_EQ(RememberingDialogs::withStartFolder(card).initialDir,
-              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    EXPECT_EQ(RememberingDialogs::withStartFolder(card).initialDir, home.path());
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+    EXPECT_EQ(RememberingDialogs::withStartFolder(card).initialDir, home.filePath(QStringLiteral("Documents")));
+    qputenv("HOME", realHome);
 
     QTemporaryDir cards;
     RememberingDialogs::rememberChoice(mp3, music + QStringLiteral("/a.mp3"));

@@ -42,6 +42,23 @@ TEST_F(Pages, TheLanguageBoxRefusesTheNinthKeyAndEnterPressesAdd) {
     EXPECT_EQ(edit->text(), "");
 }
 
+TEST_F(Pages, TheFileBoxesShowTheirPathButTakeNoTyping) {
+    for (const char* name : {"txtSpeechFile", "txtMuFile"}) {
+        SCOPED_TRACE(name);
+        w.tabs()->setCurrentIndex(QByteArray(name) == "txtMuFile" ? 1 : 0);
+        auto* edit = find<QLineEdit>(name);
+        ASSERT_TRUE(edit);
+        EXPECT_TRUE(edit->isReadOnly());
+        edit->setFocus();
+        QTest::keyClicks(edit, "x");
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->text(), "");
+    }
+    EXPECT_EQ(t.f().speech.txtSpeechFile.text(), "");
+    EXPECT_EQ(t.f().music.txtMuFile.text(), "");
+    EXPECT_FALSE(t.p().changed);
+}
+
 TEST_F(Pages, TheTrackWidgetFollowsTheShownTrackList) {
     Core& c = *t;
     w.tabs()->setCurrentIndex(1);

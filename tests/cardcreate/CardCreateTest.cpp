@@ -162,6 +162,21 @@ TEST(CardCreate, FaultTable) {
          515, 202, QStringLiteral("Cannot find calibration file "), true},
         {"missing internal chime", [](CardProject& cp, TmpfsCard&) { cp.internalChime(); QFile::remove(cp.chime); },
          540, 200, QStringLiteral("Cannot find chime file "), true},
+        {"a track kept on the card itself",
+         [](CardProject& cp, TmpfsCard& card) {
+             const QString onCard = card.path(QStringLiteral("DCIM/sub/track.mp3"));
+             ASSERT_TRUE(QFile::copy(cp.sources[1], onCard));
+             cp.p.mediaItems[2].value = CardValue(onCard);
+         },
+         545, 200, QStringLiteral("DCIM/sub/track.mp3 is on the CF card"), true},
+        {"the internal chime kept on the card itself",
+         [](CardProject& cp, TmpfsCard& card) {
+             cp.internalChime();
+             const QString onCard = card.path(QStringLiteral("DCIM/ding.mp3"));
+             ASSERT_TRUE(QFile::copy(cp.chime, onCard));
+             cp.t.f().setup.txtChimeFileName.setText(onCard);
+         },
+         545, 200, QStringLiteral("DCIM/ding.mp3 is on the CF card"), true},
         {"source of 4 GiB", [](CardProject& cp, TmpfsCard&) { QFile(cp.sources[2]).resize(4LL << 30); },
          519, 200, QStringLiteral("4 GB"), true},
         {"0007.cfg missing", [](CardProject& cp, TmpfsCard&) { QFile::remove(cp.config); },
@@ -251,6 +266,23 @@ TEST(CardCreate, SettingsOnlyKeepsTheMp3FilesAndAnOldChime) {
     cp.t.f().create.buttCreateXD3.click();
     EXPECT_TRUE(cp.failedWith(513, 200, QStringLiteral("Cannot find file ") + cp.sources[2]));
     EXPECT_EQ(fileBytes(card.path(QStringLiteral("0002.xd3"))), settings);
+}
+
+// A settings update whose chime is the card's own "9999.mp3" keeps that chime whole.
+TEST(CardCreate, SettingsOnlyWithTheCardsOwnChimeKeepsIt) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    CardProject cp;
+    cp.internalChime();
+    cp.p.cfDrive = CardValue(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(cp.t->creator->createCard());
+    const QString cardChime = card.path(QStringLiteral("9999.mp3"));
+    cp.t.f().setup.txtChimeFileName.setText(cardChime);
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+    EXPECT_EQ(cp.t.dialogs.messages.back().request.text, QStringLiteral("Card successfully created!"));
+    EXPECT_EQ(fileBytes(cardChime), fileBytes(cp.chime));
 }
 
 TEST(FirmwareUpdate, VersionsCompareAsText) {
@@ -349,7 +381,7 @@ TEST(CardErrors, EveryNumberMeansOneThing) {
     using namespace card_error;
     using namespace cardimage_error;
     const int numbers[] = {SourceMissing, FirmwareMissing, CalibrationMissing, CardNotReady, NotACard, CardTooLarge,
-                           SourceTooLarge, ChimeMissing, ReadBackDiffers, FlushFailed, SyncFailed, CardFileFailed,
+                           SourceTooLarge, ChimeMissing, ReadBackDiffers, FlushFailed, SyncFailed, CardFileFailed, SourceOnCard,
                            TooManyLanguages, TooManyFiles, MusicListTooFar, SpeechTitleTooFar, TrackTooFar,
                            GpsRadiusTooLarge, GpsTextNotNumeric, ImageTooLarge, CountTooLarge, MissingTrackList,
                            FileFailure, PlayedTitleMissing, PlayedListMissing, PlayedTrackMissing, GpsPositionOutOfRange};

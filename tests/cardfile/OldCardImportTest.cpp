@@ -164,7 +164,7 @@ TEST_F(OldCardImportTest, ReadingThatEndsEarlyKeepsWhatWasReadAndWarns) {
         {"a path without a file name", emptyName.b, dest, "does not end in a plain folder and file name"},
         {"a file that is not on the card", missingOnCard.b, dest, "007.mp3 of the track \"Gone\" is not in"},
         {"the folder question cancelled", missingOnCard.b, std::nullopt, "no folder was chosen"},
-        {"a tag of NULs, shown in the message", nulTag.b, dest, "the MP3 file \\x00\\x00\\x00.mp3 of the track \"Nul\""},
+        {"a tag of NULs, shown in the message", nulTag.b, dest, "the MP3 file \\0\\0\\0.mp3 of the track \"Nul\""},
         {"a truncated record", truncated.b, dest, "is damaged"},
         {"a display text index out of range", badText.b, dest, "a display text has the index \"30\""},
     };

@@ -104,6 +104,7 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         {"key txtNewLang 0", 2, "line 1: key code 0 types nothing into a text box"},
         {"type txtNewLang \"a\tb\"", 2, "line 1: character 9 cannot be typed into a text box"},
         {"key lstLangs 13", 2, "line 1: lstLangs takes no keys"},
+        {"unselect cmbGPSDist 0", 2, "line 1: cmbGPSDist is a choice box: pick another row (select), none is unselected"},
         // answers that the window's dialogs would not give
         {"answer-file \"\"", 2, "line 1: answer-file needs a path (answer-cancel cancels the dialog)"},
         {"answer-file %DIR%/missing.crd3\nclick mnuFileOpen", 2, "line 2: the file dialog takes only an existing file: "},
@@ -118,6 +119,8 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         // a control out of reach: exit 4
         {"click buttAddLang", 4, "line 1: refused: buttAddLang is disabled"},
         {"type txtNewMuList Jazz", 4, "line 1: refused: txtNewMuList is on page 2 (\"Music\"), which is not in front"},
+        {"type txtSpeechFile /a.mp3", 4, "line 1: refused: txtSpeechFile is read-only"},
+        {"tab 2\nkey txtMuFile 8", 4, "line 2: refused: txtMuFile is read-only"},
         {"click frmAbout.cmdOK", 4, "line 1: refused: cmdOK is in the window frmAbout, which is not shown"},
         {"click mnuHelpAbout\ntab 2", 4, "line 2: refused: Tabs is behind the window frmAbout, which is open"},
     };

@@ -234,6 +234,20 @@ TEST_F(MusicImport, FolderTracksComeInNaturalOrderWithUniqueNames) {
     EXPECT_EQ(m.txtMuFile.text(), b);
 }
 
+TEST_F(MusicImport, AFolderNameWithABackslashIsOneNameOnThisSystem) {
+    // "\\" is no separator in a folder path here: the list keeps the whole name, and a
+    // trailing one is part of the name, not an end to take away.
+    for (const QString& folder : {QStringLiteral("AC\\DC"), QStringLiteral("Back\\")}) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString song = mp3(folder + QStringLiteral("/song.mp3"));
+        t.dialogs.messages.clear();
+        importFolder(t.path(folder));
+        EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+        EXPECT_EQ(p.lstMuList.selectedText(), folder);
+        EXPECT_EQ(items().back(), (Item{"song", folder, song}));
+    }
+}
+
 TEST_F(MusicImport, FolderWithoutMp3FilesMakesNoList) {
     mp3(QStringLiteral("Pics/a.jpg"));
     importFolder(t.path(QStringLiteral("Pics")));

@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     ImportFuzzCore& c = ImportFuzzCore::get(data, size);
-    (void)c.core.oldCardImport->importPath(QStringLiteral("/fuzz/card/OLD.crd"));
+    const OldCardImport::Result res = c.core.oldCardImport->importPath(QStringLiteral("/fuzz/card/OLD.crd"));
+    for (const QChar ch : res.error)
+        if (ch.unicode() < 0x20) std::abort();  // a warning shows what the file holds, never ends at it
     return 0;
 }

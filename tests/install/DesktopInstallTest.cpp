@@ -83,7 +83,9 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
     const QByteArray entryText = readFile(entry);
     EXPECT_TRUE(entryText.contains("\nMimeType=application/x-zev300-card;application/x-zev100-card;\n"));
     EXPECT_TRUE(entryText.contains("\nCategories=AudioVideo;Audio;\n"));
-    EXPECT_TRUE(entryText.contains("\nExec=loadwise %f\n"));
+    // The installed program by its full path: the prefix need not be on the search path.
+    EXPECT_TRUE(entryText.contains(("\nExec=" + P + "/bin/loadwise %f\n").toUtf8())) << entryText.constData();
+    EXPECT_TRUE(entryText.contains(("\nTryExec=" + P + "/bin/loadwise\n").toUtf8())) << entryText.constData();
 
     // The type database built from the installed package.
     const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
@@ -142,9 +144,12 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
         const Outcome version = run(P + "/bin/" + program, {QStringLiteral("--version")}, env);
         EXPECT_EQ(version.code, 0) << program;
         EXPECT_EQ(version.out.trimmed(), QString::fromLatin1(program) + QStringLiteral(" 3.04")) << qPrintable(version.out);
-        const Outcome help = run(P + "/bin/" + program, {QStringLiteral("--help")}, env);
-        EXPECT_EQ(help.code, 0) << program;
-        EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << qPrintable(help.out);
+        for (const char* option : {"--help", "--help-all"}) {
+            if (QByteArray(program) == "loadwise-cli" && QByteArray(option) == "--help-all") continue;
+            const Outcome help = run(P + "/bin/" + program, {QString::fromLatin1(option)}, env);
+            EXPECT_EQ(help.code, 0) << program << " " << option;
+            EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << option << ": " << qPrintable(help.out);
+        }
     }
 }
 
@@ -204,6 +209,52 @@ TEST(DesktopInstall, ACardFileOpensFromTheCommandLineAndALaterCopyHandsItsFileOv
     }
     running.kill();
     running.waitForFinished();
+}
+
+}
+
+namespace {
+
+// A copy given a file while the first copy is still starting (its splash, or the missing
+// firmware message that holds its start-up) hands the file over instead of being refused.
+TEST(DesktopInstall, ALaterCopyHandsItsFileToACopyThatIsStillStarting) {
+    QTemporaryDir prefix, runtime, config, cards;
+    const QString P = prefix.path();
+    const Outcome install = installInto(P);
+    ASSERT_EQ(install.code, 0) << qPrintable(install.out);
+    // No firmware: the first copy's start-up stops at its message, which nobody answers here.
+    const QString card = cards.filePath(QStringLiteral("tour.crd3"));
+    writeFile(card, savedCardFile([](TestCore& t) { t.p().lstLangs.addItem(QStringLiteral("EN")); }));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(P + "/bin/loadwise", QStringList{});
+    ASSERT_TRUE(first.waitForStarted());
+    // The later copy starts at once (the first shows its splash) and, in the second round,
+    // once the first copy's start-up message is up.
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) QThread::msleep(2500);
+        QProcess later;
+        later.setProcessEnvironment(env);
+        later.setProcessChannelMode(QProcess::MergedChannels);
+        later.start(P + "/bin/loadwise", {card});
+        // Refused, the later copy would wait at its own message box.
+        const bool ended = later.waitForFinished(30000);
+        if (!ended) later.kill(), later.waitForFinished();
+        EXPECT_TRUE(ended) << "round " << round << ": the later copy was refused";
+        EXPECT_EQ(later.exitCode(), 0) << "round " << round;
+        EXPECT_TRUE(later.readAll().trimmed().isEmpty()) << "round " << round;
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 }

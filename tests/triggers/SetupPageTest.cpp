@@ -1,4 +1,5 @@
 // The Setup page: chime options and file, title lines, default languages.
+#include "cardfile/CardFileCommands.h"
 #include "content/MediaFile.h"
 #include "model/RecordKinds.h"
 #include "support/TestCore.h"
@@ -114,6 +115,22 @@ TEST_F(SetupTest, TitleLinesTakeSixteenKeysAndEveryKeyIsAChange) {
         box->setText(QString(20, QLatin1Char('p')));
         EXPECT_TRUE(p.changed);
     }
+}
+
+TEST_F(SetupTest, TitlesReadFromACardFileAreNoChange) {
+    const QString file = t.path("titles.crd3");
+    s.txtCardTitle1.type("Harbour tour");
+    s.txtCardTitle2.setText("Line two");
+    ASSERT_TRUE(t->cardFile->savePath(file).ok);
+    s.txtCardTitle1.type("X");
+    s.txtCardTitle2.setText(QString());
+    p.changed = false;
+    ASSERT_TRUE(t->cardFile->openPath(file).ok);
+    EXPECT_EQ(s.txtCardTitle1.text(), "Harbour tour");
+    EXPECT_EQ(s.txtCardTitle2.text(), "Line two");
+    EXPECT_FALSE(p.changed);  // a file of speech only: Open keeps changed as it was
+    s.txtCardTitle2.setText("pasted");
+    EXPECT_TRUE(p.changed);
 }
 
 TEST_F(SetupTest, DefaultLanguagesFollowTheRowOrderAndSurviveTheRebuild) {

@@ -510,6 +510,27 @@ TEST_F(TriggerPageTest, OpenWhileThePageIsInFrontShowsTheFileRead) {
     }
 }
 
+TEST(TriggerPageEntry, ShowingAnOpenedProjectIsNoChange) {
+    TriggerFixture f;
+    f.language("EN");
+    f.title("Hello");
+    f.item(kSpeech, "Hello", "EN");
+    f.enterPage();
+    f.box(0).click();
+    f.tc.txtGPSLatDeg.type("45");
+    f.tc.buttGPSapply.click();
+    const QString file = f.t.path(QStringLiteral("speech.crd3"));
+    ASSERT_TRUE(f.t->cardFile->savePath(file).ok);
+    f.tc.buttGPSclear.click();
+    f.box(0).click();
+    f.p.changed = false;
+    ASSERT_TRUE(f.t->cardFile->openPath(file).ok);
+    EXPECT_EQ(f.p.lstTrigLeft.selectedText(), "Hello");
+    EXPECT_TRUE(f.box(0).checked());
+    EXPECT_EQ(f.tc.txtGPSLatDeg.text(), "045");
+    EXPECT_FALSE(f.p.changed);  // a file of speech only: Open keeps changed as it was
+}
+
 // ---- Jog mode ----
 
 TEST_F(TriggerPageTest, JogModeHidesFourRowsAndTheirAssignmentsStillReachTheCard) {
