@@ -208,7 +208,7 @@ TEST_F(ScriptRun, KeysReachAnEditableChoiceBoxButNotAChoiceList) {
                             "tab 3\nselect lstTrigLeft 0\n";
     const ScriptResult r = run(compose + "select cmbGPSDist \"1.5\"\nkey cmbGPSDist 8\nkey cmbGPSDist 55\nprint cmbGPSDist\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.endsWith("cmbGPSDist enabled=1 visible=1 text=\"1.7\" rows=\"0.5\" \"1.0\" *\"1.5\" \"2.0\" \"2.5\" "
+    EXPECT_TRUE(r.out.endsWith("cmbGPSDist enabled=1 visible=1 text=\"1.7\" rows=\"0.5\" \"1.0\" \"1.5\" \"2.0\" \"2.5\" "
                                "\"3.0\" \"3.5\" \"4.0\" \"4.5\" \"5\" \"10\" \"15\" \"20\" \"25\" \"50\" \"100\"\n"))
         << r.out.toStdString();
     const ScriptResult list = run(compose + "key cmbLatNS 8\n");
