@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
 
 ScriptStop badLine(const QString& why) { return ScriptStop{ScriptRunner::BadLine, why}; }
 
@@ -168,18 +169,24 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     // Enter goes to the window whatever has the focus (a list, a button): only the boxes
     // that hold an edit text take other keys.
     const bool edits = box || (combo && combo->editable);
-    if (!edits && code != kEnter) {
+    if (!edits && code != kEnter && code != kEscape) {
         if (combo) throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
-        throw badLine(w[1].text + QStringLiteral(" takes no keys but Enter (13)"));
+        throw badLine(w[1].text + QStringLiteral(" takes no keys but Enter (13) and Escape (27)"));
     }
-    if (code != TextBox::Backspace && code != kEnter && !typesCharacter(char32_t(code)))
-        throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, or a character)").arg(code));
+    if (code != TextBox::Backspace && code != kEnter && code != kEscape && !typesCharacter(char32_t(code)))
+        throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, 27 Escape, or a character)").arg(code));
     needReach(e);
     // Enter clicks the window's default button, as the window does; it types nothing, so
     // the box's key rule does not see it.
     if (code == kEnter) {
         Button* def = c_.f.defaultRole.holder;
         if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
+        return;
+    }
+    // Escape types nothing either: in the display-text window it is Cancel.
+    if (code == kEscape) {
+        Button& cancel = c_.f.systemText.buttSystemTextCancel;
+        if (e.window == QLatin1String("frmSystemText") && cancel.enabled()) cancel.click();
         return;
     }
     const char32_t ch = char32_t(code);
