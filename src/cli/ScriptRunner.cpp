@@ -177,8 +177,17 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
         throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, 27 Escape, or a character)").arg(code));
     needReach(e);
     // Enter clicks the window's default button, as the window does; it types nothing, so
-    // the box's key rule does not see it.
+    // the box's key rule does not see it. A picture button or a caption with a click
+    // behaviour of its own that has the focus acts on Enter itself.
     if (code == kEnter) {
+        if (auto* picture = dynamic_cast<Button*>(e.control); picture && picture->name().startsWith(QLatin1String("img"))) {
+            picture->click();
+            return;
+        }
+        if (auto* caption = dynamic_cast<Label*>(e.control); caption && caption->onClick) {
+            caption->click();
+            return;
+        }
         Button* def = c_.f.defaultRole.holder;
         if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
         return;

@@ -196,6 +196,8 @@ TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
                                "print lstSpTitles\nprint lstLangs\nprint txtNewLang\n"
                                "key txtNewLang 8\nkey lstSpTitles 13\n"  // from a list, as from a box
                                "print lstLangs\n"
+                               // a picture button with the focus acts on Enter itself
+                               "type txtNewLang xy\nkey imgLangsUp 13\nprint lstLangs\n"
                                // Escape types nothing; in the display-text window it cancels
                                "key txtNewLang 27\ntab 4\nclick buttAdvancedSettings\n"
                                "set frmSystemText.txtSystemText(3) Mix\nkey frmSystemText.txtSystemText(3) 27\n");
@@ -203,6 +205,7 @@ TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
     EXPECT_EQ(r.out, "lstSpTitles enabled=1 visible=1 rows=\"T\"\nlstLangs enabled=1 visible=1 rows=\n"
                      "txtNewLang enabled=1 visible=1 text=\"abcdefgh\"\n"
                      "lstLangs enabled=1 visible=1 rows=\"abcdefg\"\n"
+                     "beep\nlstLangs enabled=1 visible=1 rows=\"abcdefg\"\n"
                      "window show frmSystemText\nwindow hide frmSystemText\n");
 }
 
