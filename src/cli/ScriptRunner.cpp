@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kEnter = 13;
 constexpr int kEscape = 27;
+constexpr int kSpace = 32;
 
 ScriptStop badLine(const QString& why) { return ScriptStop{ScriptRunner::BadLine, why}; }
 
@@ -169,9 +170,18 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     // Enter goes to the window whatever has the focus (a list, a button): only the boxes
     // that hold an edit text take other keys.
     const bool edits = box || (combo && combo->editable);
+    // Space clicks a button, check box, option button or clickable caption that has the focus.
+    auto* caption = dynamic_cast<Label*>(e.control);
+    const bool clickable = dynamic_cast<Button*>(e.control) || dynamic_cast<CheckBox*>(e.control) ||
+                           dynamic_cast<OptionButton*>(e.control) || (caption && caption->onClick);
+    if (!edits && code == kSpace && clickable) {
+        click({w[0], w[1]});
+        return;
+    }
     if (!edits && code != kEnter && code != kEscape) {
         if (combo) throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
-        throw badLine(w[1].text + QStringLiteral(" takes no keys but Enter (13) and Escape (27)"));
+        throw badLine(w[1].text + QStringLiteral(" takes no keys but Enter (13) and Escape (27)") +
+                      (clickable ? QStringLiteral(" and Space (32)") : QString()));
     }
     if (code != TextBox::Backspace && code != kEnter && code != kEscape && !typesCharacter(char32_t(code)))
         throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, 27 Escape, or a character)").arg(code));
@@ -184,7 +194,7 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
             picture->click();
             return;
         }
-        if (auto* caption = dynamic_cast<Label*>(e.control); caption && caption->onClick) {
+        if (caption && caption->onClick) {
             caption->click();
             return;
         }

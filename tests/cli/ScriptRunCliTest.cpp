@@ -198,6 +198,7 @@ TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
                                "print lstLangs\n"
                                // a picture button with the focus acts on Enter itself
                                "type txtNewLang xy\nkey imgLangsUp 13\nprint lstLangs\n"
+                               "key buttAddLang 32\nprint lstLangs\n"  // Space clicks the button itself
                                // Escape types nothing; in the display-text window it cancels
                                "key txtNewLang 27\ntab 4\nclick buttAdvancedSettings\n"
                                "set frmSystemText.txtSystemText(3) Mix\nkey frmSystemText.txtSystemText(3) 27\n");
@@ -206,6 +207,7 @@ TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
                      "txtNewLang enabled=1 visible=1 text=\"abcdefgh\"\n"
                      "lstLangs enabled=1 visible=1 rows=\"abcdefg\"\n"
                      "beep\nlstLangs enabled=1 visible=1 rows=\"abcdefg\"\n"
+                     "lstLangs enabled=1 visible=1 rows=\"abcdefg\" \"xy\"\n"
                      "window show frmSystemText\nwindow hide frmSystemText\n");
 }
 
