@@ -1,20 +1,81 @@
 // A whole card of 200 files of 1 MB written to a tmpfs card, against cp of the same files
 // followed by sync; with and without the read-back check. Needs root (a private mount
 // namespace with a tmpfs card); otherwise every benchmark reports the reason and skips.
+//
+// Each run's time is the median of its iterations (other work on the machine makes some
+// iterations slow). The counters compare the runs: x_cp_sync is a creation's time over that
+// of cp + sync; readback_reads is what the read-back adds over a creation without it, in
+// plain reads of the written bytes right after they were written (readback_reads_again: in
+// reads of bytes read before). Run them in the order below (the later ones use the
+// earlier medians).
+#include "cardcreate/CardCopy.h"
 #include "cardcreate/CardCreator.h"
 #include "cardcreate/CardProject.h"
 #include "cardcreate/TmpfsCard.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kFiles = 200;
 constexpr qint64 kFileBytes = 1000000;
+
+// Times the measured part of each iteration by hand; the run reports their median.
+class Timings {
+public:
+    using Clock = std::chrono::steady_clock;
+    void start() { t0_ = Clock::now(); }
+    void stop(benchmark::State& state) {
+        const double s = std::chrono::duration<double>(Clock::now() - t0_).count();
+        state.SetIterationTime(s);
+        seconds_.push_back(s);
+    }
+    // Records the median under name and reports it (and the fastest) as counters.
+    double finish(benchmark::State& state, const std::string& name) {
+        if (seconds_.empty()) return 0;
+        std::sort(seconds_.begin(), seconds_.end());
+        const double median = seconds_[seconds_.size() / 2];
+        medians()[name] = median;
+        state.counters["median_ms"] = median * 1e3;
+        state.counters["fastest_ms"] = seconds_.front() * 1e3;
+        state.SetBytesProcessed(state.iterations() * kFiles * kFileBytes);
+        return median;
+    }
+    static double median(const std::string& name) {
+        const auto it = medians().find(name);
+        return it == medians().end() ? 0 : it->second;
+    }
+
+private:
+    static std::map<std::string, double>& medians() {
+        static std::map<std::string, double> m;
+        return m;
+    }
+    Clock::time_point t0_;
+    std::vector<double> seconds_;
+};
+
+// Sets counter to part / whole when whole was measured.
+void ratio(benchmark::State& state, const char* counter, double part, double whole) {
+    if (whole > 0) state.counters[counter] = part / whole;
+}
+
+// What the run of median with the read-back adds over the run named without, in reads of
+// freshly written bytes (and in reads of bytes read before).
+void readbackReads(benchmark::State& state, double median, const char* without) {
+    if (Timings::median(without) <= 0) return;
+    ratio(state, "readback_reads", median - Timings::median(without), Timings::median("read"));
+    ratio(state, "readback_reads_again", median - Timings::median(without), Timings::median("read_again"));
+}
 
 // The project (three items of its own and 197 more tracks) and a card big enough for it.
 struct BenchCard {
@@ -49,18 +110,22 @@ void createCard(benchmark::State& state, bool verify) {
     BenchCard* b = shared(state);
     if (!b) return;
     b->cp->t->creator->verify = verify;
+    Timings t;
     for (auto _ : state) {
-        state.PauseTiming();
         b->clearCard();
         b->cp->t.dialogs.answers = {MsgAnswer::Yes};
         b->cp->t.dialogs.messages.clear();
-        state.ResumeTiming();
-        if (!b->cp->t->creator->createCard()) {
+        t.start();
+        const bool ok = b->cp->t->creator->createCard();
+        t.stop(state);
+        if (!ok) {
             state.SkipWithError(b->cp->t.dialogs.lastText().toStdString().c_str());
             return;
         }
     }
-    state.SetBytesProcessed(state.iterations() * kFiles * kFileBytes);
+    const double median = t.finish(state, verify ? "verified" : "create");
+    ratio(state, "x_cp_sync", median, Timings::median("cp"));
+    if (verify) readbackReads(state, median, "create");
 }
 
 void BM_CreateCard(benchmark::State& state) { createCard(state, false); }
@@ -74,26 +139,36 @@ void BM_CpAndSync(benchmark::State& state) {
     for (const QString& s : b->cp->sources) command += QStringLiteral(" '") + s + QLatin1Char('\'');
     command += QStringLiteral(" '") + b->card->root() + QStringLiteral("/' && sync");
     const std::string cmd = command.toStdString();
+    Timings t;
     for (auto _ : state) {
-        state.PauseTiming();
         b->clearCard();
-        state.ResumeTiming();
-        if (std::system(cmd.c_str()) != 0) {
+        t.start();
+        const int rc = std::system(cmd.c_str());
+        t.stop(state);
+        if (rc != 0) {
             state.SkipWithError("cp failed");
             return;
         }
     }
-    state.SetBytesProcessed(state.iterations() * kFiles * kFileBytes);
+    t.finish(state, "cp");
 }
 
-// The reference for the read-back: one plain read of the written bytes.
+// The reference for the read-back: one plain read of the written bytes. Argument 0 reads
+// them as the read-back does, right after they were written (the card is created again,
+// untimed, before each read); 1 reads the same bytes over and over, which the kernel
+// serves faster (their pages are already marked as in use).
 void BM_ReadWrittenBytesOnce(benchmark::State& state) {
     BenchCard* b = shared(state);
     if (!b) return;
-    b->clearCard();
-    b->cp->t.dialogs.answers = {MsgAnswer::Yes};
+    const bool fresh = state.range(0) == 0;
     b->cp->t->creator->verify = false;
-    if (!b->cp->t->creator->createCard()) {
+    auto create = [&] {
+        b->clearCard();
+        b->cp->t.dialogs.answers = {MsgAnswer::Yes};
+        b->cp->t.dialogs.messages.clear();
+        return b->cp->t->creator->createCard();
+    };
+    if (!create()) {
         state.SkipWithError("the card was not created");
         return;
     }
@@ -101,20 +176,58 @@ void BM_ReadWrittenBytesOnce(benchmark::State& state) {
     for (const QString& f : QDir(b->card->root()).entryList({QStringLiteral("0*.mp3")}, QDir::Files))
         files << b->card->path(f);
     std::unique_ptr<char[]> buf(new char[1 << 20]);
+    Timings t;
     for (auto _ : state) {
+        if (fresh && !create()) {
+            state.SkipWithError("the card was not created");
+            return;
+        }
+        t.start();
         for (const QString& f : files) {
             QFile in(f);
             in.open(QIODevice::ReadOnly);
             while (in.read(buf.get(), 1 << 20) > 0) {}
         }
+        t.stop(state);
     }
-    state.SetBytesProcessed(state.iterations() * kFiles * kFileBytes);
+    t.finish(state, fresh ? "read" : "read_again");
+}
+
+// The copying stage alone: the 200 files through the card copy, then the volume sync.
+// Argument: 0 without the read-back, 1 with it comparing against the bytes held from the
+// copy, 2 with it reading each source again (as for files too large to hold).
+void BM_CardCopyStage(benchmark::State& state) {
+    BenchCard* b = shared(state);
+    if (!b) return;
+    CardCopy copy(b->cp->t.fs, nullptr);
+    copy.verify = state.range(0) != 0;
+    if (state.range(0) == 2) copy.holdSourceUpTo = 0;
+    QStringList targets;
+    for (int i = 0; i < b->cp->sources.size(); ++i) targets << b->card->path(QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')));
+    Timings t;
+    for (auto _ : state) {
+        b->clearCard();
+        t.start();
+        try {
+            for (int i = 0; i < b->cp->sources.size(); ++i) copy.copy(b->cp->sources[i], targets[i]);
+            copy.sync(b->card->root());
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        t.stop(state);
+    }
+    const char* names[] = {"stage", "stage_held", "stage_reread"};
+    const double median = t.finish(state, names[state.range(0)]);
+    ratio(state, "x_cp_sync", median, Timings::median("cp"));
+    if (state.range(0) != 0) readbackReads(state, median, "stage");
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadWrittenBytesOnce)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_CpAndSync)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_CreateCard)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_CreateCardVerified)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ReadWrittenBytesOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_CpAndSync)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_CreateCard)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_CreateCardVerified)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_CardCopyStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK_MAIN();

@@ -17,9 +17,10 @@ void CardCopy::raise(const FsStatus& s) {
 }
 
 void CardCopy::copy(const QString& source, const QString& cardFile) {
+    kept_.holdUpTo = holdSourceUpTo;
     const FileSystem::CardWrite w = fs_.copyToCard(source, cardFile, [this](int64_t) {
         if (betweenChunks_) betweenChunks_();
-    });
+    }, verify ? &kept_ : nullptr);
     if (!w.status) {
         if (w.atFlush)
             raise(card_error::FlushFailed,
@@ -28,7 +29,11 @@ void CardCopy::copy(const QString& source, const QString& cardFile) {
     }
     if (!verify) return;
     FsCompare cmp;
-    if (const FsStatus s = fs_.compareWithSource(source, cardFile, &cmp); !s) raise(s);
+    if (const FsStatus s = fs_.compareWithSource(source, cardFile, &kept_, &cmp); !s) raise(s);
+    // A source changed while it was copied cannot vouch for the card's copy of it.
+    if (cmp.sourceChanged)
+        raise(card_error::ReadBackDiffers,
+              QStringLiteral("%1 changed or was removed while it was copied to the card as %2.").arg(source, cardFile));
     if (!cmp.equal)
         raise(card_error::ReadBackDiffers,
               QStringLiteral("%1 read back from the card differs from %2 at byte %3.")

@@ -1,6 +1,8 @@
 #pragma once
 // Writing one file onto a card: copied in chunks, flushed to the medium, read back past
 // the page cache and compared with its source. Every failure is a CardCreationError.
+#include "platform/CardVolume.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,6 +15,10 @@ public:
 
     // Read-back verification after each copy (on unless a benchmark measures without it).
     bool verify = true;
+    // With verify, a source of at most this many bytes is held in memory from the copy to
+    // the read-back, which then compares the card with it instead of reading the source
+    // again; larger sources are read again.
+    int64_t holdSourceUpTo = 64LL << 20;
 
     void copy(const QString& source, const QString& cardFile);
     // Flushes everything written to the card volume.
@@ -25,4 +31,5 @@ public:
 private:
     FileSystem& fs_;
     std::function<void()> betweenChunks_;
+    CardSourceCopy kept_;  // reused from file to file
 };

@@ -88,6 +88,22 @@ CardVolume judgeCardVolume(const QString& path, const std::vector<MountEntry>& m
 struct FsCompare {
     bool equal = false;
     int64_t firstDifference = -1;  // byte offset, or the shorter length when the sizes differ
+    bool sourceChanged = false;    // the source was changed or replaced since the copy began
+};
+
+// What a card copy keeps of its source for the read-back: the bytes it copied when the
+// source holds at most holdUpTo bytes (held), so that the source need not be read again,
+// and the source's identity and change times as the copy began, to tell a later change.
+// One of these is reused from file to file, so its buffer is allocated once.
+struct CardSourceCopy {
+    int64_t holdUpTo = 0;
+    QByteArray bytes;
+    bool held = false;
+    struct Stamp {
+        uint64_t device = 0, inode = 0;
+        int64_t size = -1, modifiedNs = 0, changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    } stamp;
 };
 
 // Result of a request to eject a card.

@@ -69,9 +69,14 @@ public:
     // can), replacing target (a link of that name is replaced, never written through),
     // then flushes target to the medium (fsync). A target that could not be written whole
     // is removed. The card's contents are erased with deleteFileForced/deleteFolderForced.
-    virtual CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) = 0;
-    // Reads cardFile back from the medium, past the page cache, and compares it with source.
-    virtual FsStatus compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) = 0;
+    // With kept, the copy also leaves there what the read-back needs (see CardSourceCopy).
+    virtual CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
+                                 CardSourceCopy* kept) = 0;
+    // Reads cardFile back from the medium, past the page cache, and compares every byte
+    // with source: with the bytes the copy held in kept, otherwise with source read again.
+    // A source that changed since the copy began (kept) is reported, never passed.
+    virtual FsStatus compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
+                                       FsCompare* result) = 0;
     // Flushes everything written to the volume whose root is root.
     virtual FsStatus syncVolume(const QString& root) = 0;
     // The kernel's mount table.
@@ -120,8 +125,10 @@ public:
     std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
 
     // Card volumes (PosixCardVolume.cpp).
-    CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) override;
-    FsStatus compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) override;
+    CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
+                         CardSourceCopy* kept) override;
+    FsStatus compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
+                               FsCompare* result) override;
     FsStatus syncVolume(const QString& root) override;
     std::vector<MountEntry> mountTable() override;
     CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;

@@ -86,20 +86,45 @@ bool sameFile(const QString& source, const QString& target) {
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+CardSourceCopy::Stamp stampOf(const struct stat& st) {
+    CardSourceCopy::Stamp s;
+    s.device = uint64_t(st.st_dev);
+    s.inode = uint64_t(st.st_ino);
+    s.size = int64_t(st.st_size);
+    s.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
+}
+
 }  // namespace
 
-FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) {
+FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
+                                                  CardSourceCopy* kept) {
     CardWrite w;
+    if (kept) {
+        kept->held = false;
+        kept->stamp = {};
+    }
     // A target that is the source itself (a chime taken from the card's own copy) holds
     // its bytes already: opening it for writing would empty both.
     if (sameFile(source, target)) {
         Fd same(::open(native(target).constData(), O_RDONLY | O_CLOEXEC));
+        struct stat st;
+        if (same.fd >= 0 && kept && ::fstat(same.fd, &st) == 0) kept->stamp = stampOf(st);
         if (same.fd < 0 || ::fsync(same.fd) != 0) { w.status = FsStatus::fromErrno(errno); w.atFlush = same.fd >= 0; }
         return w;
     }
     Fd in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
     ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (kept) {
+        // The stamp is taken before the first byte is read: any later change shows in it.
+        struct stat st;
+        if (::fstat(in.fd, &st) != 0) { w.status = FsStatus::fromErrno(errno); return w; }
+        kept->stamp = stampOf(st);
+        kept->held = S_ISREG(st.st_mode) && int64_t(st.st_size) <= kept->holdUpTo;
+        kept->bytes.resize(kept->held ? qsizetype(st.st_size) : 0);
+    }
     const QByteArray out = native(target);
     // A link of that name on the card is replaced, never written through.
     struct stat st;
@@ -119,8 +144,10 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const Q
         ::unlink(out.constData());
         return w;
     };
-    // The kernel copies between the files where it can; otherwise through a buffer.
-    bool kernelCopy = true;
+    // The kernel copies between the files where it can; otherwise through a buffer. Bytes
+    // held for the read-back are read into the held buffer and written from there.
+    const bool holding = kept && kept->held;
+    bool kernelCopy = !holding;
     char* buf = nullptr;
     int64_t done = 0;
     for (;;) {
@@ -134,21 +161,61 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const Q
             }
             if (n < 0) return fail(errno, false);
         } else {
-            if (!buf) buf = chunkBuffer(0);
-            n = readFull(in.fd, buf, size_t(CardChunkBytes));
+            const int64_t room = holding && kept->held ? int64_t(kept->bytes.size()) - done : 0;
+            if (room > 0) buf = kept->bytes.data() + done;
+            else buf = chunkBuffer(0);
+            n = readFull(in.fd, buf, size_t(room > 0 ? std::min(room, CardChunkBytes) : CardChunkBytes));
             if (n < 0) return fail(errno, false);
+            // A source that grew since the copy began is no longer held whole: the
+            // read-back reads it again (and its stamp tells that it changed).
+            if (n > 0 && room <= 0 && holding) kept->held = false;
             if (n > 0 && !writeAll(dst.fd, buf, size_t(n))) return fail(errno, false);
         }
         if (n == 0) break;
         done += n;
         if (chunk) chunk(done);
     }
+    if (holding && kept->held) kept->bytes.resize(qsizetype(done));  // a source that shrank
     if (::fsync(dst.fd) != 0) return fail(errno, true);
     if (::close(dst.release()) != 0) return fail(errno, true);
     return w;
 }
 
-FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) {
+namespace {
+
+// Compares the card file, read from offset 0 in chunks, with the bytes next() yields for
+// each chunk; next(n, buffer) returns how many bytes of the source follow (at most n), or
+// -1 on an error. Returns false on a read error of either side.
+template <typename Source>
+bool compareChunks(int card, char* cardBuf, size_t chunkBytes, Source next, FsCompare& cmp) {
+    int64_t offset = 0;
+    for (;;) {
+        const char* a = nullptr;
+        const ssize_t na = next(chunkBytes, &a);
+        if (na < 0) return false;
+        const ssize_t nb = readFull(card, cardBuf, chunkBytes);
+        if (nb < 0) return false;
+        const ssize_t n = std::min(na, nb);
+        if (std::memcmp(a, cardBuf, size_t(n)) != 0) {
+            ssize_t i = 0;
+            while (a[size_t(i)] == cardBuf[size_t(i)]) ++i;
+            cmp.firstDifference = offset + i;
+            return true;
+        }
+        if (na != nb) { cmp.firstDifference = offset + n; return true; }
+        if (na == 0) { cmp.equal = true; return true; }
+        offset += na;
+    }
+}
+
+// The read-back's chunk: small enough to stay in the processor's cache between the read
+// and the comparison.
+constexpr size_t kReadBackChunk = 256 * 1024;
+
+}  // namespace
+
+FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
+                                            FsCompare* result) {
     FsCompare cmp;
     Fd card(::open(native(cardFile).constData(), O_RDONLY | O_CLOEXEC));
     if (card.fd < 0) return FsStatus::fromErrno(errno);
@@ -156,27 +223,36 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString
     // below come from the medium.
     ::fdatasync(card.fd);
     ::posix_fadvise(card.fd, 0, 0, POSIX_FADV_DONTNEED);
-    Fd src(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (src.fd < 0) return FsStatus::fromErrno(errno);
-    ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    char* a = chunkBuffer(0);
-    char* b = chunkBuffer(1);
-    int64_t offset = 0;
-    for (;;) {
-        const ssize_t na = readFull(src.fd, a, size_t(CardChunkBytes));
-        if (na < 0) return FsStatus::fromErrno(errno);
-        const ssize_t nb = readFull(card.fd, b, size_t(CardChunkBytes));
-        if (nb < 0) return FsStatus::fromErrno(errno);
-        const ssize_t n = std::min(na, nb);
-        if (std::memcmp(a, b, size_t(n)) != 0) {
-            ssize_t i = 0;
-            while (a[size_t(i)] == b[size_t(i)]) ++i;
-            cmp.firstDifference = offset + i;
-            break;
+    char* cardBuf = chunkBuffer(1);
+    if (kept && kept->held) {
+        const char* bytes = kept->bytes.constData();
+        const int64_t size = kept->bytes.size();
+        int64_t at = 0;
+        auto next = [&](size_t n, const char** a) {
+            const ssize_t k = ssize_t(std::min<int64_t>(int64_t(n), size - at));
+            *a = bytes + at;
+            at += k;
+            return k;
+        };
+        if (!compareChunks(card.fd, cardBuf, kReadBackChunk, next, cmp)) return FsStatus::fromErrno(errno);
+    } else {
+        Fd src(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
+        if (src.fd < 0) return FsStatus::fromErrno(errno);
+        ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        char* srcBuf = chunkBuffer(0);
+        auto next = [&](size_t n, const char** a) {
+            *a = srcBuf;
+            return readFull(src.fd, srcBuf, n);
+        };
+        if (!compareChunks(card.fd, cardBuf, size_t(CardChunkBytes), next, cmp)) return FsStatus::fromErrno(errno);
+    }
+    // The card matched what was copied; that must still be what the source holds.
+    if (kept) {
+        struct stat st;
+        if (::stat(native(source).constData(), &st) != 0 || !(stampOf(st) == kept->stamp)) {
+            cmp.equal = false;
+            cmp.sourceChanged = true;
         }
-        if (na != nb) { cmp.firstDifference = offset + n; break; }
-        if (na == 0) { cmp.equal = true; break; }
-        offset += na;
     }
     if (result) *result = cmp;
     return FsStatus::success();

@@ -25,17 +25,19 @@ FsSize ScriptedFileSystem::fileSize(const QString& path) {
     return size;
 }
 
-FileSystem::CardWrite ScriptedFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) {
+FileSystem::CardWrite ScriptedFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
+                                                     CardSourceCopy* kept) {
     cardCopies << target;
     if (beforeCardCopy) beforeCardCopy(target);
     const QString name = QFileInfo(target).fileName();
     if (auto it = copyFailures.find(name); it != copyFailures.end()) return {FsStatus::fromErrno(it->second), false};
-    CardWrite w = PosixFileSystem::copyToCard(source, target, chunk);
+    CardWrite w = PosixFileSystem::copyToCard(source, target, chunk, kept);
     if (auto it = flushFailures.find(name); w.status && it != flushFailures.end()) return {FsStatus::fromErrno(it->second), true};
     return w;
 }
 
-FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) {
+FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const QString& cardFile,
+                                               const CardSourceCopy* kept, FsCompare* result) {
     if (!alterOnCard.isEmpty() && QFileInfo(cardFile).fileName() == alterOnCard) {
         QFile f(cardFile);
         if (f.open(QIODevice::ReadWrite) && f.size() > 0) {
@@ -46,7 +48,7 @@ FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const QStr
             f.putChar(char(b ^ 0x5A));
         }
     }
-    return PosixFileSystem::compareWithSource(source, cardFile, result);
+    return PosixFileSystem::compareWithSource(source, cardFile, kept, result);
 }
 
 FsStatus ScriptedFileSystem::syncVolume(const QString& root) {

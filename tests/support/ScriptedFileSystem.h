@@ -40,8 +40,10 @@ private:
 
     bool fileExists(const QString& path) override;
     FsSize fileSize(const QString& path) override;
-    CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk) override;
-    FsStatus compareWithSource(const QString& source, const QString& cardFile, FsCompare* result) override;
+    CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
+                         CardSourceCopy* kept) override;
+    FsStatus compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
+                               FsCompare* result) override;
     FsStatus syncVolume(const QString& root) override;
     CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;
     EjectResult ejectVolume(const QString& mountPoint) override;
