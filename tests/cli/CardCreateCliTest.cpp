@@ -121,6 +121,21 @@ TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
     EXPECT_EQ(names(s.card.root()).size(), 9);
 }
 
+// Each message is printed when it is shown: the question before the progress it leads to.
+TEST(CardCli, MessagesArePrintedWhenShown) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(LOADWISE_CLI), s.args("create") << QStringLiteral("--yes"));
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QStringList lines = QString::fromUtf8(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" -> yes"));
+    EXPECT_EQ(lines[1], QStringLiteral("Preparing to create card..."));
+    EXPECT_EQ(lines.last(), QStringLiteral("message information \"\" \"Card successfully created!\" -> ok"));
+}
+
 // The volume the running program lives on is never a card, though its data folders lie elsewhere.
 TEST(CardCli, TheProgramsOwnVolumeIsNoCard) {
     LW_NEED_TMPFS_CARD();
