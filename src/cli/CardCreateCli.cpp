@@ -14,6 +14,7 @@
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -217,6 +218,9 @@ bool parseCardCliOptions(const QString& command, const QStringList& args, CardCl
         return false;
     }
     if (needsCard) o.cardFile = positional[0];
+    // The drive is kept in the card file written to the card: a folder relative to this
+    // shell's working folder would mean nothing there.
+    o.drive = QDir::cleanPath(QDir::current().absoluteFilePath(o.drive));
     return true;
 }
 
