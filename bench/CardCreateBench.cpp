@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,6 +89,8 @@ struct BenchCard {
         cp->list(QStringLiteral("Bench"), tracks);
         for (int i = 0; i < kFiles - 3; ++i) cp->item(records::kMusic, tracks[i], QStringLiteral("Bench"), kFileBytes, char(i));
         card = std::make_unique<TmpfsCard>(QStringLiteral("400m"));
+        // The read-back holds only sources left alone for a few seconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3200));
         cp->p.cfDrive = CardValue(card->root());
     }
     void clearCard() {
