@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libtag1-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core desktop-file-utils shared-mime-info)
+          libbenchmark-dev fonts-dejavu-core desktop-file-utils shared-mime-info
+          libqt6svg6)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

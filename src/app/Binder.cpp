@@ -209,6 +209,8 @@ void common(QWidget* w, Control& c) {
 
 void label(QLabel* w, Control& c) {
     initCommon(w, c);
+    // Captions show names and paths as they are: "<b>" in a title is no markup.
+    w->setTextFormat(Qt::PlainText);
     w->setText(labelText(c.caption()));
     follow(w, c, [&c](QLabel* p, ControlEvent e, int) {
         if (e == ControlEvent::Caption) p->setText(labelText(c.caption()));

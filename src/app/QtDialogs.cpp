@@ -42,6 +42,8 @@ void keepTitleInSight(QDialog& dlg) {
 MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
     QMessageBox box(owner_);
     box.setWindowTitle(r.title.isEmpty() ? MainForm::programName() : r.title);
+    // Messages name files and titles as they are, whatever characters they hold.
+    box.setTextFormat(Qt::PlainText);
     box.setText(r.text);
     switch (r.icon) {
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
@@ -70,6 +72,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     dlg.setTextValue(proposed);
     // The prompt makes its layout only when shown: its label holds the width instead.
     if (auto* label = dlg.findChild<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
         const int margins = dlg.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
                             dlg.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
         label->setMinimumWidth(widthForTitle(dlg.windowTitle(), dlg.font()) - margins);

@@ -77,13 +77,23 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 
 }
 
+// No window system to show a window on: the command line is still checked first, so that
+// a wrong option gets its usage message rather than the window system's failure.
+static bool withoutDisplay(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "-platform") return false;
+    return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 int main(int argc, char** argv) {
     // --help and --version answer without a display.
-    if (asksForHelpOrVersion(argc, argv)) {
+    if (asksForHelpOrVersion(argc, argv) || withoutDisplay(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QString::fromLatin1(kProgram));
         QCoreApplication::setApplicationVersion(QStringLiteral(LOADWISE_VERSION));
-        return parseCommandLine(app.arguments()).exitNow.value_or(0);
+        const CommandLine cmd = parseCommandLine(app.arguments());
+        if (cmd.exitNow || asksForHelpOrVersion(argc, argv)) return cmd.exitNow.value_or(0);
     }
 
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPair>
 #include <QSet>
@@ -43,12 +44,28 @@ QStringList CardChecks::keepOffFolders() const {
     QStringList out{QStringLiteral("/"), QDir::homePath(), QDir::currentPath()};
     for (const QString& d : {c.pf.programDir, c.p.appDir, c.p.workDir})
         if (!d.isEmpty()) out << d;
+    // The running program itself, wherever its data folders were taken from.
+    if (QCoreApplication::instance()) out << QCoreApplication::applicationDirPath();
     return out;
 }
 
 CardVolume CardChecks::judgeDrive(const QString& drive) const { return c.fs().cardVolume(drive, keepOffFolders()); }
 
+QString CardChecks::cardChangedSince(const CardVolume& before) const {
+    const QString drive = c.p.cfDrive.toText();
+    const CardVolume now = judgeDrive(drive);
+    if (now.state != CardVolume::State::Ready) return now.reason;
+    if (now.mount.id != before.mount.id || now.mount.device != before.mount.device)
+        return QStringLiteral("%1 is another volume now than the card that was written.").arg(drive);
+    return {};
+}
+
 bool CardChecks::tooLargeForCard(int64_t totalBytes) { return totalBytes / 1024 > kMaxCardKiB; }
+
+QString CardChecks::tooLargeDescription(const QString& drive, int64_t totalBytes) {
+    return QStringLiteral("The volume at %1 holds %2 KB, more than a CompactFlash card; it is not written.")
+        .arg(drive, QString::number(totalBytes / 1024));
+}
 
 bool CardChecks::creationAllowed() const {
     const CreateCardControls& k = c.f.create;

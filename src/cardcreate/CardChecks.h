@@ -23,8 +23,14 @@ public:
     QStringList keepOffFolders() const;
     // The state of the folder named as the card.
     CardVolume judgeDrive(const QString& drive) const;
+    // Why the volume at cfDrive is no longer the one judged as before, or "" while it is:
+    // a card pulled during writing leaves its folder, and what follows lands on the volume
+    // below it.
+    QString cardChangedSince(const CardVolume& before) const;
     // Whether a ready volume is too large for a CompactFlash card.
     static bool tooLargeForCard(int64_t totalBytes);
+    // Why such a volume is not written.
+    static QString tooLargeDescription(const QString& drive, int64_t totalBytes);
 
     static constexpr int64_t kSpareBytes = 500000;
     static constexpr int64_t kMaxTracks = 65500;

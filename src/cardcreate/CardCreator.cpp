@@ -140,7 +140,7 @@ void CardCreator::buildImage() {
     k.Bar1.setValue(0);
 }
 
-void CardCreator::checkCardBeforeWriting() {
+CardVolume CardCreator::checkCardBeforeWriting() {
     setStage(card_stage::DriveCheck);
     const QString drive = c.p.cfDrive.toText();
     if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
@@ -150,8 +150,14 @@ void CardCreator::checkCardBeforeWriting() {
     if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
     if (CardChecks::tooLargeForCard(v.totalBytes))
         CardCopy::raise(card_error::CardTooLarge,
-                        QStringLiteral("The volume at %1 holds %2 KB, more than a CompactFlash card; it is not written.")
-                            .arg(drive, QString::number(v.totalBytes / 1024)));
+                        CardChecks::tooLargeDescription(drive, v.totalBytes));
+    return v;
+}
+
+void CardCreator::checkCardAfterWriting(const CardVolume& before) {
+    setStage(card_stage::CardCheckAfter);
+    if (const QString why = c.checks->cardChangedSince(before); !why.isEmpty())
+        CardCopy::raise(card_error::CardNotReady, QStringLiteral("The CF card was removed while it was written: ") + why);
 }
 
 void CardCreator::clearCard() {
@@ -256,7 +262,7 @@ bool CardCreator::createCard() {
             checkSources();
             checkProgramFiles();
             buildImage();
-            checkCardBeforeWriting();
+            const CardVolume card = checkCardBeforeWriting();
             if (c.p.settingsOnly) clearSettings();
             else clearCard();
             CardCopy copy(c.fs(), [this] { c.dialogs().processEvents(); });
@@ -266,6 +272,7 @@ bool CardCreator::createCard() {
             writeCardFile(copy);
             setStage(card_stage::SyncCard);
             copy.sync(c.p.cfDrive.toText());
+            checkCardAfterWriting(card);
             finish();
             done = true;
         }

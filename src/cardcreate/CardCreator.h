@@ -1,6 +1,8 @@
 #pragma once
 // "Create Card...", "Update Settings only" and "Eject": writes the project onto the card
 // whose root folder is cfDrive, stage by stage; every failure is reported in one place.
+#include "platform/CardVolume.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,7 +35,8 @@ private:
     void checkSourcesOffCard(const QStringList& files);
     void checkProgramFiles();
     void buildImage();
-    void checkCardBeforeWriting();
+    CardVolume checkCardBeforeWriting();
+    void checkCardAfterWriting(const CardVolume& before);
     void clearCard();
     void clearSettings();
     void copyTracks(CardCopy& copy);

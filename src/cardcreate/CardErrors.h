@@ -44,6 +44,7 @@ constexpr int DeleteBin = 23;
 constexpr int DeleteHex = 24;
 constexpr int DeleteCardFile = 25;
 constexpr int SyncCard = 30;         // everything written is flushed to the medium
+constexpr int CardCheckAfter = 31;   // the card is checked again once everything is written
 constexpr int ReadCardFirmware = 40; // the firmware-only update reads the card's version
 }
 

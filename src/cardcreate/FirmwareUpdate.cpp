@@ -30,6 +30,9 @@ void FirmwareUpdate::install() {
     if (v.state == CardVolume::State::NotReady)
         CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
     if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
+    if (CardChecks::tooLargeForCard(v.totalBytes))
+        CardCopy::raise(card_error::CardTooLarge,
+                        CardChecks::tooLargeDescription(drive, v.totalBytes));
     c.p.errorStage = CardValue::integer(card_stage::Firmware);
     const QString source = joinPath(c.p.firmwareDir, kFirmware);
     if (!c.fs().fileExists(source))
@@ -39,6 +42,9 @@ void FirmwareUpdate::install() {
     copy.copy(source, joinPath(drive, kFirmware));
     c.p.errorStage = CardValue::integer(card_stage::SyncCard);
     copy.sync(drive);
+    c.p.errorStage = CardValue::integer(card_stage::CardCheckAfter);
+    if (const QString why = c.checks->cardChangedSince(v); !why.isEmpty())
+        CardCopy::raise(card_error::CardNotReady, QStringLiteral("The CF card was removed while it was written: ") + why);
 }
 
 bool FirmwareUpdate::buttUpdateFirmware_Click() {

@@ -126,6 +126,7 @@ CardVolume selectDrive(Core& core, ScriptedDialogs& d, const CardCliOptions& o, 
 QString driveRefusal(Core& core, const CardCliOptions& o, const CardVolume& v) {
     if (core.p.cfDrive.toText() != o.drive) return QStringLiteral("%1 is not taken as a CF card.").arg(o.drive);
     if (v.state != CardVolume::State::Ready) return v.reason;
+    if (CardChecks::tooLargeForCard(v.totalBytes)) return CardChecks::tooLargeDescription(o.drive, v.totalBytes);
     return {};
 }
 

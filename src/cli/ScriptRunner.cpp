@@ -144,12 +144,17 @@ void ScriptRunner::type(const std::vector<ScriptWord>& w) {
         if (!combo->editable)
             throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
         needReach(e);
-        for (char32_t ch : w[2].text.toUcs4()) {
-            if (ch == char32_t(TextBox::Backspace)) combo->setText(combo->text().chopped(combo->text().isEmpty() ? 0 : 1));
-            else combo->setText(combo->text() + QString::fromUcs4(&ch, 1));
-        }
+        typeInto(*combo, w[2].text);
     } else {
         throw badLine(w[1].text + QStringLiteral(" takes no typing"));
+    }
+}
+
+void ScriptRunner::typeInto(ComboBox& combo, const QString& text) {
+    // The edit text of a choice box has no key rule: each key changes the text.
+    for (char32_t ch : text.toUcs4()) {
+        if (ch == char32_t(TextBox::Backspace)) combo.setText(combo.text().chopped(combo.text().isEmpty() ? 0 : 1));
+        else combo.setText(combo.text() + QString::fromUcs4(&ch, 1));
     }
 }
 
@@ -157,9 +162,16 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     wordCount(w, 3, "key CONTROL CODE");
     const ControlEntry e = control(w[1]);
     auto* box = dynamic_cast<TextBox*>(e.control);
-    if (!box) throw badLine(w[1].text + QStringLiteral(" takes no keys"));
+    auto* combo = dynamic_cast<ComboBox*>(e.control);
     int code = 0;
     if (!isNumber(w[2], &code)) throw badLine(QStringLiteral("a key code is a number: ") + w[2].text);
+    // Enter goes to the window whatever has the focus (a list, a button): only the boxes
+    // that hold an edit text take other keys.
+    const bool edits = box || (combo && combo->editable);
+    if (!edits && code != kEnter) {
+        if (combo) throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
+        throw badLine(w[1].text + QStringLiteral(" takes no keys but Enter (13)"));
+    }
     if (code != TextBox::Backspace && code != kEnter && !typesCharacter(char32_t(code)))
         throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, or a character)").arg(code));
     needReach(e);
@@ -170,8 +182,12 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
         if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
         return;
     }
-    needTyping(*box);
     const char32_t ch = char32_t(code);
+    if (combo) {
+        typeInto(*combo, QString::fromUcs4(&ch, 1));
+        return;
+    }
+    needTyping(*box);
     box->type(QString::fromUcs4(&ch, 1));
 }
 

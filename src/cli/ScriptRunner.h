@@ -11,6 +11,7 @@ class Core;
 class ScriptDialogs;
 class ListBox;
 class TextBox;
+class ComboBox;
 
 class ScriptRunner {
 public:
@@ -35,6 +36,7 @@ private:
     ControlEntry control(const ScriptWord& name) const;
     void needReach(const ControlEntry& e) const;
     static void needTyping(const TextBox& box);  // a read-only box takes no typed keys
+    static void typeInto(ComboBox& combo, const QString& text);
     static void wordCount(const std::vector<ScriptWord>& w, size_t n, const char* usage);
     int row(const ListBox& list, const ScriptWord& w, const QString& name) const;
 

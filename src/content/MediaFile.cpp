@@ -24,7 +24,10 @@ QString skippedFilesMessage(const QStringList& paths) {
 }
 
 bool acceptMp3(Dialogs& dialogs, TagReader& tags, const QString& path) {
-    if (tags.probe(path).kind != Mp3Probe::Kind::NotMpeg) return true;
+    // A pipe or a device is no file the player could play, and card creation could never
+    // finish copying it.
+    const Mp3Probe::Kind kind = tags.probe(path).kind;
+    if (kind != Mp3Probe::Kind::NotMpeg && kind != Mp3Probe::Kind::NotAFile) return true;
     dialogs.message(notMp3Message(path), MsgIcon::Exclamation);
     return false;
 }

@@ -12,8 +12,9 @@ namespace mediafile {
 // Asks for an existing MP3 file; nullopt when the operator cancels.
 std::optional<QString> choose(Dialogs& dialogs);
 // The one rule for a file that becomes a speech file, a track or the chime: it must hold
-// MPEG audio. A readable file that does not is refused with a message naming it (false);
-// a file that cannot be read passes, so that its size and tags report why.
+// MPEG audio. A readable file that does not, and anything that is no regular file (a named
+// pipe, a device), is refused with a message naming it (false); a file that cannot be read
+// passes, so that its size and tags report why.
 bool acceptMp3(Dialogs& dialogs, TagReader& tags, const QString& path);
 // The message of acceptMp3, and the one listing the files an import or drop skipped.
 QString notMp3Message(const QString& path);

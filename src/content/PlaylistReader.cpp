@@ -20,9 +20,10 @@ QString decodeLine(const QByteArray& bytes, Encoding e) {
 
 bool hasNul(const QString& s) { return s.contains(QChar(u'\0')); }
 
-// A line of nothing but blanks and TABs stands for no record, like an empty one.
-bool isBlank(const QString& line) {
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == kTab; });
+// A line of nothing but blanks (and, in an M3U file, TABs) stands for no record, like an
+// empty one. In the TAB-separated exports a line of TABs is a row of empty fields.
+bool isBlank(const QString& line, bool tabsToo) {
+    return std::all_of(line.begin(), line.end(), [&](QChar c) { return c == u' ' || (tabsToo && c == kTab); });
 }
 
 // Splits 8-bit text at its line ends.
@@ -154,7 +155,7 @@ public:
     void tabbed(Result& r) {
         for (int i = 1; i < lines_.size() && !r.stopped(); ++i) {
             const QString& line = lines_[i];
-            if (isBlank(line)) continue;
+            if (isBlank(line, false)) continue;
             const QStringList f = line.split(kTab);
             if (f.size() < 9) { tooFew(r, i, 9); break; }
             add(r, cutName(field(f, 6)), restAfter(f, 8), i);
@@ -169,7 +170,7 @@ public:
         const int needed = std::max(nameCol, locCol ? locCol + 1 : 0);
         for (int i = 1; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
-            if (isBlank(line)) continue;
+            if (isBlank(line, false)) continue;
             const QStringList f = line.split(kTab);
             if (f.size() < needed) { tooFew(r, i, needed); break; }
             add(r, cutName(field(f, nameCol)), locCol ? restAfter(f, locCol) : line, i);
@@ -182,7 +183,7 @@ public:
         const int first = lines_[0].startsWith(QLatin1String("#EXTINF")) ? 0 : 1;
         for (int i = first; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
-            if (isBlank(line)) continue;
+            if (isBlank(line, true)) continue;
             if (line.startsWith(QLatin1String("#EXTINF"))) {
                 if (pending) add(r, *pending, QString(), pendingLine);
                 const qsizetype comma = line.indexOf(u',');
@@ -201,7 +202,7 @@ public:
     void m3u(Result& r) {
         for (int i = 0; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
-            if (isBlank(line) || line.startsWith(u'#')) continue;
+            if (isBlank(line, true) || line.startsWith(u'#')) continue;
             addNamedByFile(r, line, i);
         }
     }

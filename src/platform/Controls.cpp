@@ -255,6 +255,12 @@ void ComboBox::setText(const QString& t) {
     if (t == text_) return;
     text_ = t;
     notify(ControlEvent::Text);
+    // A text typed or set leaves no row selected, even one that holds the same text (a row
+    // is selected only by picking it).
+    if (index_ != -1) {
+        index_ = -1;
+        notify(ControlEvent::Selection);
+    }
     if (onChange) onChange();
 }
 

@@ -17,6 +17,22 @@
 namespace {
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
 FsStatus fromErrno() { return FsStatus::fromErrno(errno); }
+
+// Opens a regular file for reading; a pipe, a device or a folder is refused before it could
+// block, act on the device or never end. -1 with the reason in status otherwise.
+int openRegularFile(const QByteArray& name, struct stat& st, FsStatus& status) {
+    // Looked at before it is opened: opening a device may already act on it.
+    if (::stat(name.constData(), &st) != 0) { status = fromErrno(); return -1; }
+    if (!S_ISREG(st.st_mode)) { status = FsStatus::failure(notRegularFileError(st.st_mode), EINVAL); return -1; }
+    // Not blocking: the name may have been replaced by a pipe since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) { status = fromErrno(); return -1; }
+    if (::fstat(fd, &st) != 0) status = fromErrno();
+    else if (!S_ISREG(st.st_mode)) status = FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+    else return fd;
+    ::close(fd);
+    return -1;
+}
 }
 
 QString systemError(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
@@ -57,8 +73,10 @@ FsStatus PosixFileSystem::deleteFile(const QString& path) {
 }
 
 FsStatus PosixFileSystem::copyFile(const QString& source, const QString& target) {
-    const int in = ::open(native(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fromErrno();
+    struct stat st;
+    FsStatus opened;
+    const int in = openRegularFile(native(source), st, opened);
+    if (in < 0) return opened;
     const int out = ::open(native(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) { FsStatus s = fromErrno(); ::close(in); return s; }
     char buf[1 << 16];
@@ -169,18 +187,11 @@ QString notRegularFileError(unsigned mode) {
 
 FsStatus PosixFileSystem::readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) {
     bytes.clear();
-    const QByteArray name = native(path);
     struct stat st;
-    // Looked at before it is opened: opening a device may already act on it.
-    if (::stat(name.constData(), &st) != 0) return fromErrno();
-    if (!S_ISREG(st.st_mode)) return FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
-    // Not blocking: the name may have been replaced by a pipe since.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return fromErrno();
     FsStatus status;
-    if (::fstat(fd, &st) != 0) status = fromErrno();
-    else if (!S_ISREG(st.st_mode)) status = FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
-    else if (st.st_size > maxBytes || st.st_size > int64_t(std::numeric_limits<int>::max()) - 1)
+    const int fd = openRegularFile(native(path), st, status);
+    if (fd < 0) return status;
+    if (st.st_size > maxBytes || st.st_size > int64_t(std::numeric_limits<int>::max()) - 1)
         status = FsStatus::fromErrno(EFBIG);
     if (status.ok) {
         // Reads to the end even when the file grew since fstat, up to the limit.

@@ -71,12 +71,14 @@ public:
         const QByteArray name = QFile::encodeName(path);
         struct stat st {};
         if (::stat(name.constData(), &st) != 0) { error_ = systemError(errno); return; }
-        if (!S_ISREG(st.st_mode)) { error_ = notRegularFileError(st.st_mode); return; }
+        if (!S_ISREG(st.st_mode)) { notAFile_ = true; error_ = notRegularFileError(st.st_mode); return; }
         fd_ = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd_ < 0) { error_ = systemError(errno); return; }
         // The name may have been replaced since it was looked at.
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-            error_ = notRegularFileError(st.st_mode);
+        const bool looked = ::fstat(fd_, &st) == 0;
+        if (!looked || !S_ISREG(st.st_mode)) {
+            notAFile_ = looked;
+            error_ = looked ? notRegularFileError(st.st_mode) : systemError(errno);
             ::close(fd_);
             fd_ = -1;
             return;
@@ -88,6 +90,8 @@ public:
     RegularFile& operator=(const RegularFile&) = delete;
 
     bool ok() const { return fd_ >= 0; }
+    // Not opened because it is a pipe, a device, a folder or a socket.
+    bool notAFile() const { return notAFile_; }
     const QString& error() const { return error_; }
     int64_t size() const { return size_; }
 
@@ -124,6 +128,7 @@ public:
 private:
     int fd_ = -1;
     int64_t size_ = 0;
+    bool notAFile_ = false;
     QString error_;
 };
 
@@ -168,7 +173,7 @@ std::optional<Mp3Tags> TagLibReader::read(const QString& path, QString* error) {
 
 Mp3Probe TagLibReader::probe(const QString& path) {
     const RegularFile f(path);
-    if (!f.ok()) return {Mp3Probe::Kind::Unreadable, f.error()};
+    if (!f.ok()) return {f.notAFile() ? Mp3Probe::Kind::NotAFile : Mp3Probe::Kind::Unreadable, f.error()};
     // TagLib's MPEG reader looks for a frame (with a second one where the first says it
     // ends) in the window that follows the ID3v2 tag.
     const TagLib::ByteVector window = f.readAt(f.id3v2Length(), kFrameWindow);

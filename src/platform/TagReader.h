@@ -7,10 +7,11 @@ struct TagTexts { QString title, artist, album; };
 struct Mp3Tags { TagTexts first; TagTexts second; };
 
 // What a file chosen as an MP3 file is: MPEG audio, a readable file that is not MPEG audio,
-// or a file that cannot be read (not a regular file, missing, no rights) with the reason.
+// something that is no file at all (a named pipe, a device, a folder), or a file that cannot
+// be read (missing, no rights), the last two with the reason.
 struct Mp3Probe {
-    enum class Kind { Mpeg, NotMpeg, Unreadable } kind = Kind::Unreadable;
-    QString error;  // the reason when Unreadable
+    enum class Kind { Mpeg, NotMpeg, NotAFile, Unreadable } kind = Kind::Unreadable;
+    QString error;  // the reason when NotAFile or Unreadable
     bool isMpeg() const { return kind == Kind::Mpeg; }
 };
 

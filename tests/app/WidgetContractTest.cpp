@@ -200,6 +200,14 @@ const Case cases[] = {
          QTest::keyClick(e, Qt::Key_A);
      },
      [](Core& c) { c.f.speech.txtNewLang.type("a"); }},
+    {"Enter in a list clicks the window's default button",
+     [](Core& c) { addLanguages(c); c.f.speech.txtNewLang.setText("NL"); },
+     [](Window& w) {
+         auto* l = w.find<QListWidget>("lstLangs");
+         l->setFocus();
+         QTest::keyClick(l, Qt::Key_Return);
+     },
+     [](Core& c) { c.f.speech.buttAddLang.click(); }},
     {"single list row clicked twice: the second click selects nothing new", addLanguages,
      [](Window& w) {
          auto* l = w.find<QListWidget>("lstLangs");

@@ -1,5 +1,6 @@
 // The windows and dialogs on a desktop: where they open, what fits a small screen, what
 // their titles and filters show.
+#include "app/Binder.h"
 #include "app/MainWindow.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -131,6 +134,33 @@ TEST(WindowPlacement, MessageBoxesAndPromptsAreWideEnoughForTheirTitle) {
     withModal([&] { d.message("File not found.", MsgIcon::Exclamation); }, wideEnough);
     withModal([&] { d.message("Sure?", MsgIcon::Question, MsgButtons::YesNo); }, wideEnough);
     withModal([&] { EXPECT_EQ(d.inputBox("Name:", {}, "x"), ""); }, wideEnough);
+}
+
+// Names and paths in captions, messages and prompts are shown as written: a title or file
+// name that looks like markup is not rendered as markup.
+TEST(WindowPlacement, CaptionsMessagesAndPromptsShowNamesAsWritten) {
+    const QString name = QStringLiteral("<h1>Big</h1><b>bold</b>.mp3");
+    // A label renders its text as markup when its format is rich text, or automatic and
+    // the text looks like markup.
+    auto showsWhole = [&](QLabel* l) {
+        ASSERT_TRUE(l);
+        EXPECT_TRUE(l->text().contains(name));
+        const bool markup = l->textFormat() == Qt::RichText ||
+                            (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+        EXPECT_FALSE(markup) << l->text().toStdString();
+    };
+    Label caption(QStringLiteral("lblTrig"));
+    caption.setCaption(name);
+    QLabel shown;
+    bind::label(&shown, caption);
+    showsWhole(&shown);
+
+    QWidget owner;
+    QtDialogs d(&owner);
+    auto messageLabel = [&](QWidget* m) { showsWhole(m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))); };
+    withModal([&] { d.message(QStringLiteral("The file /tmp/%1 is not an MP3 file.").arg(name), MsgIcon::Exclamation); }, messageLabel);
+    auto promptLabel = [&](QWidget* m) { showsWhole(m->findChild<QLabel*>()); };
+    withModal([&] { d.inputBox(QStringLiteral("New name for %1:").arg(name), {}, QString()); }, promptLabel);
 }
 
 TEST(WindowPlacement, FileDialogsShowTheFiltersAsWrittenAndMatchAnyCase) {

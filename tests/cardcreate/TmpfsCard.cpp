@@ -52,6 +52,11 @@ bool TmpfsCard::remountReadOnly() {
     return ::mount(nullptr, QFile::encodeName(root_).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
+bool TmpfsCard::resize(const QString& sizeOption) {
+    const QByteArray options = "size=" + sizeOption.toLatin1();
+    return ::mount(nullptr, QFile::encodeName(root_).constData(), nullptr, MS_REMOUNT, options.constData()) == 0;
+}
+
 bool TmpfsCard::unmount() {
     if (!mounted_) return false;
     mounted_ = ::umount2(QFile::encodeName(root_).constData(), MNT_DETACH) != 0;

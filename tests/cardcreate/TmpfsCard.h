@@ -19,6 +19,7 @@ public:
     QString path(const QString& name) const { return root_ + QLatin1Char('/') + name; }
     QString error() const { return error_; }
     bool remountReadOnly();
+    bool resize(const QString& sizeOption);  // the volume's total size changes under a chosen drive
     bool unmount();  // the card is pulled: its folder stays, empty
 
 private:

@@ -34,7 +34,7 @@ struct SavedProject {
     CardProject cp;
     TmpfsCard card;
     QString crd;
-    SavedProject() {
+    explicit SavedProject(const QString& cardSize = QStringLiteral("8m")) : card(cardSize) {
         crd = cp.t.path(QStringLiteral("tour.crd3"));
         EXPECT_TRUE(cp.t->cardFile->savePath(crd).ok);
     }
@@ -119,6 +119,54 @@ TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("lstBadLangs=\"Suomi\""))) << r.out.toStdString();
     EXPECT_EQ(names(s.card.root()).size(), 9);
+}
+
+// The volume the running program lives on is never a card, though its data folders lie elsewhere.
+TEST(CardCli, TheProgramsOwnVolumeIsNoCard) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s(QStringLiteral("256m"));  // room for the program
+    QDir().mkpath(s.card.path(QStringLiteral("bin")));
+    const QString program = s.card.path(QStringLiteral("bin/loadwise-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LOADWISE_CLI), program));
+    for (const char* command : {"create", "update-firmware"}) {
+        QProcess p;
+        QStringList a = s.args(command, QLatin1String(command) == QLatin1String("create"));
+        a.removeFirst();
+        p.start(program, QStringList{QString::fromLatin1(command)} << a << QStringLiteral("--yes"));
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 1) << command;
+        EXPECT_TRUE(p.readAllStandardOutput().contains("That drive is not a CompactFlash card!")) << command;
+        EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("bin")}) << command;
+    }
+}
+
+// A card file that names a drive grown beyond a CompactFlash card: every command refuses it
+// before anything is asked or touched.
+TEST(CardCli, ADriveLargerThanACardIsRefusedByEveryCommand) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    s.cp.p.cfDrive = CardValue(s.card.root());
+    ASSERT_TRUE(s.cp.t->cardFile->savePath(s.crd).ok);
+    QFile f(s.card.path(QStringLiteral("0002.hex")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(":03.01 old\r\n");
+    f.close();
+    ASSERT_TRUE(s.card.resize(QStringLiteral("19000001k")));
+    const QString tooLarge = QStringLiteral("more than a CompactFlash card");
+    // Without a card file the drive is only the one picked, which "Select..." refuses.
+    const std::pair<QStringList, QString> commands[] = {
+        {s.args("check"), tooLarge},
+        {s.args("create") << QStringLiteral("--yes"), tooLarge},
+        {s.args("update-firmware", false) << QStringLiteral("--yes"), QStringLiteral("is not taken as a CF card")}};
+    for (const auto& [a, why] : commands) {
+        const CliRun r = cli(a);
+        EXPECT_EQ(r.exitCode, 1) << a[0].toStdString() << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("That drive is not a CompactFlash card!"))) << a[0].toStdString();
+        EXPECT_TRUE(r.err.contains(why)) << a[0].toStdString() << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("Continue?"))) << a[0].toStdString();
+        EXPECT_EQ(fileBytes(s.card.path(QStringLiteral("0002.hex"))), QByteArray(":03.01 old\r\n"));
+        EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("0002.hex")});
+    }
 }
 
 TEST(CardCli, UpdateFirmware) {

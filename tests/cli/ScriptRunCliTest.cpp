@@ -103,7 +103,7 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         {"key txtNewLang 9", 2, "line 1: key code 9 types nothing into a text box"},
         {"key txtNewLang 0", 2, "line 1: key code 0 types nothing into a text box"},
         {"type txtNewLang \"a\tb\"", 2, "line 1: character 9 cannot be typed into a text box"},
-        {"key lstLangs 13", 2, "line 1: lstLangs takes no keys"},
+        {"key lstLangs 65", 2, "line 1: lstLangs takes no keys but Enter (13)"},
         {"unselect cmbGPSDist 0", 2, "line 1: cmbGPSDist is a choice box: pick another row (select), none is unselected"},
         // answers that the window's dialogs would not give
         {"answer-file \"\"", 2, "line 1: answer-file needs a path (answer-cancel cancels the dialog)"},
@@ -193,10 +193,27 @@ TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
     const ScriptResult r = run("type txtNewLang abcdefgh\ntype txtNewSpTitle x\nkey txtNewSpTitle 8\n"
                                "key txtNewLang 13\n"   // no default button: nothing, not even the full box's beep
                                "type txtNewSpTitle T\nkey txtNewLang 13\n"  // the title's Add holds the role
-                               "print lstSpTitles\nprint lstLangs\nprint txtNewLang\n");
+                               "print lstSpTitles\nprint lstLangs\nprint txtNewLang\n"
+                               "key txtNewLang 8\nkey lstSpTitles 13\n"  // from a list, as from a box
+                               "print lstLangs\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "lstSpTitles enabled=1 visible=1 rows=\"T\"\nlstLangs enabled=1 visible=1 rows=\n"
-                     "txtNewLang enabled=1 visible=1 text=\"abcdefgh\"\n");
+                     "txtNewLang enabled=1 visible=1 text=\"abcdefgh\"\n"
+                     "lstLangs enabled=1 visible=1 rows=\"abcdefg\"\n");
+}
+
+TEST_F(ScriptRun, KeysReachAnEditableChoiceBoxButNotAChoiceList) {
+    const QString compose = "type txtNewSpTitle Hi\nclick buttAddSpTitle\ntype txtNewLang EN\nclick buttAddLang\n"
+                            "select lstSpTitles 0\nselect lstLangs 0\nanswer-file %DIR%/welcome_en.mp3\nclick buttAddSpFile\n"
+                            "tab 3\nselect lstTrigLeft 0\n";
+    const ScriptResult r = run(compose + "select cmbGPSDist \"1.5\"\nkey cmbGPSDist 8\nkey cmbGPSDist 55\nprint cmbGPSDist\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith("cmbGPSDist enabled=1 visible=1 text=\"1.7\" rows=\"0.5\" \"1.0\" \"1.5\" \"2.0\" \"2.5\" "
+                               "\"3.0\" \"3.5\" \"4.0\" \"4.5\" \"5\" \"10\" \"15\" \"20\" \"25\" \"50\" \"100\"\n"))
+        << r.out.toStdString();
+    const ScriptResult list = run(compose + "key cmbLatNS 8\n");
+    EXPECT_EQ(list.code, 2);
+    EXPECT_EQ(list.err, "loadwise-cli: line 11: cmbLatNS is a choice list: select one of its rows\n");
 }
 
 TEST_F(ScriptRun, ListsAnswersNoDialogTookWithoutFailing) {

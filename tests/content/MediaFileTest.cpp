@@ -51,9 +51,9 @@ TEST_F(TagLibFiles, ProbeTellsMpegAudioFromOtherFilesAndRefusesWhatIsNoRegularFi
         {path("empty.mp3"), K::NotMpeg, ""},
         {path("tag-only.mp3"), K::NotMpeg, ""},
         {path("zeros.mp3"), K::NotMpeg, ""},
-        {path("pipe.mp3"), K::Unreadable, "named pipe"},
-        {QStringLiteral("/dev/zero"), K::Unreadable, "device"},
-        {path("folder.mp3"), K::Unreadable, "Is a directory"},
+        {path("pipe.mp3"), K::NotAFile, "named pipe"},
+        {QStringLiteral("/dev/zero"), K::NotAFile, "device"},
+        {path("folder.mp3"), K::NotAFile, "Is a directory"},
         {path("missing.mp3"), K::Unreadable, "No such file or directory"},
     };
     for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(TagLibFiles, ProbeTellsMpegAudioFromOtherFilesAndRefusesWhatIsNoRegularFi
         // Tags come only from regular files, with the same reason otherwise.
         QString error;
         const auto tags = reader.read(c.file, &error);
-        EXPECT_EQ(tags.has_value(), c.kind != K::Unreadable);
+        EXPECT_EQ(tags.has_value(), c.kind == K::Mpeg || c.kind == K::NotMpeg);
         if (!tags) {
             EXPECT_EQ(error, p.error);
         }
@@ -102,7 +102,8 @@ TEST_F(TagLibFiles, TagsAreReadFromTheEndsOfTheFileWhateverLiesBetween) {
     EXPECT_TRUE(reader.probe(mp3).isMpeg());
 }
 
-// Both MP3 dialogs refuse a file without MPEG audio, and take one that cannot be read yet.
+// Both MP3 dialogs refuse a file without MPEG audio and a named pipe or device, and take a
+// file that cannot be read yet.
 TEST(Mp3Dialogs, AFileWithoutMpegAudioIsRefusedWithItsNameAndNothingIsStored) {
     TestCore t;
     t.f().speech.txtNewLang.setText(QStringLiteral("EN"));
@@ -119,7 +120,9 @@ TEST(Mp3Dialogs, AFileWithoutMpegAudioIsRefusedWithItsNameAndNothingIsStored) {
 
     const QString text = t.makeFile(QStringLiteral("notes.mp3"), 100);
     const QString gone = t.path(QStringLiteral("gone.mp3"));
+    const QString pipe = t.path(QStringLiteral("pipe.mp3"));
     t.tags.probes[text] = {Mp3Probe::Kind::NotMpeg, {}};
+    t.tags.probes[pipe] = {Mp3Probe::Kind::NotAFile, QStringLiteral("Is a named pipe, not a file")};
     t.tags.probes[gone] = {Mp3Probe::Kind::Unreadable, QStringLiteral("No such file or directory")};
 
     struct Page { const char* what; Button& browse; TextBox& box; };
@@ -129,15 +132,18 @@ TEST(Mp3Dialogs, AFileWithoutMpegAudioIsRefusedWithItsNameAndNothingIsStored) {
         SCOPED_TRACE(page.what);
         ASSERT_TRUE(page.browse.enabled());
         const size_t items = t.p().mediaItems.size();
-        const size_t shown = t.dialogs.messages.size();
-        t.dialogs.files.push_back(text);
-        page.browse.click();
-        ASSERT_EQ(t.dialogs.messages.size(), shown + 1);
-        EXPECT_EQ(t.dialogs.lastText(), mediafile::notMp3Message(text));
-        EXPECT_TRUE(t.dialogs.lastText().contains(text));
-        EXPECT_EQ(t.dialogs.messages.back().request.icon, MsgIcon::Exclamation);
-        EXPECT_EQ(t.p().mediaItems.size(), items);
-        EXPECT_EQ(page.box.text(), QString());
+        for (const QString& refused : {text, pipe}) {
+            SCOPED_TRACE(refused.toStdString());
+            const size_t shown = t.dialogs.messages.size();
+            t.dialogs.files.push_back(refused);
+            page.browse.click();
+            ASSERT_EQ(t.dialogs.messages.size(), shown + 1);
+            EXPECT_EQ(t.dialogs.lastText(), mediafile::notMp3Message(refused));
+            EXPECT_TRUE(t.dialogs.lastText().contains(refused));
+            EXPECT_EQ(t.dialogs.messages.back().request.icon, MsgIcon::Exclamation);
+            EXPECT_EQ(t.p().mediaItems.size(), items);
+            EXPECT_EQ(page.box.text(), QString());
+        }
 
         // A file that cannot be read is taken; showing it tells why.
         t.dialogs.files.push_back(gone);

@@ -64,7 +64,7 @@ std::vector<LayoutCase> layouts() {
         {"exported playlist with Name and Location columns", Kind::Itunes,
          {QStringLiteral("Name\tArtist\tAlbum\tLocation"),
           QStringLiteral("Café’s Very Long Song Title\tArt\tAlb\tC:\\Music\\Café\\a.mp3"),
-          QStringLiteral(""), QStringLiteral(" \t "),
+          QStringLiteral(""), QStringLiteral("   "),
           QStringLiteral("Second\tArt\tAlb\tsub\\b.mp3")},
          {{QStringLiteral("Café’s Very Long"), QStringLiteral("C:\\Music\\Café\\a.mp3")},
           {QStringLiteral("Second"), QStringLiteral("/home/op/Lists/sub/b.mp3")}}},

@@ -137,6 +137,14 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
     EXPECT_EQ(core.p.firmwareVersion, QStringLiteral("30412"));
     EXPECT_TRUE(dialogs.messages.empty());
 
+    // Without any display a wrong option still gets its usage message.
+    {
+        QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) bare.remove(QString::fromLatin1(v));
+        const Outcome wrong = run(P + "/bin/loadwise", {QStringLiteral("--bogus")}, bare);
+        EXPECT_EQ(wrong.code, 2) << qPrintable(wrong.out);
+        EXPECT_TRUE(wrong.out.contains(QStringLiteral("Unknown option"))) << qPrintable(wrong.out);
+    }
     // Both programs answer --version and --help in the usual form.
     for (const char* program : {"loadwise", "loadwise-cli"}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -237,8 +245,9 @@ TEST(DesktopInstall, ALaterCopyHandsItsFileToACopyThatIsStillStarting) {
     first.setProcessChannelMode(QProcess::ForwardedChannels);
     first.start(P + "/bin/loadwise", QStringList{});
     ASSERT_TRUE(first.waitForStarted());
-    // The later copy starts at once (the first shows its splash) and, in the second round,
-    // once the first copy's start-up message is up.
+    // Once the first copy holds the claim (it listens beside it), the later copy starts
+    // while the first shows its splash and, in the second round, its start-up message.
+    ASSERT_TRUE(waitFor([&] { return !QDir(runtime.path()).entryList({QStringLiteral("*.sock")}, QDir::System).isEmpty(); }, 30000));
     for (int round = 0; round < 2; ++round) {
         if (round == 1) QThread::msleep(2500);
         QProcess later;
@@ -250,7 +259,8 @@ TEST(DesktopInstall, ALaterCopyHandsItsFileToACopyThatIsStillStarting) {
         if (!ended) later.kill(), later.waitForFinished();
         EXPECT_TRUE(ended) << "round " << round << ": the later copy was refused";
         EXPECT_EQ(later.exitCode(), 0) << "round " << round;
-        EXPECT_TRUE(later.readAll().trimmed().isEmpty()) << "round " << round;
+        const QByteArray said = later.readAll();
+        EXPECT_TRUE(said.trimmed().isEmpty()) << "round " << round << ": " << said.constData();
     }
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();

@@ -33,6 +33,27 @@ TEST(Controls, ACharacterBeyondTheFirstPlaneIsOneKeyNeverHalfOfOne) {
     EXPECT_EQ(box.text(), "a");
 }
 
+TEST(Controls, TextTypedIntoAChoiceBoxLeavesNoRowSelected) {
+    ComboBox box("cmb");
+    box.editable = true;
+    for (const char* r : {"0.5", "1", "1.5"}) box.addItem(r);
+    int clicks = 0, changes = 0;
+    box.onClick = [&] { ++clicks; };
+    box.onChange = [&] { ++changes; };
+    box.setListIndex(0);
+    EXPECT_EQ(box.text(), "0.5");
+    const struct { const char* text; int row; } steps[] = {{"0.7", -1}, {"", -1}, {"1.5", -1}};
+    for (const auto& s : steps) {
+        box.setText(s.text);
+        EXPECT_EQ(box.listIndex(), s.row) << s.text;
+    }
+    EXPECT_EQ(clicks, 1);   // only the pick of row 0
+    EXPECT_EQ(changes, 3);  // every typed text
+    box.setListIndex(2);
+    EXPECT_EQ(box.listIndex(), 2);
+    EXPECT_EQ(box.text(), "1.5");
+}
+
 TEST(Controls, OptionGroupSelectsOneAndRunsOnlyTheNewOnesHandler) {
     OptionGroup g;
     OptionButton a("a"), b("b");

@@ -3,8 +3,10 @@
 #include "platform/SingleInstance.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +49,50 @@ TEST(PosixFileSystem, FailuresCarryTheSystemsDescription) {
     EXPECT_FALSE(fs.folderExists(dir.filePath("x")));
     EXPECT_EQ(fs.volumeTotalSize(dir.filePath("nowhere")).state, VolumeSize::State::NotReady);
     EXPECT_EQ(fs.volumeTotalSize(dir.path()).state, VolumeSize::State::Ok);
+}
+
+// Copies read only regular files (a pipe would block for ever, a device may never end), and a
+// forced delete removes a link without touching the rights or contents of what it names.
+TEST(PosixFileSystem, CopyAndForcedDeleteStayWithRegularFilesAndTheirOwnLinks) {
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    const QString pipe = dir.filePath("pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case { QString source; const char* reason; };
+    for (const Case& c : {Case{pipe, "named pipe"}, Case{QStringLiteral("/dev/null"), "device"}}) {
+        SCOPED_TRACE(c.source.toStdString());
+        const FsStatus s = fs.copyFile(c.source, dir.filePath("copy.mp3"));
+        EXPECT_FALSE(s.ok);
+        EXPECT_TRUE(s.error.contains(QLatin1String(c.reason))) << s.error.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("copy.mp3")));
+    }
+
+    // Outside the folder that is deleted: a private file and a folder with a file in it.
+    const QString secret = dir.filePath("secret.txt");
+    QFile f(secret);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(fs.makeFolders(outside).ok);
+    ASSERT_TRUE(fs.copyFile(secret, outside + "/kept.txt").ok);
+    const QString card = dir.filePath("card");
+    ASSERT_TRUE(fs.makeFolders(card + "/sub").ok);
+    ASSERT_TRUE(QFile::link(secret, card + "/file-link"));
+    ASSERT_TRUE(QFile::link(outside, card + "/sub/folder-link"));
+    auto mode = [](const QString& p) {
+        struct stat st {};
+        ::stat(QFile::encodeName(p).constData(), &st);
+        return st.st_mode & 07777;
+    };
+    const auto outsideMode = mode(outside);
+
+    ASSERT_TRUE(fs.deleteFolderForced(card).ok);
+    EXPECT_FALSE(QFileInfo::exists(card));
+    EXPECT_EQ(mode(secret), 0600u);
+    EXPECT_EQ(mode(outside), outsideMode);
+    EXPECT_TRUE(QFile::exists(outside + "/kept.txt"));
 }
 
 TEST(SingleInstance, SecondCopyIsRefusedAndACrashedCopysLockIsTakenOver) {

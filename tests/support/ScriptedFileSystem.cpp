@@ -28,6 +28,7 @@ FsSize ScriptedFileSystem::fileSize(const QString& path) {
 FileSystem::CardWrite ScriptedFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
                                                      CardSourceCopy* kept) {
     cardCopies << target;
+    if (beforeCardCopy) beforeCardCopy(target);
     const QString name = QFileInfo(target).fileName();
     if (auto it = copyFailures.find(name); it != copyFailures.end()) return {FsStatus::fromErrno(it->second), false};
     CardWrite w = PosixFileSystem::copyToCard(source, target, chunk, kept);

@@ -37,6 +37,8 @@ public:
     QStringList ejectRequests;
     // Every card copy's target, in order.
     QStringList cardCopies;
+    // Runs before each card copy with its target (a card pulled in the middle of a run).
+    std::function<void(const QString&)> beforeCardCopy;
 
 private:
     void lookedUp(const QString& path);
