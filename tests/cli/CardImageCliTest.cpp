@@ -29,12 +29,7 @@ void makeCard(TestCore& t) {
     p.lstLangs.addItem(QStringLiteral("English"));
     p.lstLangs.addItem(QStringLiteral("Deutsch"));
     p.lstSpTitles.addItem(QStringLiteral("Welcome"));
-    p.lstMuList.addItem(QStringLiteral("Rock"));
-    p.muListNames[0] = QStringLiteral("Rock");
-    p.muListNames.push_back(QString());
-    p.createMuTrack();
-    p.lstMuTrack(0).addItem(QStringLiteral("Song A"));
-    p.lstMuTrack(0).addItem(QStringLiteral("Song B"));
+    t.addMusicList(QStringLiteral("Rock"), {QStringLiteral("Song A"), QStringLiteral("Song B")});
     const struct { const char *kind, *name, *group; } items[] = {
         {"speech", "Welcome", "English"}, {"music", "Song A", "Rock"}, {"speech", "Welcome", "Deutsch"},
         {"music", "Song B", "Rock"}};
@@ -57,15 +52,10 @@ void makeCard(TestCore& t) {
     p.triggers[2].name = CardValue("Song B");
     p.powerUp.kind = CardValue("speech");
     p.powerUp.name = CardValue("Welcome");
-    CardRecord g;
-    g.kind = CardValue("gtrigs");
-    g.group = CardValue("!speech!");
-    g.name = CardValue("Welcome");
-    g.value = CardValue("05230.00000000.000");
+    CardRecord& g = t.addGpsTrigger(QStringLiteral("!speech!"), QStringLiteral("Welcome"),
+                                    QStringLiteral("05230.00000000.000"), QStringLiteral("004"));
     g.endlessLoop = -1;
     g.loudVolume = -1;
-    g.setTag(QStringLiteral("004"));
-    p.gpsTriggers.push_back(g);
     t.f().setup.txtCardTitle1.setText(QStringLiteral("Harbour Tour"));
 }
 
