@@ -146,14 +146,7 @@ CardVolume CardCreator::checkCardBeforeWriting() {
     setStage(card_stage::DriveCheck);
     const QString drive = c.p.cfDrive.toText();
     if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
-    const CardVolume v = c.checks->judgeDrive(drive);
-    if (v.state == CardVolume::State::NotReady)
-        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
-    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
-    if (CardChecks::tooLargeForCard(v.totalBytes))
-        CardCopy::raise(card_error::CardTooLarge,
-                        CardChecks::tooLargeDescription(drive, v.totalBytes));
-    return v;
+    return c.checks->writableCard(drive);
 }
 
 void CardCreator::checkCardStillThere(const CardVolume& before) {
