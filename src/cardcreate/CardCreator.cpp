@@ -238,7 +238,7 @@ void CardCreator::finish() {
                                              {card_stage::DeleteCardFile, joinPath(c.p.workDir, kCardFileTemp)}};
     for (const auto& [stage, path] : temps) {
         setStage(stage);
-        if (c.fs().fileExists(path)) c.fs().deleteFile(path);
+        if (c.fs().fileExists(path)) (void)c.fs().deleteFile(path);
     }
 }
 
