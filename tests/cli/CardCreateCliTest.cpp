@@ -7,6 +7,7 @@
 #include "support/ScriptRun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,39 @@ TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("lstBadLangs=\"Suomi\""))) << r.out.toStdString();
     EXPECT_EQ(names(s.card.root()).size(), 9);
+}
+
+// A drive named relative to the working folder is the card's absolute root, on the page and in
+// the card file written to the card.
+TEST(CardCli, ARelativeDriveIsTakenAsItsAbsoluteFolder) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    const QFileInfo root(s.card.root());
+    QProcess p;
+    p.setWorkingDirectory(root.path());
+    QStringList a = s.args("create") << QStringLiteral("--yes");
+    a[3] = root.fileName();
+    p.start(QStringLiteral(LOADWISE_CLI), a);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    TestCore opened;
+    ASSERT_TRUE(opened->cardFile->openPath(s.card.path(QStringLiteral("0000.crd3"))).ok);
+    EXPECT_EQ(opened.p().cfDrive.toText(), root.absoluteFilePath());
+}
+
+// Each message is printed when it is shown: the question before the progress it leads to.
+TEST(CardCli, MessagesArePrintedWhenShown) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(LOADWISE_CLI), s.args("create") << QStringLiteral("--yes"));
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QStringList lines = QString::fromUtf8(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" -> yes"));
+    EXPECT_EQ(lines[1], QStringLiteral("Preparing to create card..."));
+    EXPECT_EQ(lines.last(), QStringLiteral("message information \"\" \"Card successfully created!\" -> ok"));
 }
 
 // The volume the running program lives on is never a card, though its data folders lie elsewhere.
