@@ -198,6 +198,11 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
             caption->click();
             return;
         }
+        // The About box's default button is its OK.
+        if (e.window == QLatin1String("frmAbout")) {
+            c_.f.about.cmdOK.click();
+            return;
+        }
         Button* def = c_.f.defaultRole.holder;
         if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
         return;

@@ -146,7 +146,8 @@ TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {
     const QString nul(QChar(0));
     const ScriptResult r = run("print frmAbout\nclick mnuHelpAbout\nprint frmAbout\nclick frmAbout.cmdOK\nprint frmAbout\n"
                                "tab 4\nanswer yes\nclick mnuFileNew\nprint Tabs\nprint FrameArea(4)\n"
-                               "type txtNewLang EN\nset txtNewSpTitle \"a" + nul + "b\"\nprint txtNewSpTitle\nprint txtNewLang\n");
+                               "type txtNewLang EN\nset txtNewSpTitle \"a" + nul + "b\"\nprint txtNewSpTitle\nprint txtNewLang\n"
+                               "click mnuHelpAbout\nkey frmAbout.lblTitle 13\nprint frmAbout\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.split('\n'), QStringList({
         "frmAbout enabled=1 visible=0 caption=\"About Loadwise\"",
@@ -161,6 +162,10 @@ TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {
         // a character that is not escaped is printed as it is, the rest of the line after it
         "txtNewSpTitle enabled=1 visible=1 text=\"a" + nul + "b\"",
         "txtNewLang enabled=1 visible=1 text=\"EN\"",
+        // Enter in the About box is its OK
+        "window show frmAbout",
+        "window hide frmAbout",
+        "frmAbout enabled=1 visible=0 caption=\"About Loadwise\"",
         ""}));
 }
 
