@@ -4,6 +4,7 @@
 #include "cardcreate/CardCopy.h"
 #include "cardcreate/CardErrors.h"
 #include "cardimage/CardCreationError.h"
+#include "model/CardFileNames.h"
 #include "model/Core.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -11,7 +12,7 @@
 #include <cerrno>
 
 namespace {
-const QString kFirmware = QStringLiteral("0002.hex");
+using cardfiles::kFirmware;
 }
 
 FirmwareUpdate::FirmwareUpdate(Core& core) : c(core) {
@@ -26,13 +27,7 @@ FirmwareUpdate::Relation FirmwareUpdate::compareVersions(const QString& card, co
 void FirmwareUpdate::install() {
     const QString drive = c.p.cfDrive.toText();
     c.p.errorStage = CardValue::integer(card_stage::DriveCheck);
-    const CardVolume v = c.checks->judgeDrive(drive);
-    if (v.state == CardVolume::State::NotReady)
-        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
-    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
-    if (CardChecks::tooLargeForCard(v.totalBytes))
-        CardCopy::raise(card_error::CardTooLarge,
-                        CardChecks::tooLargeDescription(drive, v.totalBytes));
+    const CardVolume v = c.checks->writableCard(drive);
     c.p.errorStage = CardValue::integer(card_stage::Firmware);
     const QString source = joinPath(c.p.firmwareDir, kFirmware);
     if (!c.fs().fileExists(source))

@@ -8,12 +8,14 @@
 #include "cardcreate/FirmwareUpdate.h"
 #include "cardfile/CardFileCommands.h"
 #include "model/Core.h"
+#include "model/RecordKinds.h"
 #include "model/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -41,12 +43,26 @@ QString answerWord(MsgAnswer a) {
     return a == MsgAnswer::Yes ? QStringLiteral("yes") : a == MsgAnswer::No ? QStringLiteral("no") : QStringLiteral("ok");
 }
 
-// Prints the messages shown since `from`.
+// Dialogs of the command line: each message is printed on standard output the moment it is
+// shown, between the progress lines, as `run` prints it.
+struct PrintingDialogs : ScriptedDialogs {
+    MsgAnswer messageBox(const MessageRequest& r) override;
+};
+
+// Prints the messages shown since `from` (PrintingDialogs printed them already).
 void printMessages(const ScriptedDialogs& d, size_t& from, FILE* out) {
+    if (dynamic_cast<const PrintingDialogs*>(&d)) from = d.messages.size();
     for (; from < d.messages.size(); ++from) {
         const auto& m = d.messages[from];
         line(out, messageLine(iconWord(m.request.icon), m.request.title, m.request.text, answerWord(m.answer)));
     }
+}
+
+MsgAnswer PrintingDialogs::messageBox(const MessageRequest& r) {
+    const MsgAnswer a = ScriptedDialogs::messageBox(r);
+    const Shown& m = messages.back();
+    line(stdout, messageLine(iconWord(m.request.icon), m.request.title, m.request.text, answerWord(m.answer)));
+    return a;
 }
 
 QString colourWord(int c) {
@@ -130,6 +146,17 @@ QString driveRefusal(Core& core, const CardCliOptions& o, const CardVolume& v) {
     return {};
 }
 
+// The page has no message of its own for an MP3 file that is not on this computer; the
+// command line names each one.
+void printMissingFiles(Core& core, FILE* err) {
+    if (!core.p.missingFile) return;
+    for (size_t i = 1; i < core.p.mediaItems.size(); ++i) {
+        const CardRecord& r = core.p.mediaItems[i];
+        if (records::isItem(r) && !core.fs().fileExists(r.value.toText()))
+            line(err, QStringLiteral("loadwise-cli: cannot find file ") + r.value.toText());
+    }
+}
+
 Control::Subscription showProgress(Core& core, FILE* err) {
     Label& l = core.f.create.lblCopyProgress;
     return l.listen([&l, err](ControlEvent e, int) {
@@ -139,7 +166,7 @@ Control::Subscription showProgress(Core& core, FILE* err) {
 
 // A core over the real file system with the program's files from programDir.
 struct CliCore {
-    ScriptedDialogs dialogs;
+    PrintingDialogs dialogs;
     PosixFileSystem fs;
     TagLibReader tags;
     QTemporaryDir work;  // the temporary files of this run alone
@@ -203,6 +230,9 @@ bool parseCardCliOptions(const QString& command, const QStringList& args, CardCl
         return false;
     }
     if (needsCard) o.cardFile = positional[0];
+    // The drive is kept in the card file written to the card: a folder relative to this
+    // shell's working folder would mean nothing there.
+    o.drive = QDir::cleanPath(QDir::current().absoluteFilePath(o.drive));
     return true;
 }
 
@@ -213,6 +243,7 @@ int runCardCheck(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE* 
     for (const QString& l : panelLines(core.f.create, false)) line(out, l);
     const QString refusal = driveRefusal(core, o, v);
     if (!refusal.isEmpty()) line(err, QStringLiteral("loadwise-cli: ") + refusal);
+    printMissingFiles(core, err);
     const CreateCardControls& k = core.f.create;
     for (const Button* b : {&k.buttCreateCard, &k.buttCreateXD3, &k.buttUpdateFirmware})
         line(out, b->name() + QLatin1Char(' ') +
@@ -231,6 +262,7 @@ int runCardCreate(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE*
     const QString refusal = driveRefusal(core, o, v);
     if (!refusal.isEmpty() || !core.checks->creationAllowed()) {
         for (const QString& l : panelLines(core.f.create, true)) line(out, l);
+        printMissingFiles(core, err);
         line(err, QStringLiteral("loadwise-cli: the card is not created: ") +
                       (refusal.isEmpty() ? QStringLiteral("the readiness checks do not pass.") : refusal));
         return 1;

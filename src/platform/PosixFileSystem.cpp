@@ -77,8 +77,20 @@ FsStatus PosixFileSystem::copyFile(const QString& source, const QString& target)
     FsStatus opened;
     const int in = openRegularFile(native(source), st, opened);
     if (in < 0) return opened;
-    const int out = ::open(native(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Only a regular file is written over: a pipe of that name would block, a device take
+    // the bytes.
+    if (::lstat(native(target).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        ::close(in);
+        return FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+    }
+    const int out = ::open(native(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     if (out < 0) { FsStatus s = fromErrno(); ::close(in); return s; }
+    if (::fstat(out, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const FsStatus s = FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+        ::close(out);
+        ::close(in);
+        return s;
+    }
     char buf[1 << 16];
     FsStatus status;
     for (;;) {
@@ -232,13 +244,18 @@ FsStatus PosixFileSystem::writeFileAtomic(const QString& path, const QByteArray&
         const QString resolved = QFileInfo(path).canonicalFilePath();
         if (!resolved.isEmpty()) target = resolved;
     }
+    // Only a regular file is replaced: a pipe, a device or a folder of that name stays as it is.
+    if (::lstat(native(target).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     // A new name beside the target, made only by this call (O_EXCL); the umask applies.
+    // Its stem is cut so that the longest name a folder takes still leaves room for it.
+    constexpr qsizetype kTempNameStemChars = 200;
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = native(joinPath(folder, QStringLiteral(".%1.%2").arg(info.fileName())
+        temp = native(joinPath(folder, QStringLiteral(".%1.%2").arg(info.fileName().left(kTempNameStemChars))
                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST) return fromErrno();

@@ -283,11 +283,45 @@ TEST(CardFileStorage, WriteFileAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(fileBytes(file), QByteArray("third"));
 
+    // The longest name a folder takes is written too.
+    const QString longest = dir.filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".crd3"));
+    const FsStatus written = fs.writeFileAtomic(longest, "long");
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(fileBytes(longest), QByteArray("long"));
+    ASSERT_TRUE(QFile::remove(longest));
+
     const FsStatus s = fs.writeFileAtomic(dir.filePath(QStringLiteral("no/folder/card.crd3")), "x");
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.code, ENOENT);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"card.crd3", "link.crd3"}));
+}
+
+// A card file is written only over a regular file: a named pipe or a folder of the chosen
+// name, or one a link names, stays what it was, and no temporary is left beside it.
+TEST(CardFileStorage, WriteFileAtomicNeverReplacesWhatIsNoRegularFile) {
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.crd3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("link.crd3"));
+    ASSERT_TRUE(QFile::link(pipe, link));
+    const QString folder = dir.filePath(QStringLiteral("folder.crd3"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.crd3")));
+    struct Case { QString path; const char* reason; };
+    for (const Case& c : {Case{pipe, "named pipe"}, Case{link, "named pipe"}, Case{folder, "Is a directory"}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        const FsStatus s = fs.writeFileAtomic(c.path, "card");
+        EXPECT_FALSE(s.ok);
+        EXPECT_TRUE(s.error.contains(QLatin1String(c.reason))) << s.error.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"folder.crd3", "link.crd3", "pipe.crd3"}));
 }
 
 // Open asks the file system about each MP3 file at most twice, however many lists it adds,

@@ -66,6 +66,15 @@ TEST(PosixFileSystem, CopyAndForcedDeleteStayWithRegularFilesAndTheirOwnLinks) {
         EXPECT_TRUE(s.error.contains(QLatin1String(c.reason))) << s.error.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("copy.mp3")));
     }
+    // Nor is a copy written into a pipe.
+    const QString source = dir.filePath("source.mp3");
+    QFile src(source);
+    ASSERT_TRUE(src.open(QIODevice::WriteOnly));
+    src.write("frames");
+    src.close();
+    const FsStatus intoPipe = fs.copyFile(source, pipe);
+    EXPECT_FALSE(intoPipe.ok);
+    EXPECT_TRUE(intoPipe.error.contains(QLatin1String("named pipe"))) << intoPipe.error.toStdString();
 
     // Outside the folder that is deleted: a private file and a folder with a file in it.
     const QString secret = dir.filePath("secret.txt");
