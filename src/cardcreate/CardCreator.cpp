@@ -5,6 +5,7 @@
 #include "cardcreate/CardErrors.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
+#include "model/CardFileNames.h"
 #include "model/Core.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
@@ -13,12 +14,7 @@
 #include <QElapsedTimer>
 
 namespace {
-const QString kSettingsCard = QStringLiteral("0002.xd3");
-const QString kFirmware = QStringLiteral("0002.hex");
-const QString kCalibration = QStringLiteral("9998.mp3");
-const QString kConfig = QStringLiteral("0007.cfg");
-const QString kChime = QStringLiteral("9999.mp3");
-const QString kCardFile = QStringLiteral("0000.crd3");
+using namespace cardfiles;
 const QString kCardFileTemp = QStringLiteral("tmp.crd");
 
 // Clears a flag when the procedure ends, however it ends.
@@ -168,7 +164,7 @@ void CardCreator::clearCard() {
 }
 
 void CardCreator::clearSettings() {
-    const std::pair<int, QString> files[] = {{card_stage::DeleteSettings, kSettingsCard},
+    const std::pair<int, QString> files[] = {{card_stage::DeleteSettings, kSettings},
                                              {card_stage::DeleteFirmware, kFirmware},
                                              {card_stage::DeleteCalibration, kCalibration}};
     for (const auto& [stage, name] : files) {
@@ -206,7 +202,7 @@ void CardCreator::copyTracks(CardCopy& copy, const CardVolume& card) {
 void CardCreator::copyFixedFiles(CardCopy& copy) {
     CardImageBuilder image(c);
     setStage(card_stage::CopySettings);
-    copy.copy(image.hexPath(), cardPath(kSettingsCard));
+    copy.copy(image.hexPath(), cardPath(kSettings));
     setStage(card_stage::CopyFirmware);
     copy.copy(joinPath(c.p.firmwareDir, kFirmware), cardPath(kFirmware));
     setStage(card_stage::CopyCalibration);
@@ -245,7 +241,7 @@ void CardCreator::finish() {
                                              {card_stage::DeleteCardFile, joinPath(c.p.workDir, kCardFileTemp)}};
     for (const auto& [stage, path] : temps) {
         setStage(stage);
-        if (c.fs().fileExists(path)) c.fs().deleteFile(path);
+        if (c.fs().fileExists(path)) (void)c.fs().deleteFile(path);
     }
 }
 

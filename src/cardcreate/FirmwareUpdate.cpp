@@ -4,6 +4,7 @@
 #include "cardcreate/CardCopy.h"
 #include "cardcreate/CardErrors.h"
 #include "cardimage/CardCreationError.h"
+#include "model/CardFileNames.h"
 #include "model/Core.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -11,7 +12,7 @@
 #include <cerrno>
 
 namespace {
-const QString kFirmware = QStringLiteral("0002.hex");
+using cardfiles::kFirmware;
 }
 
 FirmwareUpdate::FirmwareUpdate(Core& core) : c(core) {

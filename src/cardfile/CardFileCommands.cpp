@@ -11,7 +11,6 @@
 #include "platform/Dialogs.h"
 #include "triggers/TriggerPage.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include "content/SpeechContent.h"
 #include "platform/FileSystem.h"

@@ -11,13 +11,13 @@ using namespace records;
 bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
     Project& p = c.p;
     const QString kind = r.kind.toText();
-    if (kind == QLatin1String("lstSpTitles")) p.lstSpTitles.addItem(r.value.toText());
-    else if (kind == QLatin1String("lstLangs")) p.lstLangs.addItem(r.value.toText());
-    else if (kind == QLatin1String("lstDefaultLangs")) p.defaultLangs.push_back(r);
+    if (kind == kSpeechTitle) p.lstSpTitles.addItem(r.value.toText());
+    else if (kind == kLanguage) p.lstLangs.addItem(r.value.toText());
+    else if (kind == kDefaultLanguage) p.defaultLangs.push_back(r);
     else if (kind == kSpeech) p.mediaItems.push_back(r);
     else if (kind == kMusic) return readMusicRecord(r, error);
-    else if (kind == QLatin1String("stext")) return readDisplayText(r, error);
-    else if (kind == QLatin1String("setup")) readSetupRecord(r);
+    else if (kind == kDisplayText) return readDisplayText(r, error);
+    else if (kind == kSetup) readSetupRecord(r);
     else if (kind == kPowerUp) readPowerUp(r);
     else if (kind == kTrigger) return readTrigger(r, error);
     else if (kind == kGpsTrigger) p.gpsTriggers.push_back(r);

@@ -18,13 +18,13 @@ std::vector<CardRecord> recordSequence(Core& c) {
     p.listRecords = Project::oneSlot();
     for (const QString& row : p.lstSpTitles.rows()) {
         CardRecord r;
-        r.kind = CardValue("lstSpTitles");
+        r.kind = CardValue(kSpeechTitle);
         r.value = CardValue(row);
         p.listRecords.push_back(r);
     }
     for (const QString& row : p.lstLangs.rows()) {
         CardRecord r;
-        r.kind = CardValue("lstLangs");
+        r.kind = CardValue(kLanguage);
         r.value = CardValue(row);
         p.listRecords.push_back(r);
     }
@@ -38,7 +38,7 @@ std::vector<CardRecord> recordSequence(Core& c) {
 
     // 4. Setup records: one buffer, only key and value change.
     p.ioRecord = CardRecord();
-    p.ioRecord.kind = CardValue("setup");
+    p.ioRecord.kind = CardValue(kSetup);
     auto setup = [&](const char* key, const CardValue& v) {
         p.ioRecord.group = CardValue(key);
         p.ioRecord.value = v;

@@ -458,8 +458,10 @@ void CardImageBuilder::buildCardImage() {
             fail(cardimage_error::FileFailure, QStringLiteral("Cannot write %1: %2").arg(binPath(), s.error));
         encodeImageHex();
     } catch (...) {
-        c.fs().deleteFile(binPath());
-        c.fs().deleteFile(hexPath());
+        // The failure that got here is the one reported; a half-written file that cannot be
+        // removed is replaced by the next build.
+        (void)c.fs().deleteFile(binPath());
+        (void)c.fs().deleteFile(hexPath());
         throw;
     }
 }

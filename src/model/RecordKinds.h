@@ -12,6 +12,10 @@ inline const QString kEmpty = QStringLiteral("empty");      // a cleared slot or
 inline const QString kTrigger = QStringLiteral("dtrig");    // a trigger record in the card file
 inline const QString kGpsTrigger = QStringLiteral("gtrigs");
 inline const QString kDefaultLanguage = QStringLiteral("lstDefaultLangs");
+inline const QString kSpeechTitle = QStringLiteral("lstSpTitles");  // a row of the speech titles
+inline const QString kLanguage = QStringLiteral("lstLangs");        // a row of the languages
+inline const QString kDisplayText = QStringLiteral("stext");        // one of the player's display texts
+inline const QString kSetup = QStringLiteral("setup");              // a card setting: key in group
 inline const QString kPowerUp = QStringLiteral("powerup");
 // The power-up record's tag names what it plays.
 inline const QString kPowerUpSpeechTag = QStringLiteral("spee");

@@ -1,6 +1,7 @@
 #include "model/StartUp.h"
 
 #include "cardcreate/CardChecks.h"
+#include "model/CardFileNames.h"
 #include "model/Core.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -90,7 +91,7 @@ void StartUp::findFolders() {
 }
 
 void StartUp::readFirmwareVersion() {
-    const QString path = joinPath(c.p.firmwareDir, QString::fromLatin1(firmwareFileName));
+    const QString path = joinPath(c.p.firmwareDir, cardfiles::kFirmware);
     if (!c.fs().fileExists(path)) {
         c.dialogs().message(QStringLiteral("Cannot find ZEV300 firmware file ") + path + QStringLiteral(".") +
                                 QStringLiteral(" Please reinstall Loadwise."),

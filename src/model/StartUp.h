@@ -17,8 +17,6 @@ public:
     // Rebuilds lstDefaultLangs from lstLangs on entering the Setup page.
     void rebuildDefaultLangs();
 
-    static constexpr const char* firmwareFileName = "0002.hex";
-
 private:
     void fillGpsLists();
     void findFolders();

@@ -9,7 +9,8 @@
 #include <functional>
 #include <optional>
 
-struct FsStatus {
+// A status nobody looks at is a failure swallowed: discarding one needs a visible (void).
+struct [[nodiscard]] FsStatus {
     bool ok = true;
     QString error;  // the system's description when !ok
     int code = 0;   // the system's error number (errno) when !ok, 0 when not known

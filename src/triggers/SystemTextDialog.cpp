@@ -1,5 +1,6 @@
 #include "triggers/SystemTextDialog.h"
 #include "model/Core.h"
+#include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -34,7 +35,7 @@ void SystemTextDialog::buttSystemTextRestore_Click() {
     for (int i = 0; i < 18; ++i) {
         form.txtSystemText[size_t(i)].setText(form.lblSystemText[size_t(i)].caption());
         CardRecord& r = c.p.systemTexts[size_t(i)];
-        r.kind = CardValue("stext");
+        r.kind = CardValue(records::kDisplayText);
         r.group = CardValue(form.txtSystemText[size_t(i)].text());
         r.name = CardValue::integer(int16_t(i));
     }
@@ -45,7 +46,7 @@ void SystemTextDialog::buttSystemTextSave_Click() {
     auto& form = c.f.systemText;
     for (int i = 0; i < 18; ++i) {
         CardRecord& r = c.p.systemTexts[size_t(i)];
-        r.kind = CardValue("stext");
+        r.kind = CardValue(records::kDisplayText);
         r.group = CardValue(form.txtSystemText[size_t(i)].text());
         r.name = CardValue::integer(int16_t(i));
     }
