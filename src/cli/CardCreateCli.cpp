@@ -8,6 +8,7 @@
 #include "cardcreate/FirmwareUpdate.h"
 #include "cardfile/CardFileCommands.h"
 #include "model/Core.h"
+#include "model/RecordKinds.h"
 #include "model/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
@@ -145,6 +146,17 @@ QString driveRefusal(Core& core, const CardCliOptions& o, const CardVolume& v) {
     return {};
 }
 
+// The page has no message of its own for an MP3 file that is not on this computer; the
+// command line names each one.
+void printMissingFiles(Core& core, FILE* err) {
+    if (!core.p.missingFile) return;
+    for (size_t i = 1; i < core.p.mediaItems.size(); ++i) {
+        const CardRecord& r = core.p.mediaItems[i];
+        if (records::isItem(r) && !core.fs().fileExists(r.value.toText()))
+            line(err, QStringLiteral("loadwise-cli: cannot find file ") + r.value.toText());
+    }
+}
+
 Control::Subscription showProgress(Core& core, FILE* err) {
     Label& l = core.f.create.lblCopyProgress;
     return l.listen([&l, err](ControlEvent e, int) {
@@ -231,6 +243,7 @@ int runCardCheck(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE* 
     for (const QString& l : panelLines(core.f.create, false)) line(out, l);
     const QString refusal = driveRefusal(core, o, v);
     if (!refusal.isEmpty()) line(err, QStringLiteral("loadwise-cli: ") + refusal);
+    printMissingFiles(core, err);
     const CreateCardControls& k = core.f.create;
     for (const Button* b : {&k.buttCreateCard, &k.buttCreateXD3, &k.buttUpdateFirmware})
         line(out, b->name() + QLatin1Char(' ') +
@@ -249,6 +262,7 @@ int runCardCreate(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE*
     const QString refusal = driveRefusal(core, o, v);
     if (!refusal.isEmpty() || !core.checks->creationAllowed()) {
         for (const QString& l : panelLines(core.f.create, true)) line(out, l);
+        printMissingFiles(core, err);
         line(err, QStringLiteral("loadwise-cli: the card is not created: ") +
                       (refusal.isEmpty() ? QStringLiteral("the readiness checks do not pass.") : refusal));
         return 1;

@@ -250,10 +250,12 @@ FsStatus PosixFileSystem::writeFileAtomic(const QString& path, const QByteArray&
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     // A new name beside the target, made only by this call (O_EXCL); the umask applies.
+    // Its stem is cut so that the longest name a folder takes still leaves room for it.
+    constexpr qsizetype kTempNameStemChars = 200;
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = native(joinPath(folder, QStringLiteral(".%1.%2").arg(info.fileName())
+        temp = native(joinPath(folder, QStringLiteral(".%1.%2").arg(info.fileName().left(kTempNameStemChars))
                                            .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST) return fromErrno();

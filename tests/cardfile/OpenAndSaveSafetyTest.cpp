@@ -283,6 +283,13 @@ TEST(CardFileStorage, WriteFileAtomicReplacesTheWholeFileAndLeavesNoTemporary) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(fileBytes(file), QByteArray("third"));
 
+    // The longest name a folder takes is written too.
+    const QString longest = dir.filePath(QString(250, QLatin1Char('n')) + QStringLiteral(".crd3"));
+    const FsStatus written = fs.writeFileAtomic(longest, "long");
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(fileBytes(longest), QByteArray("long"));
+    ASSERT_TRUE(QFile::remove(longest));
+
     const FsStatus s = fs.writeFileAtomic(dir.filePath(QStringLiteral("no/folder/card.crd3")), "x");
     EXPECT_FALSE(s.ok);
     EXPECT_EQ(s.code, ENOENT);

@@ -113,16 +113,28 @@ TEST(CardCli, ARelativeDriveIsTakenAsItsAbsoluteFolder) {
     LW_NEED_TMPFS_CARD();
     SavedProject s;
     const QFileInfo root(s.card.root());
-    QProcess p;
-    p.setWorkingDirectory(root.path());
     QStringList a = s.args("create") << QStringLiteral("--yes");
     a[3] = root.fileName();
-    p.start(QStringLiteral(LOADWISE_CLI), a);
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const CliRun r = cli(a, root.path());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
     TestCore opened;
     ASSERT_TRUE(opened->cardFile->openPath(s.card.path(QStringLiteral("0000.crd3"))).ok);
     EXPECT_EQ(opened.p().cfDrive.toText(), root.absoluteFilePath());
+}
+
+// A project file missing on this computer blocks the card, and the command names it.
+TEST(CardCli, AMissingMp3IsNamedAndTheCardIsUntouched) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    QFile(s.card.path(QStringLiteral("old.txt"))).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::remove(s.cp.sources[1]));
+    for (const QStringList& a : {s.args("check"), s.args("create") << QStringLiteral("--yes")}) {
+        const CliRun r = cli(a);
+        EXPECT_EQ(r.code, 1) << a[0].toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("cannot find file ") + s.cp.sources[1])) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(s.cp.sources[0])) << r.err.toStdString();
+        EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("old.txt")});
+    }
 }
 
 // Each message is printed when it is shown: the question before the progress it leads to.
