@@ -54,15 +54,8 @@ QGroupBox* optionPair(QWidget* parent, Frame& frame, OptionButton& a, Label& cap
     auto* box = new QGroupBox(parent);
     bind::frame(box, frame);
     auto* grid = new QGridLayout(box);
-    int row = 0;
-    for (auto [o, l] : {std::pair{&a, &captionA}, std::pair{&b, &captionB}}) {
-        QRadioButton* w = parts::option(box, *o);
-        QLabel* caption = parts::label(box, *l);
-        caption->setBuddy(w);
-        grid->addWidget(w, row, 0);
-        grid->addWidget(caption, row, 1);
-        ++row;
-    }
+    parts::optionRow(grid, 0, a, captionA, box);
+    parts::optionRow(grid, 1, b, captionB, box);
     grid->setColumnStretch(1, 1);
     return box;
 }
