@@ -4,6 +4,7 @@
 #include "cardfile/CardFileCommands.h"
 #include "support/CliRun.h"
 #include "support/TestCore.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -16,12 +17,6 @@ CliRun runScript(const QString& programDir, const QString& script) {
     return runProgram(QStringLiteral(LOADWISE_CLI),
                       {QStringLiteral("run"), QStringLiteral("--program-dir"), programDir, QStringLiteral("-")},
                       script.toUtf8());
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 TEST(DesktopScript, DropsOpenAndDeleteRunTheSameHandlersAsTheWindow) {
