@@ -308,6 +308,7 @@ void CardImageBuilder::writeCountsAndDisplayTexts(ImageWriter& w) {
     w.recordOffset(L::DisplayTextsAt);
     // The display texts come from the dialog's boxes; loading it (hidden) fills them.
     if (!c.systemText->loaded()) c.systemText->load();
+    static_assert(SystemTextForm::TextCount == L::DisplayTextCount, "one box for each display text of the image");
     for (const TextBox& box : c.f.systemText.txtSystemText) w.appendText(box.text(), L::NameWidth);
 }
 
