@@ -106,7 +106,7 @@ QWidget* triggerRows(Core& core, QWidget* page) {
     auto* box = new QWidget(page);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    for (size_t i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < t.buttTrig.size(); ++i) {
         tickRow(grid, int(i), t.buttTrig[i], t.lblTrig[i], box);
         grid->addWidget(parts::pushButton(box, t.buttViewTrig[i]), int(i), 2);
     }
