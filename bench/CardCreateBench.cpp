@@ -35,8 +35,8 @@ class Timings {
 public:
     using Clock = std::chrono::steady_clock;
     void start() { t0_ = Clock::now(); }
-    void stop(benchmark::State& state) {
-        const double s = std::chrono::duration<double>(Clock::now() - t0_).count();
+    void stop(benchmark::State& state) { record(state, std::chrono::duration<double>(Clock::now() - t0_).count()); }
+    void record(benchmark::State& state, double s) {
         state.SetIterationTime(s);
         seconds_.push_back(s);
     }
@@ -109,6 +109,31 @@ BenchCard* shared(benchmark::State& state) {
     return &b;
 }
 
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double readCard(BenchCard* b, char* buf) {
+    const Clock::time_point t0 = Clock::now();
+    for (const QString& f : QDir(b->card->root()).entryList({QStringLiteral("0*.mp3")}, QDir::Files)) {
+        QFile in(b->card->path(f));
+        in.open(QIODevice::ReadOnly);
+        while (in.read(buf, 1 << 20) > 0) {}
+    }
+    return secondsSince(t0);
+}
+
+std::string cpCommand(BenchCard* b) {
+    QString command = QStringLiteral("cp -f");
+    for (const QString& s : b->cp->sources) command += QStringLiteral(" '") + s + QLatin1Char('\'');
+    command += QStringLiteral(" '") + b->card->root() + QStringLiteral("/' && sync");
+    return command.toStdString();
+}
+
 void createCard(benchmark::State& state, bool verify) {
     BenchCard* b = shared(state);
     if (!b) return;
@@ -138,10 +163,7 @@ void BM_CreateCardVerified(benchmark::State& state) { createCard(state, true); }
 void BM_CpAndSync(benchmark::State& state) {
     BenchCard* b = shared(state);
     if (!b) return;
-    QString command = QStringLiteral("cp -f");
-    for (const QString& s : b->cp->sources) command += QStringLiteral(" '") + s + QLatin1Char('\'');
-    command += QStringLiteral(" '") + b->card->root() + QStringLiteral("/' && sync");
-    const std::string cmd = command.toStdString();
+    const std::string cmd = cpCommand(b);
     Timings t;
     for (auto _ : state) {
         b->clearCard();
@@ -175,9 +197,6 @@ void BM_ReadWrittenBytesOnce(benchmark::State& state) {
         state.SkipWithError("the card was not created");
         return;
     }
-    QStringList files;
-    for (const QString& f : QDir(b->card->root()).entryList({QStringLiteral("0*.mp3")}, QDir::Files))
-        files << b->card->path(f);
     std::unique_ptr<char[]> buf(new char[1 << 20]);
     Timings t;
     for (auto _ : state) {
@@ -185,13 +204,7 @@ void BM_ReadWrittenBytesOnce(benchmark::State& state) {
             state.SkipWithError("the card was not created");
             return;
         }
-        t.start();
-        for (const QString& f : files) {
-            QFile in(f);
-            in.open(QIODevice::ReadOnly);
-            while (in.read(buf.get(), 1 << 20) > 0) {}
-        }
-        t.stop(state);
+        t.record(state, readCard(b, buf.get()));
     }
     t.finish(state, fresh ? "read" : "read_again");
 }
@@ -230,31 +243,6 @@ void BM_CardCopyStage(benchmark::State& state) {
 // paired runs measure every variant in each iteration, so under the same load, and report
 // medians over the iterations of the ratios. R is one plain read of the bytes just
 // written, R2 the same read once more.
-using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double readCard(BenchCard* b, char* buf) {
-    const Clock::time_point t0 = Clock::now();
-    for (const QString& f : QDir(b->card->root()).entryList({QStringLiteral("0*.mp3")}, QDir::Files)) {
-        QFile in(b->card->path(f));
-        in.open(QIODevice::ReadOnly);
-        while (in.read(buf, 1 << 20) > 0) {}
-    }
-    return secondsSince(t0);
-}
-
-std::string cpCommand(BenchCard* b) {
-    QString command = QStringLiteral("cp -f");
-    for (const QString& s : b->cp->sources) command += QStringLiteral(" '") + s + QLatin1Char('\'');
-    command += QStringLiteral(" '") + b->card->root() + QStringLiteral("/' && sync");
-    return command.toStdString();
-}
-
 // A creation without the read-back (A), R, R2, one with it (V), cp + sync (C): x_cp_sync
 // is A / C, x_cp_sync_verified V / C, readback_reads (V - A) / R, readback_reads_again
 // (V - A) / R2.

@@ -17,7 +17,8 @@ public:
     bool verify = true;
     // With verify, a source of at most this many bytes is held in memory from the copy to
     // the read-back, which then compares the card with it instead of reading the source
-    // again; larger sources are read again.
+    // again; larger sources, and sources changed in the last seconds, are read again. A
+    // source changed since its copy began fails the read-back either way.
     int64_t holdSourceUpTo = 64LL << 20;
 
     void copy(const QString& source, const QString& cardFile);

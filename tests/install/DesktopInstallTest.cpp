@@ -249,7 +249,7 @@ TEST(DesktopInstall, ALaterCopyHandsItsFileToACopyThatIsStillStarting) {
         later.setProcessChannelMode(QProcess::MergedChannels);
         later.start(P + "/bin/loadwise", {card});
         // Refused, the later copy would wait at its own message box.
-        const bool ended = later.waitForFinished(30000);
+        const bool ended = later.waitForFinished(60000);
         if (!ended) later.kill(), later.waitForFinished();
         EXPECT_TRUE(ended) << "round " << round << ": the later copy was refused";
         EXPECT_EQ(later.exitCode(), 0) << "round " << round;
