@@ -54,7 +54,7 @@ TEST(OpenInputs, WhatOpenLoadsAndWhereSaveWritesNext) {
         t.f().mnuFileSaveAs.click();
         const QByteArray previousBytes = fileBytes(previous);
         if (c.pipe) ASSERT_EQ(::mkfifo(QFile::encodeName(input).constData(), 0600), 0);
-        else writeBytes(input, c.bytes);
+        else writeFile(input, c.bytes);
 
         t.dialogs.files.push_back(input);
         t.f().mnuFileOpen.click();
@@ -145,7 +145,7 @@ TEST(ProjectClear, NewAndOpenLeaveNoTextOfTheProjectBefore) {
     const QString withMusic = t.path(QStringLiteral("music.crd3"));
     ASSERT_TRUE(t->cardFile->savePath(withMusic).ok);
     const QString noMusic = t.path(QStringLiteral("speech.crd3"));
-    writeBytes(noMusic, CardBytes().filler().b + lang("DE"));
+    writeFile(noMusic, CardBytes().filler().b + lang("DE"));
 
     auto expectNothingShown = [&](const char* musicSize) {
         EXPECT_EQ(s.txtSpeechFile.text(), QString());
@@ -220,7 +220,7 @@ TEST(ForgedReferences, FillerSlotsAndTheSpareListSlotAreNoItems) {
         .t("gtrigs").e().e().t("051" "30.000" "000" "07.500").attrs(0, 0, 0).tag("001 ")
         .t("gtrigs").e().t("!speech!").t("051" "30.000" "000" "07.500").attrs(0, 0, 0).tag("001 ").b;
     const QString file = t.path(QStringLiteral("nothing.crd3"));
-    writeBytes(file, nothing);
+    writeFile(file, nothing);
     ASSERT_FALSE(t->cardFile->openPath(file).damaged);
     EXPECT_EQ(t.p().triggers[0].value, QStringLiteral("empty"));
     ASSERT_EQ(t.p().gpsTriggers.size(), 3u);
@@ -234,7 +234,7 @@ TEST(CardFileStorage, ReadFileTakesOnlyRegularFilesUpToALimit) {
     QTemporaryDir dir;
     PosixFileSystem fs;
     const QString small = dir.filePath(QStringLiteral("small.crd3"));
-    writeBytes(small, "0123456789");
+    writeFile(small, "0123456789");
     const QString pipe = dir.filePath(QStringLiteral("pipe.crd3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case { QString path; int64_t limit; int code; const char* reason; };
@@ -353,7 +353,7 @@ TEST(OpenQueries, EachFileAtMostTwiceAndTheTotalsOnce) {
                 .t(path.toUtf8()).attrs(0, -1, 0).noTag();
         }
     const QString card = t.path(QStringLiteral("lists.crd3"));
-    writeBytes(card, b.b);
+    writeFile(card, b.b);
     ASSERT_TRUE(core.cardFile->openPath(card).ok);
     ASSERT_EQ(int(fs.sizes.size()), files);
     for (const auto& [path, n] : fs.sizes) EXPECT_LE(n, 2) << path.toStdString();
