@@ -18,11 +18,7 @@ QByteArray lang(const char* name) { return CardBytes().t("lstLangs").e().e().t(n
 
 // The start of an MP3 file: an ID3v2 header, then MPEG frames.
 QByteArray mp3Bytes() {
-    QByteArray b("ID3\x04\x00\x00\x00\x00\x00\x00", 10);
-    QByteArray frame(417, '\0');
-    frame[0] = char(0xFF); frame[1] = char(0xFB); frame[2] = char(0x90);
-    for (int i = 0; i < 4; ++i) b += frame;
-    return b;
+    return QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00", 10) + silentMp3(4);
 }
 
 TEST(OpenInputs, WhatOpenLoadsAndWhereSaveWritesNext) {

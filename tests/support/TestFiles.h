@@ -14,6 +14,16 @@ inline QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// MPEG audio for a file that must hold some: silent MPEG-1 layer III frames (128 kbit/s,
+// 44.1 kHz).
+inline QByteArray silentMp3(int frames = 8) {
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    return frame.repeated(frames);
+}
+
 // Writes the file whole, making its folder first; the test fails where it cannot.
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
