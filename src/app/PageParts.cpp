@@ -2,6 +2,7 @@
 #include "app/Binder.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,17 @@ QCheckBox* checkBox(QWidget* parent, CheckBox& control) {
     auto* b = new QCheckBox(parent);
     bind::checkBox(b, control);
     return b;
+}
+
+void optionRow(QGridLayout* grid, int row, OptionButton& option, QLabel* caption, QWidget* parent) {
+    QRadioButton* o = parts::option(parent, option);
+    caption->setBuddy(o);
+    grid->addWidget(o, row, 0);
+    grid->addWidget(caption, row, 1);
+}
+
+void optionRow(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent) {
+    optionRow(grid, row, option, parts::label(parent, caption), parent);
 }
 
 QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,

@@ -5,6 +5,7 @@
 #include <Qt>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -23,6 +24,9 @@ QPushButton* pushButton(QWidget* parent, Button& control);
 QLabel* label(QWidget* parent, Label& control);
 QRadioButton* option(QWidget* parent, OptionButton& control);
 QCheckBox* checkBox(QWidget* parent, CheckBox& control);
+// An option button in column 0 of a grid row with its caption label beside it.
+void optionRow(QGridLayout* grid, int row, OptionButton& option, QLabel* caption, QWidget* parent);
+void optionRow(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent);
 // Caption, the list (already bound) with its up and down arrows, the entry box with Add,
 // then Edit and Remove.
 QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,

@@ -15,20 +15,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-// An option button with its caption in a label beside it.
-void addOption(QGridLayout* grid, int row, OptionButton& option, QLabel* l, QWidget* parent) {
-    QRadioButton* o = parts::option(parent, option);
-    l->setBuddy(o);
-    grid->addWidget(o, row, 0);
-    grid->addWidget(l, row, 1);
-}
-
-void addOption(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent) {
-    addOption(grid, row, option, parts::label(parent, caption), parent);
-}
-}
-
 QWidget* buildSetupPage(Core& core, QWidget* parent) {
     SetupControls& s = core.f.setup;
     auto* page = new QWidget(parent);
@@ -47,9 +33,9 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
     auto* source = new QGroupBox(chime);
     bind::frame(source, s.Frame11);
     auto* sourceGrid = new QGridLayout(source);
-    addOption(sourceGrid, 0, s.buttDisableChime, s.Label9, source);
-    addOption(sourceGrid, 1, s.buttPlayExtChime, clickableCaption(source, s.Label20), source);
-    addOption(sourceGrid, 2, s.buttPlayIntChime, s.Label22, source);
+    parts::optionRow(sourceGrid, 0, s.buttDisableChime, s.Label9, source);
+    parts::optionRow(sourceGrid, 1, s.buttPlayExtChime, clickableCaption(source, s.Label20), source);
+    parts::optionRow(sourceGrid, 2, s.buttPlayIntChime, s.Label22, source);
     QLabel* fileLabel = parts::label(source, s.Label24);
     sourceGrid->addWidget(fileLabel, 3, 1);
     auto* fileRow = new QHBoxLayout;
@@ -64,8 +50,8 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
     auto* repeat = new QGroupBox(chime);
     bind::frame(repeat, s.Frame10);
     auto* repeatGrid = new QGridLayout(repeat);
-    addOption(repeatGrid, 0, s.buttChimeAlways, s.Label17, repeat);
-    addOption(repeatGrid, 1, s.buttChimeOnce, s.Label19, repeat);
+    parts::optionRow(repeatGrid, 0, s.buttChimeAlways, s.Label17, repeat);
+    parts::optionRow(repeatGrid, 1, s.buttChimeOnce, s.Label19, repeat);
     repeatGrid->setColumnStretch(1, 1);
     chimeLay->addWidget(repeat);
     left->addWidget(chime);

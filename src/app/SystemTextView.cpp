@@ -84,7 +84,7 @@ QWidget* buildSystemTextWindow(Core& core, QWidget* parent) {
     bind::label(head2, f.Label2);
     grid->addWidget(head1, 0, 0);
     grid->addWidget(head2, 0, 1);
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < SystemTextForm::TextCount; ++i) {
         auto* original = new QLabel(frame);
         original->setTextFormat(Qt::PlainText);
         bind::label(original, f.lblSystemText[size_t(i)]);

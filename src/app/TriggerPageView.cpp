@@ -54,15 +54,8 @@ QGroupBox* optionPair(QWidget* parent, Frame& frame, OptionButton& a, Label& cap
     auto* box = new QGroupBox(parent);
     bind::frame(box, frame);
     auto* grid = new QGridLayout(box);
-    int row = 0;
-    for (auto [o, l] : {std::pair{&a, &captionA}, std::pair{&b, &captionB}}) {
-        QRadioButton* w = parts::option(box, *o);
-        QLabel* caption = parts::label(box, *l);
-        caption->setBuddy(w);
-        grid->addWidget(w, row, 0);
-        grid->addWidget(caption, row, 1);
-        ++row;
-    }
+    parts::optionRow(grid, 0, a, captionA, box);
+    parts::optionRow(grid, 1, b, captionB, box);
     grid->setColumnStretch(1, 1);
     return box;
 }
@@ -113,7 +106,7 @@ QWidget* triggerRows(Core& core, QWidget* page) {
     auto* box = new QWidget(page);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    for (size_t i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < t.buttTrig.size(); ++i) {
         tickRow(grid, int(i), t.buttTrig[i], t.lblTrig[i], box);
         grid->addWidget(parts::pushButton(box, t.buttViewTrig[i]), int(i), 2);
     }

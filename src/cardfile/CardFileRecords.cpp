@@ -60,12 +60,12 @@ bool CardFileCommands::readMusicRecord(const CardRecord& r, QString* error) {
 bool CardFileCommands::readDisplayText(const CardRecord& r, QString* error) {
     bool ok = false;
     const int i = r.name.toInt(&ok);
-    if (!ok || i < 0 || i > 18) {
+    if (!ok || i < 0 || i > SystemTextForm::TextCount) {
         if (error) *error = QStringLiteral("a display text has the index \"%1\"").arg(r.name.toText());
         return false;
     }
     c.p.systemTexts[size_t(i)].group = r.group;
-    if (i < 18) c.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
+    if (i < SystemTextForm::TextCount) c.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
     return true;
 }
 

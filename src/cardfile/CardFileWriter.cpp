@@ -34,7 +34,7 @@ std::vector<CardRecord> recordSequence(Core& c) {
     out.insert(out.end(), p.defaultLangs.begin(), p.defaultLangs.end());
 
     // 3. Display texts 0 to 17.
-    for (int i = 0; i < 18; ++i) out.push_back(p.systemTexts[size_t(i)]);
+    for (int i = 0; i < SystemTextForm::TextCount; ++i) out.push_back(p.systemTexts[size_t(i)]);
 
     // 4. Setup records: one buffer, only key and value change.
     p.ioRecord = CardRecord();

@@ -308,6 +308,7 @@ void CardImageBuilder::writeCountsAndDisplayTexts(ImageWriter& w) {
     w.recordOffset(L::DisplayTextsAt);
     // The display texts come from the dialog's boxes; loading it (hidden) fills them.
     if (!c.systemText->loaded()) c.systemText->load();
+    static_assert(SystemTextForm::TextCount == L::DisplayTextCount, "one box for each display text of the image");
     for (const TextBox& box : c.f.systemText.txtSystemText) w.appendText(box.text(), L::NameWidth);
 }
 
@@ -315,6 +316,7 @@ void CardImageBuilder::writeCountsAndDisplayTexts(ImageWriter& w) {
 void CardImageBuilder::writeTriggers(ImageWriter& w) {
     setStage(213);
     const Project& p = c.p;
+    static_assert(Project::TriggerCount == L::TriggerCount, "a play reference for each trigger of the project");
     for (int t = 0; t < L::TriggerCount; ++t) {
         const CardRecord& trig = p.triggers[size_t(t)];
         const QString who = QStringLiteral("Trigger %1").arg(t + 1);

@@ -37,19 +37,19 @@ QString fourhex(double num) { return padded(num, 4); }
 
 QString imageHexHeaderLine(const QByteArray& image) {
     const auto byteAt = [&](int i) { return i < image.size() ? unsigned(uint8_t(image[i])) : 0u; };
-    return QStringLiteral("S") + twohex(byteAt(0)) + twohex(byteAt(1)) + threehex(double(image.size()) / 16.0);
+    return QStringLiteral("S") + twohex(byteAt(0)) + twohex(byteAt(1)) + threehex(double(image.size()) / HexRecordBytes);
 }
 
 QByteArray encodeImageHexText(const QByteArray& image) {
     QByteArray out;
-    out.reserve(image.size() * 2 + image.size() / 16 * 13 + 40);
+    out.reserve(image.size() * 2 + image.size() / HexRecordBytes * 13 + 40);
     out.append(imageHexHeaderLine(image).toLatin1());
     out.append("\r\n");
     int p = 0;
     for (;;) {
-        const int c = std::min(16, int(image.size()) - p);
+        const int c = std::min(HexRecordBytes, int(image.size()) - p);
         // The end of the image is met in a record that holds fewer than 16 bytes.
-        const bool end = c < 16;
+        const bool end = c < HexRecordBytes;
         unsigned sum = unsigned(c) + unsigned(p >> 8 & 0xFF) + unsigned(p & 0xFF);
         out.append(':');
         appendHexByte(out, unsigned(c));
@@ -66,6 +66,6 @@ QByteArray encodeImageHexText(const QByteArray& image) {
         p += c;
         if (end) break;
     }
-    out.append(":00000001FF\r\n");
+    out.append(HexEndRecord).append("\r\n");
     return out;
 }

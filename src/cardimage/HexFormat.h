@@ -16,6 +16,10 @@ QString fourhex(double num);
 // 16-byte data records from address 0000, a last data record of 0 to 15 bytes, the end
 // record; every line ends with CR LF.
 QByteArray encodeImageHexText(const QByteArray& image);
+// The data bytes of a full record; the header's block count counts such blocks.
+constexpr int HexRecordBytes = 16;
+// The record that closes the settings file.
+constexpr const char* HexEndRecord = ":00000001FF";
 
 // The first line of the settings file for an image.
 QString imageHexHeaderLine(const QByteArray& image);

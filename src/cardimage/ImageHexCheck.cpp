@@ -119,7 +119,7 @@ bool RecordWalk::take(const QByteArray& l, int no) {
 }
 
 void RecordWalk::endRecord(const QByteArray& l, int no) {
-    if (l != ":00000001FF")
+    if (l != HexEndRecord)
         problems_.add(QStringLiteral("Line %1: the end record is \"%2\" instead of :00000001FF.").arg(no).arg(shown(l)));
     if (!shortSeen_)
         problems_.add(QStringLiteral("Line %1: the end record comes before a data record of 0 to 15 bytes that ends the data.").arg(no));
@@ -132,12 +132,12 @@ void RecordWalk::dataRecord(const QByteArray& bytes, int no) {
     ++r_.dataRecords;
     if (shortSeen_)
         problems_.add(QStringLiteral("Line %1: a data record follows the last data record (the one of fewer than 16 bytes).").arg(no));
-    if (len > 16)
+    if (len > unsigned(HexRecordBytes))
         problems_.add(QStringLiteral("Line %1: a data record of %2 bytes; records hold 16 bytes, the last one 0 to 15.").arg(no).arg(len));
     if (addr != expected_)
         problems_.add(QStringLiteral("Line %1: the record starts at address %2, but the previous one ended at %3 (a gap or an overlap).")
                           .arg(no).arg(hex4(addr), hex4(expected_)));
-    if (len < 16) shortSeen_ = true;
+    if (len < unsigned(HexRecordBytes)) shortSeen_ = true;
     r_.image.append(bytes.mid(4, int(len)));
     expected_ = (addr + len) & 0xFFFF;
     if (addr + len > 0xFFFF) expected_ = addr + len;
@@ -154,7 +154,7 @@ void checkHeaderAgainstData(const QByteArray& head, const QByteArray& image, Pro
             problems.add(QStringLiteral("The header line carries the identifier %1, but the image begins with %2.")
                              .arg(hex4(id), hex4(imageId)));
     }
-    const QString want = threehex(double(image.size()) / 16.0);
+    const QString want = threehex(double(image.size()) / HexRecordBytes);
     if (count != want)
         problems.add(QStringLiteral("The header line gives the block count %1, but %2 bytes of data give %3.")
                          .arg(count).arg(image.size()).arg(want));

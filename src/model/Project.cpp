@@ -67,7 +67,7 @@ void Project::resetToStartup() {
     powerUp.kind = CardValue(kEmpty);
     powerUp.group = CardValue("");
     ioRecord.kind = CardValue("");
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < TriggerCount; ++i) {
         triggers[size_t(i)].kind = CardValue(kTrigger);
         triggers[size_t(i)].value = CardValue(kEmpty);
         triggers[size_t(i)].setTag(QString::number(i));

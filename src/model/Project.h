@@ -21,7 +21,8 @@ public:
     std::vector<CardRecord> gpsTriggers;
     CardRecord powerUp;
     CardRecord ioRecord;
-    std::array<CardRecord, 7> triggers;
+    static constexpr int TriggerCount = 7;  // "Trigger 1" to "Trigger 7"
+    std::array<CardRecord, TriggerCount> triggers;
     std::array<CardRecord, 19> systemTexts;
 
     int16_t curMuList = 0;

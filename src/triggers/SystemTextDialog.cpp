@@ -12,7 +12,7 @@ SystemTextDialog::SystemTextDialog(Core& core) : c(core) {
     form.buttSystemTextRestore.onClick = [this] { buttSystemTextRestore_Click(); };
     form.buttSystemTextSave.onClick = [this] { buttSystemTextSave_Click(); };
     form.buttSystemTextCancel.onClick = [this] { buttSystemTextCancel_Click(); };
-    for (int i = 0; i < 18; ++i)
+    for (int i = 0; i < SystemTextForm::TextCount; ++i)
         form.txtSystemText[size_t(i)].onKeyPress = [this, i](int code) { return txtSystemText_KeyPress(i, code); };
     c.f.setup.buttAdvancedSettings.onClick = [this] { buttAdvancedSettings_Click(); };
 }
@@ -32,25 +32,25 @@ void SystemTextDialog::buttAdvancedSettings_Click() {
 
 void SystemTextDialog::buttSystemTextRestore_Click() {
     auto& form = c.f.systemText;
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < SystemTextForm::TextCount; ++i)
         form.txtSystemText[size_t(i)].setText(form.lblSystemText[size_t(i)].caption());
-        CardRecord& r = c.p.systemTexts[size_t(i)];
-        r.kind = CardValue(records::kDisplayText);
-        r.group = CardValue(form.txtSystemText[size_t(i)].text());
-        r.name = CardValue::integer(int16_t(i));
-    }
+    storeTexts();
 }
 
 void SystemTextDialog::buttSystemTextSave_Click() {
     c.p.changed = true;
-    auto& form = c.f.systemText;
-    for (int i = 0; i < 18; ++i) {
+    storeTexts();
+    hide();
+}
+
+void SystemTextDialog::storeTexts() {
+    const auto& form = c.f.systemText;
+    for (int i = 0; i < SystemTextForm::TextCount; ++i) {
         CardRecord& r = c.p.systemTexts[size_t(i)];
         r.kind = CardValue(records::kDisplayText);
         r.group = CardValue(form.txtSystemText[size_t(i)].text());
         r.name = CardValue::integer(int16_t(i));
     }
-    hide();
 }
 
 void SystemTextDialog::buttSystemTextCancel_Click() {

@@ -21,6 +21,8 @@ public:
 
 private:
     void hide();
+    // The boxes' texts become the project's display-text records.
+    void storeTexts();
     Core& c;
     bool loaded_ = false;
 };

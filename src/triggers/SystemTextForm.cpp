@@ -19,7 +19,7 @@ SystemTextForm::SystemTextForm() {
     frmSystemText.setVisible(false);
     Label1.setCaption(QStringLiteral("Original Text"));
     Label2.setCaption(QStringLiteral("Replacement Text"));
-    for (int i = 0; i < 18; ++i) {
+    for (int i = 0; i < TextCount; ++i) {
         lblSystemText[size_t(i)].setName(QStringLiteral("lblSystemText(%1)").arg(i));
         lblSystemText[size_t(i)].setCaption(originalTexts()[i]);
         txtSystemText[size_t(i)].setName(QStringLiteral("txtSystemText(%1)").arg(i));

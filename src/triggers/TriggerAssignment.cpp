@@ -9,7 +9,7 @@ using namespace records;
 TriggerAssignment::TriggerAssignment(Project& project, TriggerControls& controls, const CurrentSelection& selection,
                                      std::function<void()> onNothingSelected)
     : p(project), t(controls), sel(selection), nothingSelected(std::move(onNothingSelected)) {
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < Project::TriggerCount; ++i) {
         t.buttTrig[size_t(i)].onClick = [this, i] { buttTrig_Click(i); };
         t.buttViewTrig[size_t(i)].onClick = [this, i] { buttViewTrig_Click(i); };
     }
@@ -68,7 +68,7 @@ void TriggerAssignment::tickQuietly(CheckBox& box) {
 }
 
 void TriggerAssignment::refreshTriggerRows(bool e) {
-    for (size_t i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < p.triggers.size(); ++i) {
         if (p.triggers[i].value == kEmpty) {
             t.buttTrig[i].setEnabled(e);
             t.lblTrig[i].setEnabled(e);
@@ -81,7 +81,7 @@ void TriggerAssignment::refreshTriggerRows(bool e) {
             tickQuietly(t.buttTrig[i]);
         }
     }
-    for (size_t i = 0; i < 7; ++i) {
+    for (size_t i = 0; i < p.triggers.size(); ++i) {
         if (!sel.triggerBelongs(p.triggers[i])) continue;
         tickQuietly(t.buttTrig[i]);
         t.buttTrig[i].setEnabled(true);

@@ -9,7 +9,7 @@ TriggerControls::TriggerControls() {
     lblTrigSpTitles.setCaption(QStringLiteral("Speech Titles"));
     lblTrigMuTitles.setCaption(QStringLiteral("Music Titles"));
     lblTrigMuTitles.setVisible(false);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < Project::TriggerCount; ++i) {
         buttTrig[size_t(i)].setName(QStringLiteral("buttTrig(%1)").arg(i));
         lblTrig[size_t(i)].setName(QStringLiteral("lblTrig(%1)").arg(i));
         lblTrig[size_t(i)].setCaption(QStringLiteral("Trigger %1").arg(i + 1));

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/Project.h"
 #include "platform/ControlMacros.h"
 #include "platform/Controls.h"
 #include <array>
@@ -16,9 +17,9 @@ struct TriggerControls {
     LW_CONTROL(Label, Label3);
     LW_CONTROL(Label, lblTrigSpTitles);
     LW_CONTROL(Label, lblTrigMuTitles);
-    std::array<CheckBox, 7> buttTrig;
-    std::array<Label, 7> lblTrig;
-    std::array<Button, 7> buttViewTrig;
+    std::array<CheckBox, Project::TriggerCount> buttTrig;
+    std::array<Label, Project::TriggerCount> lblTrig;
+    std::array<Button, Project::TriggerCount> buttViewTrig;
     LW_CONTROL(CheckBox, chkPowerUp);
     LW_CONTROL(Label, lblPowerUp);
     LW_CONTROL(Button, buttViewPowerUp);

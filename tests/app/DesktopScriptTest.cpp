@@ -4,6 +4,7 @@
 #include "cardfile/CardFileCommands.h"
 #include "support/CliRun.h"
 #include "support/TestCore.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,21 +19,13 @@ CliRun runScript(const QString& programDir, const QString& script) {
                       script.toUtf8());
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 TEST(DesktopScript, DropsOpenAndDeleteRunTheSameHandlersAsTheWindow) {
     TestCore t;  // its folder is the program folder
-    QByteArray frame(417, '\0');  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, silent
-    frame[0] = char(0xFF); frame[1] = char(0xFB); frame[2] = char(0x90);
     const QString song = t.path(QStringLiteral("blue train.mp3"));
     const QString hello = t.path(QStringLiteral("hello.mp3"));
     const QString notes = t.path(QStringLiteral("notes.txt"));
-    writeFile(song, frame.repeated(8));
-    writeFile(hello, frame.repeated(8));
+    writeFile(song, silentMp3());
+    writeFile(hello, silentMp3());
     writeFile(notes, "not audio");
     t.f().setup.txtCardTitle1.setText(QStringLiteral("FROM FILE"));
     const QString card = t.path(QStringLiteral("given.crd3"));

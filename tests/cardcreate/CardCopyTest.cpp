@@ -7,6 +7,7 @@
 #include "cardcreate/TmpfsCard.h"
 #include "cardimage/CardCreationError.h"
 #include "support/ScriptedFileSystem.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,11 +29,6 @@ void write(const QString& path, const QByteArray& data) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Flips the byte in the middle of a file, keeping its size.
@@ -113,12 +109,12 @@ TEST(CardCopy, ReadBackFailsOnEveryDifferenceHeldOrReadAgain) {
             CardCopy copy(fs, nullptr);
             copy.holdSourceUpTo = modes[m].holdUpTo;
             const QString source = sourceOf(m, i);
-            const QByteArray before = bytesOf(source);
+            const QByteArray before = fileBytes(source);
             const QString target = card.path(QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')));
             try {
                 copy.copy(source, target);
                 EXPECT_EQ(c.outcome, Outcome::Passes) << "the difference passed";
-                EXPECT_EQ(bytesOf(target), before);
+                EXPECT_EQ(fileBytes(target), before);
             } catch (const CardCreationError& e) {
                 ASSERT_NE(c.outcome, Outcome::Passes) << e.what();
                 const int number = m == 0 ? card_error::ReadBackDiffers : c.numberReadAgain;
@@ -145,7 +141,7 @@ TEST(CardCopy, AFreshlyWrittenSourceIsReadAgain) {
     ScriptedFileSystem fs;
     CardCopy copy(fs, nullptr);
     copy.copy(source, card.path(QStringLiteral("0001.mp3")));
-    EXPECT_EQ(bytesOf(card.path(QStringLiteral("0001.mp3"))), bytesOf(source));
+    EXPECT_EQ(fileBytes(card.path(QStringLiteral("0001.mp3"))), fileBytes(source));
 
     fs.beforeReadBack = [](const QString& src, const QString&) { flipMiddle(src); };
     try {

@@ -3,6 +3,7 @@
 #include "model/Core.h"
 #include "model/RecordKinds.h"
 #include "support/TestCore.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -77,7 +78,3 @@ struct CardProject {
     }
 };
 
-inline QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}

@@ -1,6 +1,8 @@
 #pragma once
 // Card file bytes spelled out by hand for the tests, independent of the program's writer.
 #include <QByteArray>
+#include "support/TestFiles.h"
+
 #include <QFile>
 #include <QString>
 #include <cstdint>
@@ -53,14 +55,3 @@ inline CardBytes& setupRecords(CardBytes& b, const QByteArray& title1, bool jog,
     return b;
 }
 
-inline QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
-inline void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(bytes);
-}

@@ -80,7 +80,7 @@ TEST_F(CardFileCommandsTest, SaveAsShowsTheDialogThenSaveUsesTheRememberedName) 
 }
 
 TEST_F(CardFileCommandsTest, OpenAsksFirstWhenChangedAndKeepsTheProjectUntilAFileIsChosen) {
-    writeBytes(file, oneLang);
+    writeFile(file, oneLang);
     addLanguage(QStringLiteral("unsaved"));
 
     t.dialogs.answers = {MsgAnswer::No};
@@ -129,7 +129,7 @@ TEST_F(CardFileCommandsTest, OpenOfAFileThatCannotBeReadSaysSoAndKeepsTheProject
 }
 
 TEST_F(CardFileCommandsTest, ADamagedFileLoadsWhatCanBeReadAndWarns) {
-    writeBytes(file, oneLang + oneLang.left(25));
+    writeFile(file, oneLang + oneLang.left(25));
     t.dialogs.files.push_back(file);
     t.f().mnuFileOpen.click();
     EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"EN"}));

@@ -30,7 +30,7 @@ struct CardFileFormat : ::testing::Test {
         return fileBytes(file);
     }
     CardFileCommands::Result open(const QByteArray& bytes) {
-        writeBytes(file, bytes);
+        writeFile(file, bytes);
         return t->cardFile->openPath(file);
     }
     // Composes a small project through the editing operations.

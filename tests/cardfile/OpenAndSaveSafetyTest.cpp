@@ -18,11 +18,7 @@ QByteArray lang(const char* name) { return CardBytes().t("lstLangs").e().e().t(n
 
 // The start of an MP3 file: an ID3v2 header, then MPEG frames.
 QByteArray mp3Bytes() {
-    QByteArray b("ID3\x04\x00\x00\x00\x00\x00\x00", 10);
-    QByteArray frame(417, '\0');
-    frame[0] = char(0xFF); frame[1] = char(0xFB); frame[2] = char(0x90);
-    for (int i = 0; i < 4; ++i) b += frame;
-    return b;
+    return QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00", 10) + silentMp3(4);
 }
 
 TEST(OpenInputs, WhatOpenLoadsAndWhereSaveWritesNext) {
@@ -54,7 +50,7 @@ TEST(OpenInputs, WhatOpenLoadsAndWhereSaveWritesNext) {
         t.f().mnuFileSaveAs.click();
         const QByteArray previousBytes = fileBytes(previous);
         if (c.pipe) ASSERT_EQ(::mkfifo(QFile::encodeName(input).constData(), 0600), 0);
-        else writeBytes(input, c.bytes);
+        else writeFile(input, c.bytes);
 
         t.dialogs.files.push_back(input);
         t.f().mnuFileOpen.click();
@@ -145,7 +141,7 @@ TEST(ProjectClear, NewAndOpenLeaveNoTextOfTheProjectBefore) {
     const QString withMusic = t.path(QStringLiteral("music.crd3"));
     ASSERT_TRUE(t->cardFile->savePath(withMusic).ok);
     const QString noMusic = t.path(QStringLiteral("speech.crd3"));
-    writeBytes(noMusic, CardBytes().filler().b + lang("DE"));
+    writeFile(noMusic, CardBytes().filler().b + lang("DE"));
 
     auto expectNothingShown = [&](const char* musicSize) {
         EXPECT_EQ(s.txtSpeechFile.text(), QString());
@@ -220,7 +216,7 @@ TEST(ForgedReferences, FillerSlotsAndTheSpareListSlotAreNoItems) {
         .t("gtrigs").e().e().t("051" "30.000" "000" "07.500").attrs(0, 0, 0).tag("001 ")
         .t("gtrigs").e().t("!speech!").t("051" "30.000" "000" "07.500").attrs(0, 0, 0).tag("001 ").b;
     const QString file = t.path(QStringLiteral("nothing.crd3"));
-    writeBytes(file, nothing);
+    writeFile(file, nothing);
     ASSERT_FALSE(t->cardFile->openPath(file).damaged);
     EXPECT_EQ(t.p().triggers[0].value, QStringLiteral("empty"));
     ASSERT_EQ(t.p().gpsTriggers.size(), 3u);
@@ -234,7 +230,7 @@ TEST(CardFileStorage, ReadFileTakesOnlyRegularFilesUpToALimit) {
     QTemporaryDir dir;
     PosixFileSystem fs;
     const QString small = dir.filePath(QStringLiteral("small.crd3"));
-    writeBytes(small, "0123456789");
+    writeFile(small, "0123456789");
     const QString pipe = dir.filePath(QStringLiteral("pipe.crd3"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case { QString path; int64_t limit; int code; const char* reason; };
@@ -353,7 +349,7 @@ TEST(OpenQueries, EachFileAtMostTwiceAndTheTotalsOnce) {
                 .t(path.toUtf8()).attrs(0, -1, 0).noTag();
         }
     const QString card = t.path(QStringLiteral("lists.crd3"));
-    writeBytes(card, b.b);
+    writeFile(card, b.b);
     ASSERT_TRUE(core.cardFile->openPath(card).ok);
     ASSERT_EQ(int(fs.sizes.size()), files);
     for (const auto& [path, n] : fs.sizes) EXPECT_LE(n, 2) << path.toStdString();

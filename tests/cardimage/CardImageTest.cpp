@@ -4,6 +4,7 @@
 #include "cardimage/ImageDecoder.h"
 #include "model/Core.h"
 #include "support/TestCore.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,24 +295,19 @@ TEST(CardImage, GpsTextDoesNotFollowTheLocale) {
     EXPECT_EQ(img.right(20).left(8), QByteArray("00.91630"));
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST(CardImage, TwoBuildsDifferOnlyInTheIdentifierAndStayPrivate) {
     Card c;
     smallCard(c);
     CardImageBuilder b(*c.t);
     b.buildCardImage();
-    const QByteArray first = readAll(b.binPath());
-    const QByteArray firstHex = readAll(b.hexPath());
+    const QByteArray first = fileBytes(b.binPath());
+    const QByteArray firstHex = fileBytes(b.hexPath());
     b.buildCardImage();
-    QByteArray second = readAll(b.binPath());
+    QByteArray second = fileBytes(b.binPath());
     // Two draws clash once in 65,535 builds; a third build makes a clash here negligible.
     if (second.left(2) == first.left(2)) {
         b.buildCardImage();
-        second = readAll(b.binPath());
+        second = fileBytes(b.binPath());
     }
     ASSERT_EQ(first.size(), 504);
     ASSERT_EQ(second.size(), 504);

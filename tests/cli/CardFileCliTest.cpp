@@ -35,7 +35,7 @@ TEST_F(CardFileCli, HelpListsTheCommands) {
 }
 
 TEST_F(CardFileCli, ConvertOpensAsOpenDoesAndWritesAsSaveAsDoes) {
-    writeBytes(in, input);
+    writeFile(in, input);
     const CliRun r = cli({QStringLiteral("convert"), in, out});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
@@ -55,7 +55,7 @@ TEST_F(CardFileCli, ConvertOpensAsOpenDoesAndWritesAsSaveAsDoes) {
 }
 
 TEST_F(CardFileCli, ShowPrintsEachRecordReadably) {
-    writeBytes(in, input + CardBytes().t("gtrigs").bo(true).i(-3).e().attrs(-1, 0, 1).tag(QByteArray("a\0\"\\", 4)).b);
+    writeFile(in, input + CardBytes().t("gtrigs").bo(true).i(-3).e().attrs(-1, 0, 1).tag(QByteArray("a\0\"\\", 4)).b);
     const CliRun r = cli({QStringLiteral("show"), in});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -73,7 +73,7 @@ TEST_F(CardFileCli, ShowPrintsEachRecordReadably) {
 
 TEST_F(CardFileCli, ErrorsGiveOneLineAndAFailingExit) {
     // Damaged input: nothing is written.
-    writeBytes(in, input.left(input.size() - 3));
+    writeFile(in, input.left(input.size() - 3));
     CliRun r = cli({QStringLiteral("convert"), in, out});
     expectOneErrorLine(r);
     EXPECT_TRUE(r.err.contains(QLatin1String("damaged")));
@@ -89,7 +89,7 @@ TEST_F(CardFileCli, ErrorsGiveOneLineAndAFailingExit) {
         EXPECT_TRUE(r.err.contains(missing));
         EXPECT_TRUE(r.err.contains(QLatin1String("No such file or directory"))) << r.err.toStdString();
     }
-    writeBytes(in, input);
+    writeFile(in, input);
     r = cli({QStringLiteral("convert"), in, dir.filePath(QStringLiteral("no/folder/out.crd3"))});
     expectOneErrorLine(r);
     EXPECT_TRUE(r.err.contains(QLatin1String("could not be saved")));

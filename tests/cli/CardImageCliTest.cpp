@@ -4,23 +4,13 @@
 #include "model/Core.h"
 #include "support/CliRun.h"
 #include "support/TestCore.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
 
 // A small card: two languages, a speech title, a music list with two tracks, a trigger,
 // power-up and a GPS trigger.
@@ -87,11 +77,11 @@ TEST(CardImageCli, InspectDecodesABuiltImage) {
 TEST(CardImageCli, InspectReportsABrokenChecksum) {
     TestCore t;
     makeCard(t);
-    QByteArray hex = readAll(builtHex(t));
+    QByteArray hex = fileBytes(builtHex(t));
     const int third = hex.indexOf("\r\n", hex.indexOf("\r\n", hex.indexOf("\r\n") + 2) + 2);
     hex[third - 1] = hex[third - 1] == '0' ? '1' : '0';
     const QString damaged = t.path(QStringLiteral("0002.xd3"));
-    writeAll(damaged, hex);
+    writeFile(damaged, hex);
     const CliRun r = cli({QStringLiteral("inspect"), damaged});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QLatin1String("Line 3 (address 0010): the checksum is"))) << r.err.toStdString();
@@ -105,7 +95,7 @@ TEST(CardImageCli, InspectReadsARawImageAndFindsAShortOne) {
     b.buildCardImage();
     EXPECT_EQ(cli({QStringLiteral("inspect"), b.binPath()}).code, 0);
     const QString cut = t.path(QStringLiteral("cut.bin"));
-    writeAll(cut, readAll(b.binPath()).chopped(20));
+    writeFile(cut, fileBytes(b.binPath()).chopped(20));
     const CliRun r = cli({QStringLiteral("inspect"), cut});
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QLatin1String("The GPS trigger table ends at"))) << r.err.toStdString();
@@ -121,16 +111,16 @@ TEST(CardImageCli, ImageOfACardFileMatchesTheBuildInTheProgram) {
     ASSERT_TRUE(opened->cardFile->openPath(crd).ok);
     CardImageBuilder b(*opened);
     b.buildCardImage();
-    const QByteArray inProgram = readAll(b.binPath());
+    const QByteArray inProgram = fileBytes(b.binPath());
 
     const QString hexOut = t.path(QStringLiteral("out.hex")), binOut = t.path(QStringLiteral("out.bin"));
     const CliRun r = cli({QStringLiteral("image"), crd, hexOut, QStringLiteral("--bin"), binOut});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    const QByteArray bin = readAll(binOut);
+    const QByteArray bin = fileBytes(binOut);
     ASSERT_EQ(bin.size(), inProgram.size());
     for (int i = 2; i < bin.size(); ++i)
         EXPECT_EQ(int(uint8_t(bin[i])), int(uint8_t(inProgram[i]))) << "offset " << i;
-    const QByteArray hex = readAll(hexOut);
+    const QByteArray hex = fileBytes(hexOut);
     EXPECT_TRUE(hex.startsWith("S" + bin.left(2).toHex().toUpper()));
     EXPECT_TRUE(hex.endsWith(":00000001FF\r\n"));
     EXPECT_EQ(cli({QStringLiteral("inspect"), hexOut}).code, 0);

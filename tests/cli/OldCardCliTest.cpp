@@ -20,12 +20,12 @@ struct ImportOldCli : ::testing::Test {
 
     ImportOldCli() {
         QDir().mkpath(dir.filePath(QStringLiteral("card")));
-        writeBytes(dir.filePath(QStringLiteral("card/001.Mp3")), QByteArray(7, 'x'));
+        writeFile(dir.filePath(QStringLiteral("card/001.Mp3")), QByteArray(7, 'x'));
     }
 };
 
 TEST_F(ImportOldCli, WritesTheCardFileOnlyWhenTheWholeFileWasRead) {
-    writeBytes(old, lang + track);
+    writeFile(old, lang + track);
 
     // Without a folder for the music files that are not on this computer: nothing written.
     CliRun r = cli({QStringLiteral("import-old"), old, out});
@@ -47,7 +47,7 @@ TEST_F(ImportOldCli, WritesTheCardFileOnlyWhenTheWholeFileWasRead) {
 
     // Damaged: exit 1 and nothing written.
     QFile::remove(out);
-    writeBytes(old, lang + track.left(track.size() - 2));
+    writeFile(old, lang + track.left(track.size() - 2));
     r = cli({QStringLiteral("import-old"), old, out, QStringLiteral("--mp3-dir"), mp3});
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QLatin1String("is damaged"))) << r.err.toStdString();
@@ -55,7 +55,7 @@ TEST_F(ImportOldCli, WritesTheCardFileOnlyWhenTheWholeFileWasRead) {
 }
 
 TEST_F(ImportOldCli, FoldersGivenRelativeToTheWorkingFolderAreStoredAsFullPaths) {
-    writeBytes(old, lang + track);
+    writeFile(old, lang + track);
     const CliRun r = cli({QStringLiteral("import-old"), QStringLiteral("card/OLD.crd"), QStringLiteral("NEW.crd3"),
                           QStringLiteral("--mp3-dir"), QStringLiteral("mp3")},
                          dir.path());

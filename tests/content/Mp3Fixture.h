@@ -1,5 +1,7 @@
 #pragma once
 // Real MP3 files for the tests, written with TagLib.
+#include "support/TestFiles.h"
+
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
@@ -16,9 +18,7 @@ inline void writeMp3(const QString& path, const TagSet* v2, const TagSet* v1, bo
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray frame(417, '\0');
-        frame[0] = char(0xFF); frame[1] = char(0xFB); frame[2] = char(0x90); frame[3] = char(0x00);
-        for (int i = 0; i < 8; ++i) f.write(frame);
+        f.write(silentMp3());
     }
     const QByteArray name = QFile::encodeName(path);
     TagLib::MPEG::File file(name.constData(), false);

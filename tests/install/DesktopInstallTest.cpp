@@ -3,6 +3,7 @@
 #include "cardfile/CardFileCommands.h"
 #include "model/StartUp.h"
 #include "support/TestCore.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,13 +27,6 @@ Outcome run(const QString& program, const QStringList& args, const QProcessEnvir
     p.start(program, args);
     if (!p.waitForFinished(120000)) return {-1, QStringLiteral("did not finish: ") + program};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
-    f.write(bytes);
 }
 
 QByteArray readFile(const QString& path) {

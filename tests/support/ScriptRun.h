@@ -3,6 +3,7 @@
 // operator steps says more than C++ does. The test target defines LOADWISE_CLI (see
 // tests/cli/CMakeLists.txt) and passes it as `cli`.
 #include "support/CliRun.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -32,9 +33,7 @@ struct ScriptFolder {
     }
     // A small MPEG audio file: silent MPEG-1 layer III frames (128 kbit/s, 44.1 kHz).
     QString mp3(const QString& name, int frames = 8) const {
-        QByteArray frame(417, '\0');
-        frame[0] = char(0xFF); frame[1] = char(0xFB); frame[2] = char(0x90);
-        write(path(name), frame.repeated(frames));
+        write(path(name), silentMp3(frames));
         return path(name);
     }
     // Runs the script from standard input; %DIR% in it stands for the temporary folder.
