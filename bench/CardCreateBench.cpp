@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -88,6 +89,8 @@ struct BenchCard {
         cp->list(QStringLiteral("Bench"), tracks);
         for (int i = 0; i < kFiles - 3; ++i) cp->item(records::kMusic, tracks[i], QStringLiteral("Bench"), kFileBytes, char(i));
         card = std::make_unique<TmpfsCard>(QStringLiteral("400m"));
+        // The read-back holds only sources left alone for a few seconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3200));
         cp->p.cfDrive = CardValue(card->root());
     }
     void clearCard() {
@@ -223,6 +226,125 @@ void BM_CardCopyStage(benchmark::State& state) {
     if (state.range(0) != 0) readbackReads(state, median, "stage");
 }
 
+// The runs above, one after another, see different loads when the machine is shared. The
+// paired runs measure every variant in each iteration, so under the same load, and report
+// medians over the iterations of the ratios. R is one plain read of the bytes just
+// written, R2 the same read once more.
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double readCard(BenchCard* b, char* buf) {
+    const Clock::time_point t0 = Clock::now();
+    for (const QString& f : QDir(b->card->root()).entryList({QStringLiteral("0*.mp3")}, QDir::Files)) {
+        QFile in(b->card->path(f));
+        in.open(QIODevice::ReadOnly);
+        while (in.read(buf, 1 << 20) > 0) {}
+    }
+    return secondsSince(t0);
+}
+
+std::string cpCommand(BenchCard* b) {
+    QString command = QStringLiteral("cp -f");
+    for (const QString& s : b->cp->sources) command += QStringLiteral(" '") + s + QLatin1Char('\'');
+    command += QStringLiteral(" '") + b->card->root() + QStringLiteral("/' && sync");
+    return command.toStdString();
+}
+
+// A creation without the read-back (A), R, R2, one with it (V), cp + sync (C): x_cp_sync
+// is A / C, x_cp_sync_verified V / C, readback_reads (V - A) / R, readback_reads_again
+// (V - A) / R2.
+void BM_CreateCardPaired(benchmark::State& state) {
+    BenchCard* b = shared(state);
+    if (!b) return;
+    const std::string cmd = cpCommand(b);
+    std::unique_ptr<char[]> buf(new char[1 << 20]);
+    auto create = [&](bool verify) {
+        b->clearCard();
+        b->cp->t->creator->verify = verify;
+        b->cp->t.dialogs.answers = {MsgAnswer::Yes};
+        b->cp->t.dialogs.messages.clear();
+        const Clock::time_point t0 = Clock::now();
+        if (!b->cp->t->creator->createCard()) return -1.0;
+        return secondsSince(t0);
+    };
+    std::vector<double> plain, verified, readback, readbackAgain;
+    for (auto _ : state) {
+        const double a = create(false);
+        const double r = readCard(b, buf.get());
+        const double r2 = readCard(b, buf.get());
+        const double v = create(true);
+        b->clearCard();
+        const Clock::time_point t0 = Clock::now();
+        const int rc = std::system(cmd.c_str());
+        const double c = secondsSince(t0);
+        if (a < 0 || v < 0 || rc != 0) {
+            state.SkipWithError("a card was not written");
+            return;
+        }
+        state.SetIterationTime(a + r + r2 + v + c);
+        plain.push_back(a / c);
+        verified.push_back(v / c);
+        readback.push_back((v - a) / r);
+        readbackAgain.push_back((v - a) / r2);
+    }
+    state.counters["x_cp_sync"] = median(plain);
+    state.counters["x_cp_sync_verified"] = median(verified);
+    state.counters["readback_reads"] = median(readback);
+    state.counters["readback_reads_again"] = median(readbackAgain);
+}
+
+// The copying stage (as BM_CardCopyStage) without the read-back (S0), R, R2, with it
+// comparing against the held bytes (S1) and reading each source again (S2): held_reads is
+// (S1 - S0) / R, reread_reads (S2 - S0) / R, and the _again counters the same over R2.
+void BM_CardCopyStagePaired(benchmark::State& state) {
+    BenchCard* b = shared(state);
+    if (!b) return;
+    std::unique_ptr<char[]> buf(new char[1 << 20]);
+    QStringList targets;
+    for (int i = 0; i < b->cp->sources.size(); ++i)
+        targets << b->card->path(QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')));
+    auto stage = [&](bool verify, int64_t holdUpTo) {
+        CardCopy copy(b->cp->t.fs, nullptr);
+        copy.verify = verify;
+        copy.holdSourceUpTo = holdUpTo;
+        b->clearCard();
+        const Clock::time_point t0 = Clock::now();
+        try {
+            for (int i = 0; i < b->cp->sources.size(); ++i) copy.copy(b->cp->sources[i], targets[i]);
+            copy.sync(b->card->root());
+        } catch (const std::exception&) {
+            return -1.0;
+        }
+        return secondsSince(t0);
+    };
+    std::vector<double> held, reread, heldAgain, rereadAgain;
+    for (auto _ : state) {
+        const double s0 = stage(false, 0);
+        const double r = readCard(b, buf.get());
+        const double r2 = readCard(b, buf.get());
+        const double s1 = stage(true, 64LL << 20);
+        const double s2 = stage(true, 0);
+        if (s0 < 0 || s1 < 0 || s2 < 0) {
+            state.SkipWithError("a card copy failed");
+            return;
+        }
+        state.SetIterationTime(s0 + r + r2 + s1 + s2);
+        held.push_back((s1 - s0) / r);
+        reread.push_back((s2 - s0) / r);
+        heldAgain.push_back((s1 - s0) / r2);
+        rereadAgain.push_back((s2 - s0) / r2);
+    }
+    state.counters["held_reads"] = median(held);
+    state.counters["reread_reads"] = median(reread);
+    state.counters["held_reads_again"] = median(heldAgain);
+    state.counters["reread_reads_again"] = median(rereadAgain);
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadWrittenBytesOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
@@ -230,4 +352,6 @@ BENCHMARK(BM_CpAndSync)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualT
 BENCHMARK(BM_CreateCard)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_CreateCardVerified)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_CardCopyStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
+BENCHMARK(BM_CreateCardPaired)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
+BENCHMARK(BM_CardCopyStagePaired)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
 BENCHMARK_MAIN();

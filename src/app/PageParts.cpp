@@ -1,11 +1,13 @@
 #include "app/PageParts.h"
 #include "app/Binder.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -42,6 +44,18 @@ QLabel* label(QWidget* parent, Label& control) {
     auto* l = new QLabel(parent);
     bind::label(l, control);
     return l;
+}
+
+QRadioButton* option(QWidget* parent, OptionButton& control) {
+    auto* o = new QRadioButton(parent);
+    bind::option(o, control);
+    return o;
+}
+
+QCheckBox* checkBox(QWidget* parent, CheckBox& control) {
+    auto* b = new QCheckBox(parent);
+    bind::checkBox(b, control);
+    return b;
 }
 
 QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,

@@ -4,9 +4,11 @@
 #include <QRect>
 #include <Qt>
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QToolButton;
 class QWidget;
 
@@ -19,6 +21,8 @@ QRect placeWindow(QSize wanted, const QRect& available, const QRect& centre);
 QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, Button& control);
 QPushButton* pushButton(QWidget* parent, Button& control);
 QLabel* label(QWidget* parent, Label& control);
+QRadioButton* option(QWidget* parent, OptionButton& control);
+QCheckBox* checkBox(QWidget* parent, CheckBox& control);
 // Caption, the list (already bound) with its up and down arrows, the entry box with Add,
 // then Edit and Remove.
 QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QStyle>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QStorageInfo>
 
@@ -39,6 +42,25 @@ void keepTitleInSight(QDialog& dlg) {
 }
 }
 
+namespace {
+// A message too tall for the screen (a long list of file names) shows its text in a scrolling
+// area, so that its buttons stay on the screen.
+void keepButtonsInSight(QMessageBox& box, const QWidget* owner) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen || !box.layout()) return;
+    const int room = screen->availableGeometry().height() * 2 / 3;
+    if (label->sizeHint().height() <= room) return;
+    auto* area = new QScrollArea(&box);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    delete box.layout()->replaceWidget(label, area);
+    area->setWidget(label);
+    area->setMinimumWidth(label->sizeHint().width() + area->verticalScrollBar()->sizeHint().width());
+    area->setFixedHeight(room);
+}
+}
+
 MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
     QMessageBox box(owner_);
     box.setWindowTitle(r.title.isEmpty() ? MainForm::programName() : r.title);
@@ -57,10 +79,12 @@ MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
         box.setDefaultButton(r.defaultButton == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         keepTitleInSight(box);
+        keepButtonsInSight(box, owner_);
         return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
     keepTitleInSight(box);
+    keepButtonsInSight(box, owner_);
     box.exec();
     return MsgAnswer::Ok;
 }

@@ -1,5 +1,6 @@
 #include "app/Binder.h"
 #include "app/CaptionLabel.h"
+#include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Core.h"
 
@@ -17,17 +18,14 @@
 namespace {
 // An option button with its caption in a label beside it.
 void addOption(QGridLayout* grid, int row, OptionButton& option, QLabel* l, QWidget* parent) {
-    auto* o = new QRadioButton(parent);
-    bind::option(o, option);
+    QRadioButton* o = parts::option(parent, option);
     l->setBuddy(o);
     grid->addWidget(o, row, 0);
     grid->addWidget(l, row, 1);
 }
 
 void addOption(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent) {
-    auto* l = new QLabel(parent);
-    bind::label(l, caption);
-    addOption(grid, row, option, l, parent);
+    addOption(grid, row, option, parts::label(parent, caption), parent);
 }
 }
 
@@ -52,14 +50,12 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
     addOption(sourceGrid, 0, s.buttDisableChime, s.Label9, source);
     addOption(sourceGrid, 1, s.buttPlayExtChime, clickableCaption(source, s.Label20), source);
     addOption(sourceGrid, 2, s.buttPlayIntChime, s.Label22, source);
-    auto* fileLabel = new QLabel(source);
-    bind::label(fileLabel, s.Label24);
+    QLabel* fileLabel = parts::label(source, s.Label24);
     sourceGrid->addWidget(fileLabel, 3, 1);
     auto* fileRow = new QHBoxLayout;
     auto* fileBox = new QLineEdit(source);
     bind::lineEdit(fileBox, s.txtChimeFileName);
-    auto* browse = new QPushButton(source);
-    bind::button(browse, s.buttGetChimeFile);
+    QPushButton* browse = parts::pushButton(source, s.buttGetChimeFile);
     fileRow->addWidget(fileBox, 1);
     fileRow->addWidget(browse);
     sourceGrid->addLayout(fileRow, 4, 1);
@@ -80,8 +76,7 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
     auto* titleGrid = new QGridLayout(title);
     int row = 0;
     for (auto [label, box] : {std::pair{&s.Label12, &s.txtCardTitle1}, std::pair{&s.Label15, &s.txtCardTitle2}}) {
-        auto* l = new QLabel(title);
-        bind::label(l, *label);
+        QLabel* l = parts::label(title, *label);
         auto* e = new QLineEdit(title);
         bind::lineEdit(e, *box);
         e->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(18, QLatin1Char('M'))));
@@ -102,8 +97,7 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
     langsLay->addWidget(list);
     right->addWidget(langs, 1);
 
-    auto* systemText = new QPushButton(page);
-    bind::button(systemText, s.buttAdvancedSettings);
+    QPushButton* systemText = parts::pushButton(page, s.buttAdvancedSettings);
     right->addWidget(systemText, 0, Qt::AlignRight);
     return page;
 }

@@ -40,21 +40,9 @@ private:
     TextBox& box_;
 };
 
-QRadioButton* option(QWidget* parent, OptionButton& control) {
-    auto* o = new QRadioButton(parent);
-    bind::option(o, control);
-    return o;
-}
-
-QCheckBox* checkBox(QWidget* parent, CheckBox& control) {
-    auto* b = new QCheckBox(parent);
-    bind::checkBox(b, control);
-    return b;
-}
-
 // A check box in column 0 of a grid row with its caption label beside it.
 void tickRow(QGridLayout* grid, int row, CheckBox& box, Label& caption, QWidget* parent, int captionColumns = 1) {
-    QCheckBox* tick = checkBox(parent, box);
+    QCheckBox* tick = parts::checkBox(parent, box);
     QLabel* l = parts::label(parent, caption);
     l->setBuddy(tick);
     grid->addWidget(tick, row, 0);
@@ -68,7 +56,7 @@ QGroupBox* optionPair(QWidget* parent, Frame& frame, OptionButton& a, Label& cap
     auto* grid = new QGridLayout(box);
     int row = 0;
     for (auto [o, l] : {std::pair{&a, &captionA}, std::pair{&b, &captionB}}) {
-        QRadioButton* w = option(box, *o);
+        QRadioButton* w = parts::option(box, *o);
         QLabel* caption = parts::label(box, *l);
         caption->setBuddy(w);
         grid->addWidget(w, row, 0);
@@ -86,10 +74,10 @@ QWidget* selectionColumn(Core& core, QWidget* page) {
     v->setContentsMargins(0, 0, 0, 0);
 
     auto* modes = new QHBoxLayout;
-    modes->addWidget(option(col, t.buttTrigSpeech));
+    modes->addWidget(parts::option(col, t.buttTrigSpeech));
     modes->addWidget(clickableCaption(col, t.Label1));
     modes->addSpacing(24);
-    modes->addWidget(option(col, t.buttTrigMusic));
+    modes->addWidget(parts::option(col, t.buttTrigMusic));
     modes->addWidget(clickableCaption(col, t.Label3));
     modes->addStretch(1);
     v->addLayout(modes);

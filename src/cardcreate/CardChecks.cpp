@@ -1,5 +1,6 @@
 #include "cardcreate/CardChecks.h"
 
+#include "cardcreate/CardCopy.h"
 #include "cardcreate/CardErrors.h"
 #include "content/Mp3Info.h"
 #include "model/Core.h"
@@ -50,6 +51,15 @@ QStringList CardChecks::keepOffFolders() const {
 }
 
 CardVolume CardChecks::judgeDrive(const QString& drive) const { return c.fs().cardVolume(drive, keepOffFolders()); }
+
+CardVolume CardChecks::writableCard(const QString& drive) const {
+    const CardVolume v = judgeDrive(drive);
+    if (v.state == CardVolume::State::NotReady)
+        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
+    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
+    if (tooLargeForCard(v.totalBytes)) CardCopy::raise(card_error::CardTooLarge, tooLargeDescription(drive, v.totalBytes));
+    return v;
+}
 
 QString CardChecks::cardChangedSince(const CardVolume& before) const {
     const QString drive = c.p.cfDrive.toText();

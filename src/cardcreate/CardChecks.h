@@ -23,6 +23,9 @@ public:
     QStringList keepOffFolders() const;
     // The state of the folder named as the card.
     CardVolume judgeDrive(const QString& drive) const;
+    // The same for a card about to be written: raises the card error (not inserted, not a
+    // card, too large) unless the volume is ready for writing.
+    CardVolume writableCard(const QString& drive) const;
     // Why the volume at cfDrive is no longer the one judged as before, or "" while it is:
     // a card pulled during writing leaves its folder, and what follows lands on the volume
     // below it.

@@ -10,6 +10,8 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 
+#include <QElapsedTimer>
+
 namespace {
 const QString kSettingsCard = QStringLiteral("0002.xd3");
 const QString kFirmware = QStringLiteral("0002.hex");
@@ -144,18 +146,10 @@ CardVolume CardCreator::checkCardBeforeWriting() {
     setStage(card_stage::DriveCheck);
     const QString drive = c.p.cfDrive.toText();
     if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
-    const CardVolume v = c.checks->judgeDrive(drive);
-    if (v.state == CardVolume::State::NotReady)
-        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
-    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
-    if (CardChecks::tooLargeForCard(v.totalBytes))
-        CardCopy::raise(card_error::CardTooLarge,
-                        CardChecks::tooLargeDescription(drive, v.totalBytes));
-    return v;
+    return c.checks->writableCard(drive);
 }
 
-void CardCreator::checkCardAfterWriting(const CardVolume& before) {
-    setStage(card_stage::CardCheckAfter);
+void CardCreator::checkCardStillThere(const CardVolume& before) {
     if (const QString why = c.checks->cardChangedSince(before); !why.isEmpty())
         CardCopy::raise(card_error::CardNotReady, QStringLiteral("The CF card was removed while it was written: ") + why);
 }
@@ -185,10 +179,12 @@ void CardCreator::clearSettings() {
     }
 }
 
-void CardCreator::copyTracks(CardCopy& copy) {
+void CardCreator::copyTracks(CardCopy& copy, const CardVolume& card) {
     setStage(card_stage::CopyTracks);
     CreateCardControls& k = c.f.create;
     const QString total = c.p.filesCopied.toText();
+    QElapsedTimer sinceCheck;
+    sinceCheck.start();
     for (size_t i = 1; i < c.p.mediaItems.size(); ++i) {
         const CardRecord& r = c.p.mediaItems[i];
         if (!records::isItem(r)) continue;
@@ -199,6 +195,10 @@ void CardCreator::copyTracks(CardCopy& copy) {
         }
         k.Bar1.setValue(k.Bar1.value() + 1);
         c.dialogs().processEvents();
+        if (sinceCheck.elapsed() >= recheckMs) {
+            checkCardStillThere(card);
+            sinceCheck.restart();
+        }
         copy.copy(r.value.toText(), cardPath(r.tag.trimmed() + QStringLiteral(".mp3")));
     }
 }
@@ -267,12 +267,13 @@ bool CardCreator::createCard() {
             else clearCard();
             CardCopy copy(c.fs(), [this] { c.dialogs().processEvents(); });
             copy.verify = verify;
-            if (!c.p.settingsOnly) copyTracks(copy);
+            if (!c.p.settingsOnly) copyTracks(copy, card);
             copyFixedFiles(copy);
             writeCardFile(copy);
             setStage(card_stage::SyncCard);
             copy.sync(c.p.cfDrive.toText());
-            checkCardAfterWriting(card);
+            setStage(card_stage::CardCheckAfter);
+            checkCardStillThere(card);
             finish();
             done = true;
         }

@@ -25,6 +25,9 @@ public:
     bool running() const { return running_; }
     // Read-back verification of every copied file (benchmarks measure without it).
     bool verify = true;
+    // How often, in milliseconds, the card is judged again between the MP3 copies: the
+    // folder of a card pulled meanwhile would take the rest of them onto the volume below.
+    int recheckMs = 500;
 
     // Card names joined to the card's root folder.
     QString cardPath(const QString& name) const;
@@ -36,10 +39,10 @@ private:
     void checkProgramFiles();
     void buildImage();
     CardVolume checkCardBeforeWriting();
-    void checkCardAfterWriting(const CardVolume& before);
+    void checkCardStillThere(const CardVolume& before);
     void clearCard();
     void clearSettings();
-    void copyTracks(CardCopy& copy);
+    void copyTracks(CardCopy& copy, const CardVolume& card);
     void copyFixedFiles(CardCopy& copy);
     void writeCardFile(CardCopy& copy);
     void finish();

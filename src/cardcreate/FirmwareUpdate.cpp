@@ -26,13 +26,7 @@ FirmwareUpdate::Relation FirmwareUpdate::compareVersions(const QString& card, co
 void FirmwareUpdate::install() {
     const QString drive = c.p.cfDrive.toText();
     c.p.errorStage = CardValue::integer(card_stage::DriveCheck);
-    const CardVolume v = c.checks->judgeDrive(drive);
-    if (v.state == CardVolume::State::NotReady)
-        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
-    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
-    if (CardChecks::tooLargeForCard(v.totalBytes))
-        CardCopy::raise(card_error::CardTooLarge,
-                        CardChecks::tooLargeDescription(drive, v.totalBytes));
+    const CardVolume v = c.checks->writableCard(drive);
     c.p.errorStage = CardValue::integer(card_stage::Firmware);
     const QString source = joinPath(c.p.firmwareDir, kFirmware);
     if (!c.fs().fileExists(source))

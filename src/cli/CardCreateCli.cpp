@@ -14,6 +14,7 @@
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace {
@@ -41,12 +42,26 @@ QString answerWord(MsgAnswer a) {
     return a == MsgAnswer::Yes ? QStringLiteral("yes") : a == MsgAnswer::No ? QStringLiteral("no") : QStringLiteral("ok");
 }
 
-// Prints the messages shown since `from`.
+// Dialogs of the command line: each message is printed on standard output the moment it is
+// shown, between the progress lines, as `run` prints it.
+struct PrintingDialogs : ScriptedDialogs {
+    MsgAnswer messageBox(const MessageRequest& r) override;
+};
+
+// Prints the messages shown since `from` (PrintingDialogs printed them already).
 void printMessages(const ScriptedDialogs& d, size_t& from, FILE* out) {
+    if (dynamic_cast<const PrintingDialogs*>(&d)) from = d.messages.size();
     for (; from < d.messages.size(); ++from) {
         const auto& m = d.messages[from];
         line(out, messageLine(iconWord(m.request.icon), m.request.title, m.request.text, answerWord(m.answer)));
     }
+}
+
+MsgAnswer PrintingDialogs::messageBox(const MessageRequest& r) {
+    const MsgAnswer a = ScriptedDialogs::messageBox(r);
+    const Shown& m = messages.back();
+    line(stdout, messageLine(iconWord(m.request.icon), m.request.title, m.request.text, answerWord(m.answer)));
+    return a;
 }
 
 QString colourWord(int c) {
@@ -139,7 +154,7 @@ Control::Subscription showProgress(Core& core, FILE* err) {
 
 // A core over the real file system with the program's files from programDir.
 struct CliCore {
-    ScriptedDialogs dialogs;
+    PrintingDialogs dialogs;
     PosixFileSystem fs;
     TagLibReader tags;
     QTemporaryDir work;  // the temporary files of this run alone
@@ -203,6 +218,9 @@ bool parseCardCliOptions(const QString& command, const QStringList& args, CardCl
         return false;
     }
     if (needsCard) o.cardFile = positional[0];
+    // The drive is kept in the card file written to the card: a folder relative to this
+    // shell's working folder would mean nothing there.
+    o.drive = QDir::cleanPath(QDir::current().absoluteFilePath(o.drive));
     return true;
 }
 

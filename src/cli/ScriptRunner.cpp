@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kSpace = 32;
 
 ScriptStop badLine(const QString& why) { return ScriptStop{ScriptRunner::BadLine, why}; }
 
@@ -168,18 +170,47 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     // Enter goes to the window whatever has the focus (a list, a button): only the boxes
     // that hold an edit text take other keys.
     const bool edits = box || (combo && combo->editable);
-    if (!edits && code != kEnter) {
-        if (combo) throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
-        throw badLine(w[1].text + QStringLiteral(" takes no keys but Enter (13)"));
+    // Space clicks a button, check box, option button or clickable caption that has the focus.
+    auto* caption = dynamic_cast<Label*>(e.control);
+    const bool clickable = dynamic_cast<Button*>(e.control) || dynamic_cast<CheckBox*>(e.control) ||
+                           dynamic_cast<OptionButton*>(e.control) || (caption && caption->onClick);
+    if (!edits && code == kSpace && clickable) {
+        click({w[0], w[1]});
+        return;
     }
-    if (code != TextBox::Backspace && code != kEnter && !typesCharacter(char32_t(code)))
-        throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, or a character)").arg(code));
+    if (!edits && code != kEnter && code != kEscape) {
+        if (combo) throw badLine(w[1].text + QStringLiteral(" is a choice list: select one of its rows"));
+        throw badLine(w[1].text + QStringLiteral(" takes no keys but Enter (13) and Escape (27)") +
+                      (clickable ? QStringLiteral(" and Space (32)") : QString()));
+    }
+    if (code != TextBox::Backspace && code != kEnter && code != kEscape && !typesCharacter(char32_t(code)))
+        throw badLine(QStringLiteral("key code %1 types nothing into a text box (8 Backspace, 13 Enter, 27 Escape, or a character)").arg(code));
     needReach(e);
     // Enter clicks the window's default button, as the window does; it types nothing, so
-    // the box's key rule does not see it.
+    // the box's key rule does not see it. A picture button or a caption with a click
+    // behaviour of its own that has the focus acts on Enter itself.
     if (code == kEnter) {
+        if (auto* picture = dynamic_cast<Button*>(e.control); picture && picture->name().startsWith(QLatin1String("img"))) {
+            picture->click();
+            return;
+        }
+        if (caption && caption->onClick) {
+            caption->click();
+            return;
+        }
+        // The About box's default button is its OK.
+        if (e.window == QLatin1String("frmAbout")) {
+            c_.f.about.cmdOK.click();
+            return;
+        }
         Button* def = c_.f.defaultRole.holder;
         if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
+        return;
+    }
+    // Escape types nothing either: in the display-text window it is Cancel.
+    if (code == kEscape) {
+        Button& cancel = c_.f.systemText.buttSystemTextCancel;
+        if (e.window == QLatin1String("frmSystemText") && cancel.enabled()) cancel.click();
         return;
     }
     const char32_t ch = char32_t(code);

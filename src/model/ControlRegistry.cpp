@@ -93,7 +93,15 @@ std::optional<ControlEntry> ControlRegistry::find(const QString& name) const {
     // A window's own control by the window's name.
     for (const QString& w : {kAbout, kSystemText})
         if (name == w) return findIn(w, name);
-    return std::nullopt;
+    // A name that only one other window has needs no window in front of it.
+    std::optional<ControlEntry> only;
+    for (const QString& w : {kAbout, kSystemText}) {
+        if (auto e = findIn(w, name)) {
+            if (only) return std::nullopt;  // on several windows: the script must say which
+            only = e;
+        }
+    }
+    return only;
 }
 
 QString ControlRegistry::unreachable(const ControlEntry& e, const Windows& windows) const {

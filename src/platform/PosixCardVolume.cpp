@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +98,19 @@ CardSourceCopy::Stamp stampOf(const struct stat& st) {
     return s;
 }
 
+// A file's times are kept to its file system's step (a clock tick; two seconds on FAT): a
+// change within the step of the previous one leaves them as they were. The stamp of a
+// source changed less than this long ago cannot tell a later change, so such a source is
+// read again for the read-back instead of being held.
+constexpr int64_t kSettledNs = 3'000'000'000;
+
+bool settled(const CardSourceCopy::Stamp& s) {
+    struct timespec now;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+    const int64_t nowNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return std::max(s.modifiedNs, s.changedNs) < nowNs - kSettledNs;
+}
+
 }  // namespace
 
 FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
@@ -122,7 +137,8 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const Q
         struct stat st;
         if (::fstat(in.fd, &st) != 0) { w.status = FsStatus::fromErrno(errno); return w; }
         kept->stamp = stampOf(st);
-        kept->held = S_ISREG(st.st_mode) && int64_t(st.st_size) <= kept->holdUpTo;
+        kept->held = S_ISREG(st.st_mode) && kept->holdUpTo > 0 && int64_t(st.st_size) <= kept->holdUpTo &&
+                     settled(kept->stamp);
         kept->bytes.resize(kept->held ? qsizetype(st.st_size) : 0);
     }
     const QByteArray out = native(target);

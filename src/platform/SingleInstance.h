@@ -42,8 +42,10 @@ public:
     QString socketPath() const;
     // Once the lock is held: files handed over arrive at onFiles (on the event loop).
     bool listen(std::function<void(const QStringList&)> onFiles);
-    // A later copy: hands paths to the running copy; true when it took them.
-    bool handOver(const QStringList& paths, int timeoutMs = 5000) const;
+    // A later copy: hands paths to the running copy; true when it took them. A running copy
+    // that is busy starting on a loaded machine may take seconds to answer: only one that
+    // says nothing for this long counts as gone.
+    bool handOver(const QStringList& paths, int timeoutMs = 20000) const;
 
 private:
     QString path_;

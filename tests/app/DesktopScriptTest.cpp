@@ -2,6 +2,7 @@
 // the track list, the speech file box and the window, a card file given from outside, and
 // the Delete key on a list.
 #include "cardfile/CardFileCommands.h"
+#include "support/CliRun.h"
 #include "support/TestCore.h"
 
 #include <QFile>
@@ -11,16 +12,10 @@
 
 namespace {
 
-struct CliRun { int code; QString out, err; };
-
 CliRun runScript(const QString& programDir, const QString& script) {
-    QProcess p;
-    p.start(QStringLiteral(LOADWISE_CLI), {QStringLiteral("run"), QStringLiteral("--program-dir"), programDir, QStringLiteral("-")});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runProgram(QStringLiteral(LOADWISE_CLI),
+                      {QStringLiteral("run"), QStringLiteral("--program-dir"), programDir, QStringLiteral("-")},
+                      script.toUtf8());
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

@@ -136,6 +136,25 @@ TEST(WindowPlacement, MessageBoxesAndPromptsAreWideEnoughForTheirTitle) {
     withModal([&] { EXPECT_EQ(d.inputBox("Name:", {}, "x"), ""); }, wideEnough);
 }
 
+TEST(WindowPlacement, AMessageListingManyFilesKeepsItsButtonOnTheScreen) {
+    QWidget owner;
+    QtDialogs d(&owner);
+    QStringList files;
+    for (int i = 0; i < 150; ++i) files << QStringLiteral("/music/missing/track %1.mp3").arg(i);
+    const QString text = files.join(QStringLiteral("\r\n"));
+    withModal([&] { d.message(text, MsgIcon::Exclamation); }, [&](QWidget* m) {
+        const QRect screen = m->screen()->availableGeometry();
+        EXPECT_LE(m->height(), screen.height());
+        auto* ok = m->findChild<QPushButton*>();
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(m->rect().contains(QRect(ok->mapTo(m, QPoint(0, 0)), ok->size())));
+        // The text is whole, only scrolled.
+        auto* label = m->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), text);
+    });
+}
+
 // Names and paths in captions, messages and prompts are shown as written: a title or file
 // name that looks like markup is not rendered as markup.
 TEST(WindowPlacement, CaptionsMessagesAndPromptsShowNamesAsWritten) {

@@ -197,6 +197,14 @@ TEST(CardCreate, FaultTable) {
              };
          },
          516, 31, QStringLiteral("removed while it was written: "), false},
+        {"card pulled during the copy, seen before the next track",
+         [](CardProject& cp, TmpfsCard& card) {
+             cp.t->creator->recheckMs = 0;
+             cp.t.fs.beforeCardCopy = [&card](const QString& target) {
+                 if (target.endsWith(QStringLiteral("/0002.mp3"))) card.unmount();
+             };
+         },
+         516, 11, QStringLiteral("removed while it was written: "), false},
         {"card is the working folder's volume", [](CardProject&, TmpfsCard& card) { QDir::setCurrent(card.root()); },
          517, 9, QStringLiteral("never written as a card"), true},
         {"volume larger than a card", [](CardProject&, TmpfsCard&) {},

@@ -43,14 +43,7 @@ struct CardProject {
         item(records::kMusic, QStringLiteral("Two"), QStringLiteral("Pop"), trackBytes, 'n');
     }
 
-    void list(const QString& name, const QStringList& tracks) {
-        const int k = int(p.muListNames.size()) - 1;
-        p.lstMuList.addItem(name);
-        p.muListNames[size_t(k)] = name;
-        p.muListNames.push_back(QString());
-        p.createMuTrack();
-        for (const QString& tr : tracks) p.lstMuTrack(k).addItem(tr);
-    }
+    void list(const QString& name, const QStringList& tracks) { t.addMusicList(name, tracks); }
 
     void item(const QString& kind, const QString& name, const QString& group, qint64 bytes, char seed) {
         CardRecord r;

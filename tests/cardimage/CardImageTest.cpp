@@ -25,17 +25,7 @@ struct Card {
     }
     void language(const QString& l) { p.lstLangs.addItem(l); }
     void title(const QString& s) { p.lstSpTitles.addItem(s); }
-    // Adds a music list the way the music page keeps it: its name in the last slot of
-    // muListNames, then a new empty slot and track list for the next one.
-    int list(const QString& name, const QStringList& tracks = {}) {
-        const int k = int(p.muListNames.size()) - 1;
-        p.lstMuList.addItem(name);
-        p.muListNames[size_t(k)] = name;
-        p.muListNames.push_back(QString());
-        p.createMuTrack();
-        for (const QString& tr : tracks) p.lstMuTrack(k).addItem(tr);
-        return k;
-    }
+    int list(const QString& name, const QStringList& tracks = {}) { return t.addMusicList(name, tracks); }
     CardRecord& item(const char* kind, const QString& name, const QString& group) {
         CardRecord r;
         r.kind = CardValue(kind);
@@ -57,14 +47,7 @@ struct Card {
         p.triggers[size_t(t)].name = CardValue(name);
     }
     CardRecord& gps(const QString& group, const QString& name, const QString& pos, const QString& tag) {
-        CardRecord r;
-        r.kind = CardValue("gtrigs");
-        r.group = CardValue(group);
-        r.name = CardValue(name);
-        r.value = CardValue(pos);
-        r.setTag(tag);
-        p.gpsTriggers.push_back(r);
-        return p.gpsTriggers.back();
+        return t.addGpsTrigger(group, name, pos, tag);
     }
     QByteArray image(uint16_t id = 0) {
         CardImageBuilder b(*t);

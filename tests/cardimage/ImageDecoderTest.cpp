@@ -18,14 +18,9 @@ QByteArray imageWithOneGpsTrigger() {
     Project& p = t.p();
     p.lstLangs.addItem(QStringLiteral("EN"));
     p.lstSpTitles.addItem(QStringLiteral("Harbour"));
-    CardRecord g;
-    g.kind = CardValue("gtrigs");
-    g.group = CardValue("!speech!");
-    g.name = CardValue("Harbour");
-    g.value = CardValue("05230.00000000.000");
-    g.endlessLoop = -1;
-    g.setTag(QStringLiteral("004"));
-    p.gpsTriggers.push_back(g);
+    t.addGpsTrigger(QStringLiteral("!speech!"), QStringLiteral("Harbour"), QStringLiteral("05230.00000000.000"),
+                    QStringLiteral("004"))
+        .endlessLoop = -1;
     CardImageBuilder b(*t);
     b.numberFiles();
     return b.layoutImage(0x1234);

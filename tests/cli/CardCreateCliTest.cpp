@@ -3,29 +3,15 @@
 #include "cardcreate/TmpfsCard.h"
 #include "cardfile/CardFileCommands.h"
 #include "cli/CardCreateCli.h"
+#include "support/CliRun.h"
 #include "support/ScriptRun.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(LOADWISE_CLI), args);
-    p.waitForFinished(120000);
-    CliRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QStringList names(const QString& root) { return QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name); }
 
@@ -51,7 +37,7 @@ TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
     LW_NEED_TMPFS_CARD();
     SavedProject s;
     CliRun r = cli(s.args("check"));
-    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\"Music List Check\" crcMuListCheck colour=65280 green lblMuListCheck=\"Music Lists OK - All Music Lists contain at least one track.\"")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("crcCFCardPresent colour=65280 green lblCFCardPresent=\"CF Card detected\"")));
@@ -64,13 +50,13 @@ TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
     QStringList a = s.args("check");
     a[3] = s.card.path(QStringLiteral("sub"));
     r = cli(a);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("lblCFCardPresent=\"CF Card not inserted\""))) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("not the root of a mounted volume"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("buttCreateCard disabled\n")));
     a[3] = QStringLiteral("/");
     r = cli(a);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("buttUpdateFirmware disabled\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("message exclamation \"\" \"That drive is not a CompactFlash card!\" -> ok")))
         << r.out.toStdString();
@@ -82,7 +68,7 @@ TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
     a = s.args("check");
     a[1] = emptyCrd;
     r = cli(a);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("\"Music List Check\" hidden\n"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\"There are no Speech or Music files selected.\"\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("buttCreateCard hidden\n")));
@@ -92,12 +78,12 @@ TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
     LW_NEED_TMPFS_CARD();
     SavedProject s;
     CliRun r = cli(s.args("create"));
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("--yes")));
     EXPECT_TRUE(names(s.card.root()).isEmpty());
 
     r = cli(s.args("create") << QStringLiteral("--yes"));
-    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" -> yes\n"
                                     "message information \"\" \"Card successfully created!\" -> ok\n"));
     EXPECT_TRUE(r.err.contains(QStringLiteral(" 2 of 3 files transferred")));
@@ -108,7 +94,7 @@ TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
     // Settings only: the MP3 files stay, an extra file too.
     QFile(s.card.path(QStringLiteral("keep.txt"))).open(QIODevice::WriteOnly);
     r = cli(s.args("create") << QStringLiteral("--settings-only") << QStringLiteral("--yes"));
-    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("message exclamation \"\" \"This will only update card settings")));
     EXPECT_EQ(names(s.card.root()).size(), 9);
 
@@ -116,9 +102,42 @@ TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
     s.cp.p.lstLangs.addItem(QStringLiteral("Suomi"));
     ASSERT_TRUE(s.cp.t->cardFile->savePath(s.crd).ok);
     r = cli(s.args("create") << QStringLiteral("--yes"));
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("lstBadLangs=\"Suomi\""))) << r.out.toStdString();
     EXPECT_EQ(names(s.card.root()).size(), 9);
+}
+
+// A drive named relative to the working folder is the card's absolute root, on the page and in
+// the card file written to the card.
+TEST(CardCli, ARelativeDriveIsTakenAsItsAbsoluteFolder) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    const QFileInfo root(s.card.root());
+    QProcess p;
+    p.setWorkingDirectory(root.path());
+    QStringList a = s.args("create") << QStringLiteral("--yes");
+    a[3] = root.fileName();
+    p.start(QStringLiteral(LOADWISE_CLI), a);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    TestCore opened;
+    ASSERT_TRUE(opened->cardFile->openPath(s.card.path(QStringLiteral("0000.crd3"))).ok);
+    EXPECT_EQ(opened.p().cfDrive.toText(), root.absoluteFilePath());
+}
+
+// Each message is printed when it is shown: the question before the progress it leads to.
+TEST(CardCli, MessagesArePrintedWhenShown) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(LOADWISE_CLI), s.args("create") << QStringLiteral("--yes"));
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QStringList lines = QString::fromUtf8(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" -> yes"));
+    EXPECT_EQ(lines[1], QStringLiteral("Preparing to create card..."));
+    EXPECT_EQ(lines.last(), QStringLiteral("message information \"\" \"Card successfully created!\" -> ok"));
 }
 
 // The volume the running program lives on is never a card, though its data folders lie elsewhere.
@@ -160,7 +179,7 @@ TEST(CardCli, ADriveLargerThanACardIsRefusedByEveryCommand) {
         {s.args("update-firmware", false) << QStringLiteral("--yes"), QStringLiteral("is not taken as a CF card")}};
     for (const auto& [a, why] : commands) {
         const CliRun r = cli(a);
-        EXPECT_EQ(r.exitCode, 1) << a[0].toStdString() << r.out.toStdString();
+        EXPECT_EQ(r.code, 1) << a[0].toStdString() << r.out.toStdString();
         EXPECT_TRUE(r.out.contains(QStringLiteral("That drive is not a CompactFlash card!"))) << a[0].toStdString();
         EXPECT_TRUE(r.err.contains(why)) << a[0].toStdString() << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("Continue?"))) << a[0].toStdString();
@@ -173,7 +192,7 @@ TEST(CardCli, UpdateFirmware) {
     LW_NEED_TMPFS_CARD();
     SavedProject s;
     CliRun r = cli(s.args("update-firmware", false) << QStringLiteral("--yes"));
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, QStringLiteral("message critical \"\" \"Card does not have a valid ZEV300 format.\" -> ok\n"));
 
     QFile f(s.card.path(QStringLiteral("0002.hex")));
@@ -181,12 +200,12 @@ TEST(CardCli, UpdateFirmware) {
     f.write(":03.01 old\r\n");
     f.close();
     r = cli(s.args("update-firmware", false) << QStringLiteral("--yes"));
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("message information \"\" \"Do you want to update your card from ZEV300 firmware version 03.01 to version 03.04?\" -> yes\n"
                                     "message information \"\" \"Card successfully updated.\" -> ok\n"));
     EXPECT_EQ(fileBytes(s.card.path(QStringLiteral("0002.hex"))), fileBytes(s.cp.firmware));
     r = cli(s.args("update-firmware", false) << QStringLiteral("--yes"));
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, QStringLiteral("message information \"\" \"Your card already contains ZEV300 firmware version 03.04.  No update has been done.\" -> ok\n"));
 }
 
@@ -203,7 +222,7 @@ TEST(CardCli, UsageAndCardFileErrors) {
     };
     for (const Case& c : cases) {
         const CliRun r = cli(c.args);
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.code, c.exitCode) << c.args.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
 }

@@ -1,21 +1,12 @@
 // loadwise-cli convert and show, run as the real executable.
 #include "cardfile/CardBytes.h"
+#include "support/CliRun.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun { int code; QString out, err; };
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(LOADWISE_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 void expectOneErrorLine(const CliRun& r) {
     EXPECT_NE(r.code, 0);

@@ -2,6 +2,7 @@
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
 #include "model/Core.h"
+#include "support/CliRun.h"
 #include "support/TestCore.h"
 
 #include <QFile>
@@ -9,22 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(LOADWISE_CLI), args);
-    p.waitForFinished(60000);
-    CliRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -44,12 +29,7 @@ void makeCard(TestCore& t) {
     p.lstLangs.addItem(QStringLiteral("English"));
     p.lstLangs.addItem(QStringLiteral("Deutsch"));
     p.lstSpTitles.addItem(QStringLiteral("Welcome"));
-    p.lstMuList.addItem(QStringLiteral("Rock"));
-    p.muListNames[0] = QStringLiteral("Rock");
-    p.muListNames.push_back(QString());
-    p.createMuTrack();
-    p.lstMuTrack(0).addItem(QStringLiteral("Song A"));
-    p.lstMuTrack(0).addItem(QStringLiteral("Song B"));
+    t.addMusicList(QStringLiteral("Rock"), {QStringLiteral("Song A"), QStringLiteral("Song B")});
     const struct { const char *kind, *name, *group; } items[] = {
         {"speech", "Welcome", "English"}, {"music", "Song A", "Rock"}, {"speech", "Welcome", "Deutsch"},
         {"music", "Song B", "Rock"}};
@@ -72,15 +52,10 @@ void makeCard(TestCore& t) {
     p.triggers[2].name = CardValue("Song B");
     p.powerUp.kind = CardValue("speech");
     p.powerUp.name = CardValue("Welcome");
-    CardRecord g;
-    g.kind = CardValue("gtrigs");
-    g.group = CardValue("!speech!");
-    g.name = CardValue("Welcome");
-    g.value = CardValue("05230.00000000.000");
+    CardRecord& g = t.addGpsTrigger(QStringLiteral("!speech!"), QStringLiteral("Welcome"),
+                                    QStringLiteral("05230.00000000.000"), QStringLiteral("004"));
     g.endlessLoop = -1;
     g.loudVolume = -1;
-    g.setTag(QStringLiteral("004"));
-    p.gpsTriggers.push_back(g);
     t.f().setup.txtCardTitle1.setText(QStringLiteral("Harbour Tour"));
 }
 
@@ -94,7 +69,7 @@ TEST(CardImageCli, InspectDecodesABuiltImage) {
     TestCore t;
     makeCard(t);
     const CliRun r = cli({QStringLiteral("inspect"), builtHex(t)});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     for (const char* s : {"Card title line 1: \"Harbour Tour\"", "Card title line 2: (empty)",
                           "Default languages: 0x0002 = 2 \"Deutsch\"", "external chime",
@@ -118,7 +93,7 @@ TEST(CardImageCli, InspectReportsABrokenChecksum) {
     const QString damaged = t.path(QStringLiteral("0002.xd3"));
     writeAll(damaged, hex);
     const CliRun r = cli({QStringLiteral("inspect"), damaged});
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QLatin1String("Line 3 (address 0010): the checksum is"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 }
@@ -128,11 +103,11 @@ TEST(CardImageCli, InspectReadsARawImageAndFindsAShortOne) {
     makeCard(t);
     CardImageBuilder b(*t);
     b.buildCardImage();
-    EXPECT_EQ(cli({QStringLiteral("inspect"), b.binPath()}).exitCode, 0);
+    EXPECT_EQ(cli({QStringLiteral("inspect"), b.binPath()}).code, 0);
     const QString cut = t.path(QStringLiteral("cut.bin"));
     writeAll(cut, readAll(b.binPath()).chopped(20));
     const CliRun r = cli({QStringLiteral("inspect"), cut});
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(QLatin1String("The GPS trigger table ends at"))) << r.err.toStdString();
 }
 
@@ -150,7 +125,7 @@ TEST(CardImageCli, ImageOfACardFileMatchesTheBuildInTheProgram) {
 
     const QString hexOut = t.path(QStringLiteral("out.hex")), binOut = t.path(QStringLiteral("out.bin"));
     const CliRun r = cli({QStringLiteral("image"), crd, hexOut, QStringLiteral("--bin"), binOut});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QByteArray bin = readAll(binOut);
     ASSERT_EQ(bin.size(), inProgram.size());
     for (int i = 2; i < bin.size(); ++i)
@@ -158,7 +133,7 @@ TEST(CardImageCli, ImageOfACardFileMatchesTheBuildInTheProgram) {
     const QByteArray hex = readAll(hexOut);
     EXPECT_TRUE(hex.startsWith("S" + bin.left(2).toHex().toUpper()));
     EXPECT_TRUE(hex.endsWith(":00000001FF\r\n"));
-    EXPECT_EQ(cli({QStringLiteral("inspect"), hexOut}).exitCode, 0);
+    EXPECT_EQ(cli({QStringLiteral("inspect"), hexOut}).code, 0);
 }
 
 TEST(CardImageCli, ImageRefusalIsReportedAsTheWindowShowsIt) {
@@ -169,7 +144,7 @@ TEST(CardImageCli, ImageRefusalIsReportedAsTheWindowShowsIt) {
     ASSERT_TRUE(t->cardFile->savePath(crd).ok);
     const QString hexOut = t.path(QStringLiteral("out.hex"));
     const CliRun r = cli({QStringLiteral("image"), crd, hexOut});
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.startsWith(QLatin1String("Loadwise Error 214\nError # 525 was generated by ZEV300 Loadwise\n"))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(hexOut));
 }
@@ -185,7 +160,7 @@ TEST(CardImageCli, InspectReadsOnlyRegularFilesOfASettingsFilesSize) {
     };
     for (const auto& k : cases) {
         const CliRun r = cli({QStringLiteral("inspect"), k.path});
-        EXPECT_EQ(r.exitCode, 1) << k.path.toStdString();
+        EXPECT_EQ(r.code, 1) << k.path.toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String(k.says))) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << k.path.toStdString();
     }

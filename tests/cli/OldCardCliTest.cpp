@@ -1,5 +1,6 @@
 // loadwise-cli import-old, run as the real executable.
 #include "cardfile/CardBytes.h"
+#include "support/CliRun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,17 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun { int code; QString out, err; };
-
-CliRun cli(const QStringList& args, const QString& workingDir = {}) {
-    QProcess p;
-    p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral(LOADWISE_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 struct ImportOldCli : ::testing::Test {
     QTemporaryDir dir;

@@ -103,7 +103,7 @@ TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {
         {"key txtNewLang 9", 2, "line 1: key code 9 types nothing into a text box"},
         {"key txtNewLang 0", 2, "line 1: key code 0 types nothing into a text box"},
         {"type txtNewLang \"a\tb\"", 2, "line 1: character 9 cannot be typed into a text box"},
-        {"key lstLangs 65", 2, "line 1: lstLangs takes no keys but Enter (13)"},
+        {"key lstLangs 65", 2, "line 1: lstLangs takes no keys but Enter (13) and Escape (27)"},
         {"unselect cmbGPSDist 0", 2, "line 1: cmbGPSDist is a choice box: pick another row (select), none is unselected"},
         // answers that the window's dialogs would not give
         {"answer-file \"\"", 2, "line 1: answer-file needs a path (answer-cancel cancels the dialog)"},
@@ -146,7 +146,8 @@ TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {
     const QString nul(QChar(0));
     const ScriptResult r = run("print frmAbout\nclick mnuHelpAbout\nprint frmAbout\nclick frmAbout.cmdOK\nprint frmAbout\n"
                                "tab 4\nanswer yes\nclick mnuFileNew\nprint Tabs\nprint FrameArea(4)\n"
-                               "type txtNewLang EN\nset txtNewSpTitle \"a" + nul + "b\"\nprint txtNewSpTitle\nprint txtNewLang\n");
+                               "type txtNewLang EN\nset txtNewSpTitle \"a" + nul + "b\"\nprint txtNewSpTitle\nprint txtNewLang\n"
+                               "click mnuHelpAbout\nkey frmAbout.lblTitle 13\nprint frmAbout\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.split('\n'), QStringList({
         "frmAbout enabled=1 visible=0 caption=\"About Loadwise\"",
@@ -161,6 +162,10 @@ TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {
         // a character that is not escaped is printed as it is, the rest of the line after it
         "txtNewSpTitle enabled=1 visible=1 text=\"a" + nul + "b\"",
         "txtNewLang enabled=1 visible=1 text=\"EN\"",
+        // Enter in the About box is its OK
+        "window show frmAbout",
+        "window hide frmAbout",
+        "frmAbout enabled=1 visible=0 caption=\"About Loadwise\"",
         ""}));
 }
 
@@ -195,11 +200,20 @@ TEST_F(ScriptRun, EnterClicksTheWindowsDefaultButtonAndTypesNothing) {
                                "type txtNewSpTitle T\nkey txtNewLang 13\n"  // the title's Add holds the role
                                "print lstSpTitles\nprint lstLangs\nprint txtNewLang\n"
                                "key txtNewLang 8\nkey lstSpTitles 13\n"  // from a list, as from a box
-                               "print lstLangs\n");
+                               "print lstLangs\n"
+                               // a picture button with the focus acts on Enter itself
+                               "type txtNewLang xy\nkey imgLangsUp 13\nprint lstLangs\n"
+                               "key buttAddLang 32\nprint lstLangs\n"  // Space clicks the button itself
+                               // Escape types nothing; in the display-text window it cancels
+                               "key txtNewLang 27\ntab 4\nclick buttAdvancedSettings\n"
+                               "set frmSystemText.txtSystemText(3) Mix\nkey frmSystemText.txtSystemText(3) 27\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "lstSpTitles enabled=1 visible=1 rows=\"T\"\nlstLangs enabled=1 visible=1 rows=\n"
                      "txtNewLang enabled=1 visible=1 text=\"abcdefgh\"\n"
-                     "lstLangs enabled=1 visible=1 rows=\"abcdefg\"\n");
+                     "lstLangs enabled=1 visible=1 rows=\"abcdefg\"\n"
+                     "beep\nlstLangs enabled=1 visible=1 rows=\"abcdefg\"\n"
+                     "lstLangs enabled=1 visible=1 rows=\"abcdefg\" \"xy\"\n"
+                     "window show frmSystemText\nwindow hide frmSystemText\n");
 }
 
 TEST_F(ScriptRun, KeysReachAnEditableChoiceBoxButNotAChoiceList) {

@@ -29,6 +29,9 @@ TEST(ControlRegistry, FindsEveryWindowsControlsByTheirNames) {
         {"frmAbout", &t.f().about.frmAbout, "frmAbout", 0},
         {"frmSystemText.Label1", &t.f().systemText.Label1, "frmSystemText", 0},
         {"frmSystemText.txtSystemText(17)", &t.f().systemText.txtSystemText[17], "frmSystemText", 0},
+        // A name no other window has needs no qualifier; one the main window has means its own.
+        {"txtSystemText(17)", &t.f().systemText.txtSystemText[17], "frmSystemText", 0},
+        {"cmdOK", &t.f().about.cmdOK, "frmAbout", 0},
         {"lstMuTrack", &t.p().lstMuTrack(0), "frmMain", 2},
     };
     for (const auto& c : cases) {
@@ -39,7 +42,7 @@ TEST(ControlRegistry, FindsEveryWindowsControlsByTheirNames) {
         EXPECT_EQ(e->window, QString::fromLatin1(c.window));
         EXPECT_EQ(e->page, c.page);
     }
-    for (const char* unknown : {"txtSystemText(17)", "buttTrig(7)", "frmAbout.txtNewLang", "Nothing", "cmdOK"})
+    for (const char* unknown : {"txtSystemText(18)", "buttTrig(7)", "frmAbout.txtNewLang", "Nothing", "Label2"})
         EXPECT_FALSE(reg.find(QString::fromLatin1(unknown))) << unknown;
 }
 

@@ -2,6 +2,8 @@
 // Runs an operator script through the real `loadwise-cli run`, for tests where a table of
 // operator steps says more than C++ does. The test target defines LOADWISE_CLI (see
 // tests/cli/CMakeLists.txt) and passes it as `cli`.
+#include "support/CliRun.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -10,11 +12,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-struct ScriptResult {
-    int code;     // the exit status; -1 when the program crashed
-    QString out;  // what the operator would have seen, one line each
-    QString err;  // refusals and unused answers
-};
+// code: the exit status; out: what the operator would have seen, one line each; err:
+// refusals and unused answers.
+using ScriptResult = CliRun;
 
 // A temporary folder with a program folder "prog" (files/, firmware/0002.hex, Chimes/).
 struct ScriptFolder {
@@ -40,12 +40,7 @@ struct ScriptFolder {
     // Runs the script from standard input; %DIR% in it stands for the temporary folder.
     ScriptResult run(const QString& cli, QString script) const {
         script.replace(QStringLiteral("%DIR%"), dir.path());
-        QProcess p;
-        p.start(cli, {QStringLiteral("run"), QStringLiteral("--program-dir"), prog, QStringLiteral("-")});
-        p.write(script.toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return runProgram(cli, {QStringLiteral("run"), QStringLiteral("--program-dir"), prog, QStringLiteral("-")},
+                          script.toUtf8());
     }
 };

@@ -48,6 +48,8 @@ FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const QStr
             f.putChar(char(b ^ 0x5A));
         }
     }
+    readBacksHeld.push_back(kept && kept->held);
+    if (beforeReadBack) beforeReadBack(source, cardFile);
     return PosixFileSystem::compareWithSource(source, cardFile, kept, result);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 class ScriptedFileSystem : public PosixFileSystem {
 public:
@@ -20,6 +21,10 @@ public:
     std::map<QString, int> flushFailures;
     // The card copy of this file name is changed on the medium before it is read back.
     QString alterOnCard;
+    // Runs before each card file is read back, with its source and the card file.
+    std::function<void(const QString& source, const QString& cardFile)> beforeReadBack;
+    // For each read-back, whether it compared with the source bytes held from the copy.
+    std::vector<bool> readBacksHeld;
     // The volume sync fails with this errno when not 0.
     int syncFailure = 0;
     // When set, the answer to every card-volume query instead of the real one.

@@ -1,4 +1,5 @@
 #include "support/TestCore.h"
+#include "model/RecordKinds.h"
 #include "model/StartUp.h"
 
 #include <QDir>
@@ -34,6 +35,28 @@ QString TestCore::makeFile(const QString& name, qint64 bytes) const {
     f.open(QIODevice::WriteOnly);
     f.resize(bytes);
     return p;
+}
+
+int TestCore::addMusicList(const QString& name, const QStringList& tracks) {
+    Project& pr = p();
+    const int k = int(pr.muListNames.size()) - 1;
+    pr.lstMuList.addItem(name);
+    pr.muListNames[size_t(k)] = name;
+    pr.muListNames.push_back(QString());
+    pr.createMuTrack();
+    for (const QString& tr : tracks) pr.lstMuTrack(k).addItem(tr);
+    return k;
+}
+
+CardRecord& TestCore::addGpsTrigger(const QString& group, const QString& name, const QString& position, const QString& tag) {
+    CardRecord r;
+    r.kind = CardValue(records::kGpsTrigger);
+    r.group = CardValue(group);
+    r.name = CardValue(name);
+    r.value = CardValue(position);
+    r.setTag(tag);
+    p().gpsTriggers.push_back(r);
+    return p().gpsTriggers.back();
 }
 
 Mp3Probe ScriptedTagReader::probe(const QString& path) {

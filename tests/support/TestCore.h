@@ -38,4 +38,10 @@ struct TestCore {
     QString path(const QString& name) const { return dir.filePath(name); }
     // Writes a file of the given size below the temporary folder; returns its path.
     QString makeFile(const QString& name, qint64 bytes = 0) const;
+    // Adds a music list the way the music page keeps it: its name in the last slot of
+    // muListNames, then a new empty slot and track list for the next one. Returns its slot.
+    int addMusicList(const QString& name, const QStringList& tracks = {});
+    // Adds a GPS trigger playing `name` of `group` (a music list, or the speech marker) at
+    // `position`; returns it for the attributes.
+    CardRecord& addGpsTrigger(const QString& group, const QString& name, const QString& position, const QString& tag);
 };

@@ -1,0 +1,158 @@
+// The card copy's read-back on a real volume: every difference between the card file and
+// its source fails the copy, whether the read-back compares with the source bytes held from
+// the copy or reads the source again, and a source changed since the copy began never
+// passes.
+#include "cardcreate/CardCopy.h"
+#include "cardcreate/CardErrors.h"
+#include "cardcreate/TmpfsCard.h"
+#include "cardimage/CardCreationError.h"
+#include "support/ScriptedFileSystem.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+QByteArray pattern(qint64 bytes, char seed) {
+    QByteArray data(bytes, '\0');
+    for (qint64 i = 0; i < bytes; ++i) data[i] = char(seed + (i * 131) % 251);
+    return data;
+}
+
+void write(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Flips the byte in the middle of a file, keeping its size.
+void flipMiddle(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    char b = 0;
+    f.seek(f.size() / 2);
+    f.getChar(&b);
+    f.seek(f.size() / 2);
+    f.putChar(char(b ^ 0x5A));
+}
+
+using Change = std::function<void(const QString& source, const QString& cardFile)>;
+
+enum class Outcome { Passes, CardDiffers, SourceChanged };
+
+struct Case {
+    const char* what;
+    qint64 bytes;
+    Change change;  // made after the copy, before the read-back
+    Outcome outcome;
+    int numberReadAgain = card_error::ReadBackDiffers;  // the error when the source is read again
+};
+
+QString descriptionOf(Outcome o) {
+    return o == Outcome::CardDiffers ? QStringLiteral("read back from the card differs from")
+                                     : QStringLiteral("changed or was removed while it was copied to the card");
+}
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> c = {
+        {"empty source", 0, nullptr, Outcome::Passes},
+        {"several chunks", 2 * 1024 * 1024 + 4097, nullptr, Outcome::Passes},
+        {"card byte changed", 300000, [](const QString&, const QString& card) { flipMiddle(card); }, Outcome::CardDiffers},
+        {"card file cut short", 300000, [](const QString&, const QString& card) { QFile::resize(card, 299999); }, Outcome::CardDiffers},
+        {"card file longer", 300000,
+         [](const QString&, const QString& card) { QFile::resize(card, 300001); }, Outcome::CardDiffers},
+        {"source byte changed in place", 300000, [](const QString& src, const QString&) { flipMiddle(src); }, Outcome::SourceChanged},
+        {"source grown", 300000, [](const QString& src, const QString&) { QFile::resize(src, 300001); }, Outcome::SourceChanged},
+        {"source replaced by another file", 300000,
+         [](const QString& src, const QString&) {
+             write(src + QStringLiteral(".new"), pattern(300000, 'z'));
+             QFile::remove(src);
+             QFile::rename(src + QStringLiteral(".new"), src);
+         },
+         Outcome::SourceChanged},
+        {"source removed", 300000, [](const QString& src, const QString&) { QFile::remove(src); }, Outcome::SourceChanged, ENOENT},
+    };
+    return c;
+}
+
+}  // namespace
+
+TEST(CardCopy, ReadBackFailsOnEveryDifferenceHeldOrReadAgain) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("16m"));
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Mode {
+        const char* what;
+        int64_t holdUpTo;
+    };
+    const Mode modes[] = {{"held", 64LL << 20}, {"read again", 0}};
+    auto sourceOf = [&](int mode, size_t i) { return dir.filePath(QStringLiteral("s%1-%2.mp3").arg(mode).arg(i)); };
+    for (int m = 0; m < 2; ++m)
+        for (size_t i = 0; i < cases().size(); ++i) write(sourceOf(m, i), pattern(cases()[i].bytes, char('a' + i)));
+    // Only a source left alone for a few seconds is held: its times would show a change.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+
+    for (int m = 0; m < 2; ++m) {
+        for (size_t i = 0; i < cases().size(); ++i) {
+            const Case& c = cases()[i];
+            SCOPED_TRACE(std::string(modes[m].what) + ": " + c.what);
+            ScriptedFileSystem fs;
+            fs.beforeReadBack = c.change;
+            CardCopy copy(fs, nullptr);
+            copy.holdSourceUpTo = modes[m].holdUpTo;
+            const QString source = sourceOf(m, i);
+            const QByteArray before = bytesOf(source);
+            const QString target = card.path(QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')));
+            try {
+                copy.copy(source, target);
+                EXPECT_EQ(c.outcome, Outcome::Passes) << "the difference passed";
+                EXPECT_EQ(bytesOf(target), before);
+            } catch (const CardCreationError& e) {
+                ASSERT_NE(c.outcome, Outcome::Passes) << e.what();
+                const int number = m == 0 ? card_error::ReadBackDiffers : c.numberReadAgain;
+                EXPECT_EQ(e.number(), number) << e.what();
+                if (number == card_error::ReadBackDiffers) {
+                    EXPECT_TRUE(e.description().contains(descriptionOf(c.outcome))) << e.what();
+                }
+            }
+            ASSERT_EQ(fs.readBacksHeld.size(), 1u);
+            EXPECT_EQ(fs.readBacksHeld[0], m == 0);
+        }
+    }
+}
+
+// A source written moments ago may change again without its times showing it: it is read
+// again for the read-back, which then still sees a change made after the copy.
+TEST(CardCopy, AFreshlyWrittenSourceIsReadAgain) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("fresh.mp3"));
+    write(source, pattern(100000, 'f'));
+    ScriptedFileSystem fs;
+    CardCopy copy(fs, nullptr);
+    copy.copy(source, card.path(QStringLiteral("0001.mp3")));
+    EXPECT_EQ(bytesOf(card.path(QStringLiteral("0001.mp3"))), bytesOf(source));
+
+    fs.beforeReadBack = [](const QString& src, const QString&) { flipMiddle(src); };
+    try {
+        copy.copy(source, card.path(QStringLiteral("0002.mp3")));
+        ADD_FAILURE() << "a source changed after the copy passed";
+    } catch (const CardCreationError& e) {
+        EXPECT_EQ(e.number(), card_error::ReadBackDiffers) << e.what();
+    }
+    EXPECT_EQ(fs.readBacksHeld, (std::vector<bool>{false, false}));
+}
