@@ -171,10 +171,14 @@ void CardFileCommands::openAndReport(const QString& path, const QString& before)
     if (res.ok && onCardFileUsed) onCardFileUsed(path);
 }
 
+QString CardFileCommands::notOpenedMessage(const QString& path, const QString& why) {
+    return QStringLiteral("The card file %1 could not be opened: %2.").arg(path, why);
+}
+
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     QByteArray bytes;
     if (const FsStatus s = c.fs().readFile(path, bytes, kMaxCardFileBytes); !s)
-        return {false, false, QStringLiteral("The card file %1 could not be opened: %2.").arg(path, s.error)};
+        return {false, false, notOpenedMessage(path, s.error)};
     // The project is cleared only once the file shows itself a card file.
     CardFileReader reader(bytes);
     CardRecord first;
