@@ -1,10 +1,12 @@
 // The Create Card page: six check panels, the creation buttons and the progress display.
-// While a card is written the main window takes no input; its close box waits for the end.
+// While a card is written, or other long work runs (an import of many files), the main
+// window takes no input; its close box waits for the end.
 #include "app/Binder.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "cardcreate/CardCreator.h"
 #include "model/Core.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,18 +23,19 @@
 
 namespace {
 
-// Eats the operator's input to the main window while a creation runs (the message boxes
-// of the creation are windows of their own and stay usable). A close asked for meanwhile
-// is carried out once the creation has ended.
+// Eats the operator's input to the main window while a creation or other long work runs
+// (the message boxes of the work are windows of their own and stay usable). A close asked
+// for meanwhile is carried out once the work has ended.
 class CreationInputBlocker : public QObject {
 public:
-    CreationInputBlocker(CardCreator& creator, QWidget* page) : QObject(page), creator_(creator), page_(page) {
+    CreationInputBlocker(CardCreator& creator, const Dialogs& dialogs, QWidget* page)
+        : QObject(page), creator_(creator), dialogs_(dialogs), page_(page) {
         qApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override {
-        if (!creator_.running()) {
+        if (!creator_.running() && !dialogs_.busy()) {
             if (closeWaiting_ && page_) {
                 closeWaiting_ = false;
                 QMetaObject::invokeMethod(page_->window(), "close", Qt::QueuedConnection);
@@ -69,6 +72,7 @@ protected:
 
 private:
     CardCreator& creator_;
+    const Dialogs& dialogs_;
     QPointer<QWidget> page_;
     bool closeWaiting_ = false;
 };
@@ -147,6 +151,6 @@ QWidget* buildCreateCardPage(Core& core, QWidget* parent) {
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
 
-    new CreationInputBlocker(*core.creator, page);
+    new CreationInputBlocker(*core.creator, core.dialogs(), page);
     return page;
 }

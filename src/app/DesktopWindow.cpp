@@ -255,6 +255,7 @@ void DesktopWindow::installIdleWork(RememberingDialogs* dialogs) {
         };
         TaskbarProgress* taskbar = taskbar_;
         dialogs->onLongWork = [taskbar](bool on) { taskbar->setVisible(on); };
+        dialogs->onProgress = [taskbar](int done, int total) { taskbar->setProgress(double(done) / total); };
     }
     // The title follows every handler: it is brought up to date whenever the event loop
     // has nothing more to do.

@@ -51,6 +51,10 @@ void RememberingDialogs::setBusy(bool busy) {
     if (onLongWork) onLongWork(busy);
 }
 
+void RememberingDialogs::progress(int done, int total) {
+    if (longWork_ && onProgress && total > 0) onProgress(done, total);
+}
+
 QString RememberingDialogs::folderKind(const FileDialogRequest& r) {
     const QString f = r.filter.toLower();
     if (f.contains(QLatin1String("*.mp3"))) return QStringLiteral("mp3");

@@ -15,6 +15,8 @@ public:
     std::function<void(bool)> onBusy;
     // Long work shown elsewhere too (the task bar): true at the start, false at the end.
     std::function<void(bool)> onLongWork;
+    // How far the long work has come: done of total.
+    std::function<void(int, int)> onProgress;
 
     MsgAnswer messageBox(const MessageRequest& r) override;
     QString inputBox(const QString& prompt, const QString& title, const QString& proposed) override;
@@ -23,6 +25,8 @@ public:
     std::optional<QString> pickDrive(const QString& prompt) override;
     void showForm(const QString& form, bool modal) override;
     void setBusy(bool busy) override;
+    void progress(int done, int total) override;
+    bool busy() const override { return longWork_; }
 
     // Which remembered folder a file dialog uses: "mp3", "cardFile", or "" for none.
     static QString folderKind(const FileDialogRequest& r);

@@ -68,19 +68,23 @@ void FolderImport::importFolder(const QString& chosen) {
         return;
     }
     ImportedList list(x_, listName);
+    ImportWork work(x_.dialogs, int(files.size()));
     for (const QString& f : files) {
         const QString p = joinPath(d, f);
         QString n = list.tagTitle(p);
         if (n.isEmpty()) n = f.left(f.toLower().indexOf(QLatin1String(".mp3")));
         QString why;
         if (!list.addTrack(playlist::cutName(n), p, &why)) {
+            work.end();
             x_.dialogs.message(QStringLiteral("The import of the folder %1 stopped at the file %2: %3.  "
                                               "The tracks before it were added.").arg(d, f, why),
                                MsgIcon::Exclamation);
             list.reportSkipped();
             return;
         }
+        work.fileDone();
     }
+    work.end();
     list.selectLast();
     list.reportSkipped();
 }

@@ -46,3 +46,29 @@ void ImportedList::selectLastRows(MusicImportParts& x) {
 void ImportedList::reportSkipped() {
     if (!skipped_.isEmpty()) x_.dialogs.message(mediafile::skippedFilesMessage(skipped_), MsgIcon::Exclamation);
 }
+
+ImportWork::ImportWork(Dialogs& dialogs, int total) : dialogs_(dialogs), total_(total) {
+    // Busy first: nothing from outside (a handed-over file) may run in the repaint.
+    dialogs_.setBusy(true);
+    dialogs_.progress(0, total_);
+    dialogs_.processEvents();
+}
+
+void ImportWork::fileDone() {
+    ++done_;
+    if (done_ % RepaintEvery != 0 && done_ != total_) return;
+    dialogs_.progress(done_, total_);
+    dialogs_.processEvents();
+}
+
+void ImportWork::message(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title) {
+    if (busy_) dialogs_.setBusy(false);
+    dialogs_.message(text, icon, buttons, title);
+    if (busy_) dialogs_.setBusy(true);
+}
+
+void ImportWork::end() {
+    if (!busy_) return;
+    busy_ = false;
+    dialogs_.setBusy(false);
+}

@@ -1,12 +1,12 @@
 #pragma once
 // The music list that a playlist or folder import creates, filled through the add operations
 // of the Music page, with the files it had to skip.
+#include "platform/Dialogs.h"
 #include <QString>
 #include <QHash>
 #include <QStringList>
 
 class Project;
-class Dialogs;
 class FileSystem;
 class TagReader;
 class MusicContent;
@@ -50,4 +50,30 @@ private:
     QString list_;
     QStringList skipped_;
     QHash<QString, int> repeats_;
+};
+
+// The long work of an import over many files: the busy pointer from construction until
+// end() or destruction (so also when the import stops early), the progress of the files,
+// a repaint every few files, and no message box under the busy pointer.
+class ImportWork {
+public:
+    ImportWork(Dialogs& dialogs, int total);
+    ~ImportWork() { end(); }
+    ImportWork(const ImportWork&) = delete;
+    ImportWork& operator=(const ImportWork&) = delete;
+
+    // One more file done.
+    void fileDone();
+    // The busy pointer lifted while the message is shown, then set again.
+    void message(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok, const QString& title = {});
+    void end();
+
+    // Files between two repaints.
+    static constexpr int RepaintEvery = 8;
+
+private:
+    Dialogs& dialogs_;
+    int total_;
+    int done_ = 0;
+    bool busy_ = true;
 };

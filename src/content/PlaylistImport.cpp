@@ -37,9 +37,9 @@ void PlaylistImport::buttAddMuItunesPlaylist_Click() {
     importFile(*chosen);
 }
 
-bool PlaylistImport::checkRecord(const QString& n, const QString& p) {
+bool PlaylistImport::checkRecord(const QString& n, const QString& p, ImportWork& work) {
     auto skip = [&](const QString& text, const QString& title) {
-        x_.dialogs.message(text, MsgIcon::Information, MsgButtons::Ok, title);
+        work.message(text, MsgIcon::Information, MsgButtons::Ok, title);
         return false;
     };
     if (p.isEmpty() && !n.isEmpty())
@@ -86,6 +86,7 @@ void PlaylistImport::importFile(const QString& path) {
     ImportedList list(x_, *listName);
     int stopLine = read.stopLine;
     QString stopReason = read.stopReason;
+    ImportWork work(x_.dialogs, int(read.entries.size()));
     for (const playlist::Entry& e : read.entries) {
         QString name = e.name;
         if (e.nameFromFile) {
@@ -93,11 +94,13 @@ void PlaylistImport::importFile(const QString& path) {
             if (name.isEmpty()) name = playlist::nameFromPath(e.path);
             name = playlist::cutName(name);
         }
-        if (checkRecord(name, e.path) && !list.addTrack(name, e.path, &stopReason)) {
+        if (checkRecord(name, e.path, work) && !list.addTrack(name, e.path, &stopReason)) {
             stopLine = e.line;
             break;
         }
+        work.fileDone();
     }
+    work.end();
     if (stopLine > 0) stopped(path, stopLine, stopReason, true);
     else list.selectLast();
     list.reportSkipped();

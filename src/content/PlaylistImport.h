@@ -17,8 +17,9 @@ public:
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 
 private:
-    // The checks of one record: false when the record is skipped (each with its message).
-    bool checkRecord(const QString& name, const QString& path);
+    // The checks of one record: false when the record is skipped (each with its message,
+    // shown without the busy pointer of the import's work).
+    bool checkRecord(const QString& name, const QString& path, ImportWork& work);
     void stopped(const QString& path, int line, const QString& why, bool listMade);
     MusicImportParts x_;
 };

@@ -43,9 +43,13 @@ public:
     // The program's own windows by name ("frmAbout", "frmSystemText").
     virtual void showForm(const QString& form, bool modal) = 0;
     virtual void hideForm(const QString& form) = 0;
-    // Card creation: busy pointer and a chance for the window to repaint.
+    // Long work (card creation, imports): busy pointer and a chance for the window to repaint.
     virtual void setBusy(bool) {}
     virtual void processEvents() {}
+    // How far long work has come (done of total), for the desktop's task bar.
+    virtual void progress(int /*done*/, int /*total*/) {}
+    // True between setBusy(true) and setBusy(false), where the front end keeps count.
+    virtual bool busy() const { return false; }
 
     // Shorthand for a message box.
     MsgAnswer message(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok,

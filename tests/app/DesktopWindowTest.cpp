@@ -8,12 +8,16 @@
 #include "app/TaskbarProgress.h"
 #include "cardfile/CardFileCommands.h"
 #include "content/DropHandlers.h"
+#include "content/FolderImport.h"
 #include "content/MediaFile.h"
 #include "model/DesktopActions.h"
 #include "model/RecordKinds.h"
+#include "model/StartUp.h"
 #include "support/TestCore.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -385,6 +389,60 @@ TEST_F(DesktopWindowTest, AFileHandedOverDuringLongWorkWaitsAndTheTaskBarShowsPr
     idle();
     EXPECT_EQ(t.f().setup.txtCardTitle1.text(), "HANDED");
     EXPECT_TRUE(w.isVisible());
+}
+
+}
+
+namespace {
+
+// Long work through the window's own dialogs: an import of many files, with a key typed
+// into the window while it runs.
+TEST_F(DesktopWindowTest, AFolderImportTakesNoInputAndShowsItsProgressOnTheTaskBar) {
+    QTemporaryDir program;
+    QDir(program.path()).mkpath(QStringLiteral("files"));
+    QDir(program.path()).mkpath(QStringLiteral("firmware"));
+    QDir(program.path()).mkpath(QStringLiteral("Chimes"));
+    QFile fw(program.filePath(QStringLiteral("firmware/0002.hex")));
+    ASSERT_TRUE(fw.open(QIODevice::WriteOnly));
+    fw.write(":03.04 placeholder\r\n:00000001FF\r\n");
+    fw.close();
+    RememberingDialogs dialogs;
+    ScriptedFileSystem fs;
+    ScriptedTagReader tags;
+    Core core(Platform{dialogs, fs, tags, nullptr, program.path()});
+    core.p.workDir = program.filePath(QStringLiteral("work"));
+    core.startUp->Form_Load();
+    MainWindow w(core);
+    DesktopWindow d(core, w, &dialogs);
+    w.show();
+
+    // The task bar follows the progress of the work, and hides it at the end.
+    dialogs.setBusy(true);
+    dialogs.progress(15, 20);
+    EXPECT_DOUBLE_EQ(d.taskbar()->lastUpdate().value(QStringLiteral("progress")).toDouble(), 0.75);
+    EXPECT_EQ(d.taskbar()->lastUpdate().value(QStringLiteral("progress-visible")), QVariant(true));
+    dialogs.setBusy(false);
+    EXPECT_EQ(d.taskbar()->lastUpdate().value(QStringLiteral("progress-visible")), QVariant(false));
+
+    QDir().mkpath(files.filePath(QStringLiteral("Tracks")));
+    for (int i = 0; i < 20; ++i) file(QStringLiteral("Tracks/%1.mp3").arg(i));
+    auto* edit = w.findChild<QLineEdit*>(QStringLiteral("txtNewMuList"));
+    ASSERT_TRUE(edit);
+    // Delivered in the first repaint of the import.
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("Q")));
+    core.folderImport->importFolder(files.filePath(QStringLiteral("Tracks")));
+    idle();
+    EXPECT_EQ(core.p.lstMuList.rows(), QStringList{"Tracks"});
+    EXPECT_EQ(core.p.lstMuTrack(core.p.curMuList).count(), 20);
+    EXPECT_FALSE(edit->text().contains(u'Q')) << edit->text().toStdString();
+    EXPECT_FALSE(dialogs.busy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(d.taskbar()->lastUpdate().value(QStringLiteral("progress-visible")), QVariant(false));
+
+    // Once the import is over, the window takes keys again.
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("Q")));
+    idle();
+    EXPECT_TRUE(edit->text().contains(u'Q')) << edit->text().toStdString();
 }
 
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -267,4 +268,92 @@ TEST(FolderOrder, NaturalOrderComparesDigitsByValueAndLettersWithoutCase) {
               (QStringList{"A.mp3", "B.mp3", "b.mp3", "track1.mp3", "Track9.MP3", "track10.mp3"}));
 }
 
+}
+
+// Dialogs that keep the course of the long work: the busy pointer, the progress and the
+// repaints, and any message shown under the busy pointer.
+struct WorkLog : ScriptedDialogs {
+    bool isBusy = false;
+    QStringList turns;  // "busy" and "idle", in order
+    std::pair<int, int> lastProgress{-1, -1};
+    int repaints = 0;
+    QStringList underBusy;  // messages shown while busy
+
+    void setBusy(bool b) override {
+        EXPECT_NE(b, isBusy) << "busy turned on or off twice";
+        isBusy = b;
+        turns << (b ? QStringLiteral("busy") : QStringLiteral("idle"));
+    }
+    void processEvents() override {
+        EXPECT_TRUE(isBusy) << "a repaint without the busy pointer lets input through";
+        ++repaints;
+    }
+    void progress(int done, int total) override {
+        EXPECT_TRUE(isBusy);
+        EXPECT_LE(done, total);
+        EXPECT_GE(done, lastProgress.first) << "progress went back";
+        lastProgress = {done, total};
+    }
+    MsgAnswer messageBox(const MessageRequest& r) override {
+        if (isBusy) underBusy << r.text;
+        return ScriptedDialogs::messageBox(r);
+    }
+};
+
+TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderTheBusyPointer) {
+    // 30 files, one not MPEG audio (named at the end), or 101 with one title, which stops
+    // the import at the 100th; playlists with rejected records (a message each, mid-way).
+    auto folder = [&](const QString& name, int files, bool sameTitle) {
+        for (int i = 0; i < files; ++i) {
+            const QString f = mp3(name + QStringLiteral("/%1.mp3").arg(i));
+            if (sameTitle) t.tags.table[f] = Mp3Tags{{QStringLiteral("Same"), {}, {}}, {}};
+            if (!sameTitle && i == 7) t.tags.probes[f] = {Mp3Probe::Kind::NotMpeg, {}};
+        }
+        return t.path(name);
+    };
+    auto rejecting = [&](const QString& name, bool stops) {
+        const QByteArray ok = mp3(name + QStringLiteral("/ok.mp3")).toUtf8();
+        QByteArray bytes = "Name\tArtist\tLocation\n";
+        for (int i = 0; i < 20; ++i) bytes += "Song\tx\t" + ok + "\nNoPath\tx\t\n";
+        if (stops)
+            for (int i = 0; i < 90; ++i) bytes += "Song\tx\t" + ok + "\n";
+        return write(name + QStringLiteral("/Export.txt"), bytes);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FolderImport&, PlaylistImport&)> run;
+        int total;
+        bool completes;
+        int messages;
+    };
+    const Case cases[] = {
+        {"folder", [&](FolderImport& f, PlaylistImport&) { f.importFolder(folder(QStringLiteral("Many"), 30, false)); },
+         30, true, 1},
+        {"folder that stops",
+         [&](FolderImport& f, PlaylistImport&) { f.importFolder(folder(QStringLiteral("Same"), 101, true)); },
+         101, false, 1},
+        {"playlist with rejected records",
+         [&](FolderImport&, PlaylistImport& l) { l.importFile(rejecting(QStringLiteral("Rejects"), false)); },
+         40, true, 20},
+        {"playlist that stops",
+         [&](FolderImport&, PlaylistImport& l) { l.importFile(rejecting(QStringLiteral("Stops"), true)); },
+         130, false, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkLog log;
+        MusicImportParts parts{p, m, *t->music, log, t.fs, t.tags};
+        FolderImport folderImport(parts);
+        PlaylistImport playlistImport(parts);
+        c.run(folderImport, playlistImport);
+        EXPECT_FALSE(log.isBusy);
+        ASSERT_FALSE(log.turns.isEmpty());
+        EXPECT_EQ(log.turns.front(), "busy");
+        EXPECT_TRUE(log.underBusy.isEmpty()) << log.underBusy.front().toStdString();
+        EXPECT_EQ(int(log.messages.size()), c.messages) << log.lastText().toStdString();
+        EXPECT_EQ(log.lastProgress.second, c.total);
+        if (c.completes) EXPECT_EQ(log.lastProgress.first, c.total);
+        else EXPECT_LT(log.lastProgress.first, c.total);
+        EXPECT_GE(log.repaints, log.lastProgress.first / ImportWork::RepaintEvery);  // every few files
+    }
 }
