@@ -25,7 +25,8 @@ namespace {
 
 // Eats the operator's input to the main window while a creation or other long work runs
 // (the message boxes of the work are windows of their own and stay usable). A close asked
-// for meanwhile is carried out once the work has ended.
+// for meanwhile is carried out once the work has ended. Drops pass: their handlers keep the
+// files until the program is idle again.
 class CreationInputBlocker : public QObject {
 public:
     CreationInputBlocker(CardCreator& creator, const Dialogs& dialogs, QWidget* page)
@@ -60,9 +61,6 @@ protected:
         case QEvent::Shortcut:
         case QEvent::ShortcutOverride:
         case QEvent::Wheel:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
         case QEvent::ContextMenu:
             return true;
         default:

@@ -175,6 +175,10 @@ QString CardFileCommands::notOpenedMessage(const QString& path, const QString& w
     return QStringLiteral("The card file %1 could not be opened: %2.").arg(path, why);
 }
 
+QString CardFileCommands::notACardFileMessage(const QString& path) {
+    return QStringLiteral("The file %1 is not a ZEV-300 card file.  Nothing was loaded.").arg(path);
+}
+
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     QByteArray bytes;
     if (const FsStatus s = c.fs().readFile(path, bytes, kMaxCardFileBytes); !s)
@@ -183,7 +187,7 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     CardFileReader reader(bytes);
     CardRecord first;
     if (reader.next(first) != CardFileReader::Status::Record)
-        return {false, false, QStringLiteral("The file %1 is not a ZEV-300 card file.  Nothing was loaded.").arg(path)};
+        return {false, false, notACardFileMessage(path)};
 
     // The lists added while reading would each show a track and recount every file.
     c.mp3->beginBatch();

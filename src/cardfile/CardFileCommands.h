@@ -79,6 +79,8 @@ public:
     void finishOpen();
 
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
+    // What Open says of a file whose first record does not read (an MP3, a text, an empty file).
+    static QString notACardFileMessage(const QString& path);
 
 private:
     // One reader per record kind (CardFileRecords.cpp); false with a reason ends reading.

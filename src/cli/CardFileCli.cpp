@@ -84,6 +84,11 @@ int cliShow(const QStringList& args) {
     int n = 0;
     for (;;) {
         const auto s = reader.next(r);
+        if (n == 0 && s != CardFileReader::Status::Record) {
+            // Nothing reads as a record: not a card file at all, rather than a damaged one.
+            errorLine(CardFileCommands::notACardFileMessage(args[0]));
+            return 1;
+        }
         if (s == CardFileReader::Status::End) break;
         if (s == CardFileReader::Status::Damaged) {
             std::fflush(stdout);

@@ -391,6 +391,34 @@ TEST_F(DesktopWindowTest, AFileHandedOverDuringLongWorkWaitsAndTheTaskBarShowsPr
     EXPECT_TRUE(w.isVisible());
 }
 
+
+TEST_F(DesktopWindowTest, ACardFileDroppedDuringLongWorkOpensOnceTheWorkHasEnded) {
+    // The window's own dialogs, as in the program: their busy state is what blocks input.
+    QTemporaryDir program;
+    for (const char* sub : {"files", "firmware", "Chimes"}) QDir(program.path()).mkpath(QString::fromLatin1(sub));
+    RememberingDialogs dialogs;
+    ScriptedFileSystem fs;
+    ScriptedTagReader tags;
+    Core core(Platform{dialogs, fs, tags, nullptr, program.path()});
+    core.p.workDir = program.filePath(QStringLiteral("work"));
+    MainWindow w(core);
+    DesktopWindow d(core, w, &dialogs);
+    w.show();
+    const QString card = program.filePath(QStringLiteral("dropped.crd3"));
+    core.f.setup.txtCardTitle1.setText(QStringLiteral("DROPPED"));
+    ASSERT_TRUE(core.cardFile->savePath(card).ok);
+    core.f.setup.txtCardTitle1.setText(QStringLiteral("writing"));
+    core.p.changed = false;
+
+    // The window takes no clicks or keys while the work runs, but a drop is kept, not lost.
+    dialogs.setBusy(true);
+    drop(w.tabs()->currentWidget(), {card});
+    idle();
+    EXPECT_EQ(core.f.setup.txtCardTitle1.text(), "writing");
+    dialogs.setBusy(false);
+    idle();
+    EXPECT_EQ(core.f.setup.txtCardTitle1.text(), "DROPPED");
+}
 }
 
 namespace {

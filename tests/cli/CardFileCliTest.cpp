@@ -95,6 +95,15 @@ TEST_F(CardFileCli, ErrorsGiveOneLineAndAFailingExit) {
     EXPECT_TRUE(r.err.contains(QLatin1String("could not be saved")));
     r = cli({QStringLiteral("convert"), in});
     expectOneErrorLine(r);
+
+    // Something that is no card file at all (an MP3's first bytes, an empty file) is called so.
+    for (const QByteArray& bytes : {QByteArray("ID3\x04\x00\x00\x00\x00\x00\x00rest", 14), QByteArray()}) {
+        writeFile(in, bytes);
+        r = cli({QStringLiteral("show"), in});
+        expectOneErrorLine(r);
+        EXPECT_TRUE(r.err.contains(QLatin1String("is not a ZEV-300 card file"))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
 }
 
 }
