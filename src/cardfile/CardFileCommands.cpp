@@ -171,6 +171,10 @@ void CardFileCommands::openAndReport(const QString& path, const QString& before)
     if (res.ok && onCardFileUsed) onCardFileUsed(path);
 }
 
+QString CardFileCommands::notOpenedMessage(const QString& path, const QString& why) {
+    return QStringLiteral("The card file %1 could not be opened: %2.").arg(path, why);
+}
+
 QString CardFileCommands::notACardFileMessage(const QString& path) {
     return QStringLiteral("The file %1 is not a ZEV-300 card file.  Nothing was loaded.").arg(path);
 }
@@ -178,7 +182,7 @@ QString CardFileCommands::notACardFileMessage(const QString& path) {
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     QByteArray bytes;
     if (const FsStatus s = c.fs().readFile(path, bytes, kMaxCardFileBytes); !s)
-        return {false, false, QStringLiteral("The card file %1 could not be opened: %2.").arg(path, s.error)};
+        return {false, false, notOpenedMessage(path, s.error)};
     // The project is cleared only once the file shows itself a card file.
     CardFileReader reader(bytes);
     CardRecord first;

@@ -23,6 +23,8 @@ public:
     // A file that cannot be opened, or whose first record cannot be read (it is no card
     // file), loads nothing and leaves the project as it was (ok false).
     Result openPath(const QString& path);
+    // Why a card file could not be read at all, with the system's reason.
+    static QString notOpenedMessage(const QString& path, const QString& why);
     // Write the project to path (what Save As does after its dialog); sets changed := false.
     // On failure nothing is written and the file that was there stays whole.
     Result savePath(const QString& path);

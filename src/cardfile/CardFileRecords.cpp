@@ -72,16 +72,16 @@ bool CardFileCommands::readDisplayText(const CardRecord& r, QString* error) {
 void CardFileCommands::readSetupRecord(const CardRecord& r) {
     SetupControls& s = c.f.setup;
     const QString key = r.group.toText();
-    if (key == QLatin1String("title1")) s.txtCardTitle1.setText(r.value.toText());
-    else if (key == QLatin1String("title2")) s.txtCardTitle2.setText(r.value.toText());
-    else if (key == QLatin1String("chimefile")) s.txtChimeFileName.setText(r.value.toText());
-    else if (key == QLatin1String("chimealways")) s.buttChimeAlways.setSelected(r.value.toBool());
-    else if (key == QLatin1String("chimeonce")) s.buttChimeOnce.setSelected(r.value.toBool());
-    else if (key == QLatin1String("extchime")) s.buttPlayExtChime.setSelected(r.value.toBool());
-    else if (key == QLatin1String("intchime")) s.buttPlayIntChime.setSelected(r.value.toBool());
-    else if (key == QLatin1String("disablechime")) s.buttDisableChime.setSelected(r.value.toBool());
-    else if (key == QLatin1String("cfdrive")) c.p.cfDrive = r.value;
-    else if (key == QLatin1String("jogmode")) {
+    if (key == setupkey::kTitle1) s.txtCardTitle1.setText(r.value.toText());
+    else if (key == setupkey::kTitle2) s.txtCardTitle2.setText(r.value.toText());
+    else if (key == setupkey::kChimeFile) s.txtChimeFileName.setText(r.value.toText());
+    else if (key == setupkey::kChimeAlways) s.buttChimeAlways.setSelected(r.value.toBool());
+    else if (key == setupkey::kChimeOnce) s.buttChimeOnce.setSelected(r.value.toBool());
+    else if (key == setupkey::kExtChime) s.buttPlayExtChime.setSelected(r.value.toBool());
+    else if (key == setupkey::kIntChime) s.buttPlayIntChime.setSelected(r.value.toBool());
+    else if (key == setupkey::kDisableChime) s.buttDisableChime.setSelected(r.value.toBool());
+    else if (key == setupkey::kCfDrive) c.p.cfDrive = r.value;
+    else if (key == setupkey::kJogMode) {
         // 1 is ticked; 0 and the grey state 2 are not.
         c.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
         c.triggers->refreshJogMode();

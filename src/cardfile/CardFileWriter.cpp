@@ -39,21 +39,21 @@ std::vector<CardRecord> recordSequence(Core& c) {
     // 4. Setup records: one buffer, only key and value change.
     p.ioRecord = CardRecord();
     p.ioRecord.kind = CardValue(kSetup);
-    auto setup = [&](const char* key, const CardValue& v) {
+    auto setup = [&](const QString& key, const CardValue& v) {
         p.ioRecord.group = CardValue(key);
         p.ioRecord.value = v;
         out.push_back(p.ioRecord);
     };
-    setup("title1", CardValue(s.txtCardTitle1.text()));
-    setup("title2", CardValue(s.txtCardTitle2.text()));
-    setup("chimealways", CardValue::boolean(s.buttChimeAlways.selected()));
-    setup("chimeonce", CardValue::boolean(s.buttChimeOnce.selected()));
-    setup("extchime", CardValue::boolean(s.buttPlayExtChime.selected()));
-    setup("intchime", CardValue::boolean(s.buttPlayIntChime.selected()));
-    setup("disablechime", CardValue::boolean(s.buttDisableChime.selected()));
-    setup("chimefile", CardValue(s.txtChimeFileName.text()));
-    setup("cfdrive", p.cfDrive);
-    setup("jogmode", CardValue::integer(c.f.trig.chkJogMode.checked() ? 1 : 0));
+    setup(setupkey::kTitle1, CardValue(s.txtCardTitle1.text()));
+    setup(setupkey::kTitle2, CardValue(s.txtCardTitle2.text()));
+    setup(setupkey::kChimeAlways, CardValue::boolean(s.buttChimeAlways.selected()));
+    setup(setupkey::kChimeOnce, CardValue::boolean(s.buttChimeOnce.selected()));
+    setup(setupkey::kExtChime, CardValue::boolean(s.buttPlayExtChime.selected()));
+    setup(setupkey::kIntChime, CardValue::boolean(s.buttPlayIntChime.selected()));
+    setup(setupkey::kDisableChime, CardValue::boolean(s.buttDisableChime.selected()));
+    setup(setupkey::kChimeFile, CardValue(s.txtChimeFileName.text()));
+    setup(setupkey::kCfDrive, p.cfDrive);
+    setup(setupkey::kJogMode, CardValue::integer(c.f.trig.chkJogMode.checked() ? 1 : 0));
 
     // 5. Power-up assignment.
     if (p.powerUp.kind != kEmpty) {

@@ -90,7 +90,7 @@ OldCardImport::Result OldCardImport::importPath(const QString& path) {
 OldCardImport::Result OldCardImport::importFile(const QString& path) {
     QByteArray bytes;
     if (const FsStatus s = c.fs().readFile(path, bytes, MaxBytes); !s)
-        return {false, false, QStringLiteral("The card file %1 could not be opened: %2.").arg(path, s.error)};
+        return {false, false, CardFileCommands::notOpenedMessage(path, s.error)};
     OldCardReader reader(bytes);
     CardRecord r;
     CardFileReader::Status status = reader.next(r);

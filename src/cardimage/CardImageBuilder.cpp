@@ -5,6 +5,7 @@
 #include "model/Core.h"
 #include "model/RecordKinds.h"
 #include "platform/FileSystem.h"
+#include "triggers/GpsFormat.h"
 #include "triggers/SystemTextDialog.h"
 
 #include <QRegularExpression>
@@ -353,18 +354,18 @@ void CardImageBuilder::writeGpsEntry(ImageWriter& w, const CardRecord& r) {
                                                              : QStringLiteral("%1 of the music list %2").arg(quoted(r.name.toText()), quoted(r.group.toText())));
     const QString who = QStringLiteral("The GPS trigger of ") + what;
     const QString pos = r.value.toText();
-    // Degrees and minutes of latitude, then of longitude, at fixed character positions.
-    const struct { int from, len; const char* part; } parts[4] = {
-        {0, 3, "degrees of latitude"}, {3, 6, "minutes of latitude"},
-        {9, 3, "degrees of longitude"}, {12, 6, "minutes of longitude"}};
+    // Degrees and minutes of latitude, then of longitude, at the position's fixed fields.
+    const std::array<QString, 4> fields = gpsformat::splitPosition(pos);
+    const char* const partNames[4] = {"degrees of latitude", "minutes of latitude", "degrees of longitude",
+                                      "minutes of longitude"};
     float num[4];
     for (int i = 0; i < 4; ++i) {
         double d = 0;
-        if (!readNumber(pos.mid(parts[i].from, parts[i].len), false, &d))
+        if (!readNumber(fields[size_t(i)], false, &d))
             fail(cardimage_error::GpsTextNotNumeric,
                  QStringLiteral("%1 has the position %2, whose %3 are not a number.  "
                                 "Enter the position of that GPS trigger again and apply it.")
-                     .arg(who, quoted(pos), QLatin1String(parts[i].part)));
+                     .arg(who, quoted(pos), QLatin1String(partNames[i])));
         num[i] = float(d);
     }
     // The field holds radians of a latitude up to 90 degrees and a longitude up to 180.

@@ -13,10 +13,6 @@
 
 namespace {
 
-void errorLine(const QString& text) {
-    std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData());
-}
-
 // A text with quotes, backslashes, NULs and other control characters made visible.
 QString quoted(const QString& s) {
     QString out = QStringLiteral("\"");

@@ -16,8 +16,6 @@
 
 namespace {
 
-void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }
-
 // The largest settings file: an image of 32,766 bytes as Intel HEX (16 bytes a record of
 // 45 characters with its line end), with room to spare for a damaged one.
 constexpr qint64 kMaxSettingsFileBytes = 1 << 20;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QStringList>
 #include <cstdio>
 
@@ -10,3 +11,6 @@ int cliImage(const QStringList& args);
 int cliInspect(const QStringList& args);
 int cliImportOld(const QStringList& args);
 int cliRun(const QStringList& args);
+
+// One error line on stderr, after the program's name.
+inline void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }

@@ -11,10 +11,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }
-}
-
 int cliImportOld(const QStringList& args) {
     QStringList files;
     std::optional<QString> mp3Dir;

@@ -29,6 +29,20 @@ inline const QString kSpeechGroup = QStringLiteral("!speech!");
 inline const QString kContinuousMix = QStringLiteral("<Continuous Mix>");
 inline const QString kPlayFullList = QStringLiteral("<Play Full List>");
 
+// The keys of the setup records (in group), in the order the card file holds them.
+namespace setupkey {
+inline const QString kTitle1 = QStringLiteral("title1");
+inline const QString kTitle2 = QStringLiteral("title2");
+inline const QString kChimeAlways = QStringLiteral("chimealways");
+inline const QString kChimeOnce = QStringLiteral("chimeonce");
+inline const QString kExtChime = QStringLiteral("extchime");
+inline const QString kIntChime = QStringLiteral("intchime");
+inline const QString kDisableChime = QStringLiteral("disablechime");
+inline const QString kChimeFile = QStringLiteral("chimefile");
+inline const QString kCfDrive = QStringLiteral("cfdrive");
+inline const QString kJogMode = QStringLiteral("jogmode");
+}  // namespace setupkey
+
 inline bool isSpeech(const CardRecord& r) { return r.kind == kSpeech; }
 inline bool isMusic(const CardRecord& r) { return r.kind == kMusic; }
 // A speech or music item: the records that carry an MP3 file.

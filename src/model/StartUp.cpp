@@ -1,6 +1,7 @@
 #include "model/StartUp.h"
 
 #include "cardcreate/CardChecks.h"
+#include "cardcreate/FirmwareUpdate.h"
 #include "model/CardFileNames.h"
 #include "model/Core.h"
 #include "platform/Dialogs.h"
@@ -100,7 +101,7 @@ void StartUp::readFirmwareVersion() {
     }
     const auto line = c.fs().readFirstLine(path);
     if (!line) return;
-    c.p.firmwareVersion = line->mid(1, 5);
+    c.p.firmwareVersion = FirmwareUpdate::versionOfLine(*line);
     c.f.sbStatusBar.setCaption(c.f.sbStatusBar.caption() + QString(40, QLatin1Char(' ')) +
                                QStringLiteral("ZEV300 firmware version: ") + c.p.firmwareVersion);
 }
