@@ -19,6 +19,17 @@ bool ScriptedFileSystem::fileExists(const QString& path) {
     return exists;
 }
 
+FsListing ScriptedFileSystem::listFolder(const QString& path) {
+    if (auto it = listFailures.find(path); it != listFailures.end()) {
+        FsListing l;
+        l.ok = false;
+        l.code = it->second;
+        l.error = FsStatus::fromErrno(it->second).error;
+        return l;
+    }
+    return PosixFileSystem::listFolder(path);
+}
+
 FsSize ScriptedFileSystem::fileSize(const QString& path) {
     const FsSize size = PosixFileSystem::fileSize(path);
     lookedUp(path);
