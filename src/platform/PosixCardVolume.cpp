@@ -16,6 +16,25 @@
 #include <unistd.h>
 
 namespace {
+// Opens a source for reading without blocking: a name replaced by a pipe or a device since the
+// checks is refused with the reason instead of blocking the copy or never ending. -1 with
+// errno set otherwise (EINVAL for what is not a regular file; *what names it).
+int openSource(const QByteArray& name, QString* what) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    if (S_ISREG(st.st_mode)) return fd;
+    if (what) *what = notRegularFileError(st.st_mode);
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+}
 
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
 
@@ -129,8 +148,12 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const Q
         if (same.fd < 0 || ::fsync(same.fd) != 0) { w.status = FsStatus::fromErrno(errno); w.atFlush = same.fd >= 0; }
         return w;
     }
-    Fd in(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
-    if (in.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
+    QString notAFile;
+    Fd in(openSource(native(source), &notAFile));
+    if (in.fd < 0) {
+        w.status = notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
+        return w;
+    }
     ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (kept) {
         // The stamp is taken before the first byte is read: any later change shows in it.
@@ -252,8 +275,9 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString
         };
         if (!compareChunks(card.fd, cardBuf, kReadBackChunk, next, cmp)) return FsStatus::fromErrno(errno);
     } else {
-        Fd src(::open(native(source).constData(), O_RDONLY | O_CLOEXEC));
-        if (src.fd < 0) return FsStatus::fromErrno(errno);
+        QString notAFile;
+        Fd src(openSource(native(source), &notAFile));
+        if (src.fd < 0) return notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
         ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         char* srcBuf = chunkBuffer(0);
         auto next = [&](size_t n, const char** a) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <sys/stat.h>
 
 namespace {
 
@@ -152,3 +153,27 @@ TEST(CardCopy, AFreshlyWrittenSourceIsReadAgain) {
     }
     EXPECT_EQ(fs.readBacksHeld, (std::vector<bool>{false, false}));
 }
+
+namespace {
+
+// A source name that became a pipe or a device after the checks is refused at once: the
+// copy neither blocks on the pipe nor reads the device without end.
+TEST(CardCopy, ASourceThatIsNoLongerAFileIsRefusedWithoutBlocking) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("song.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString onCard = dir.filePath(QStringLiteral("0001.mp3"));
+    write(onCard, pattern(1000, 'a'));
+    PosixFileSystem fs;
+    for (const QString& source : {fifo, QStringLiteral("/dev/zero")}) {
+        CardSourceCopy kept;
+        const auto w = fs.copyToCard(source, dir.filePath(QStringLiteral("0002.mp3")), {}, &kept);
+        EXPECT_FALSE(w.status.ok) << source.toStdString();
+        EXPECT_EQ(w.status.code, EINVAL) << source.toStdString();
+        EXPECT_FALSE(w.status.error.isEmpty());
+        FsCompare cmp;
+        EXPECT_FALSE(fs.compareWithSource(source, onCard, nullptr, &cmp).ok) << source.toStdString();
+    }
+}
+
+}  // namespace
