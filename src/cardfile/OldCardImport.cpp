@@ -146,6 +146,7 @@ std::optional<QString> OldCardImport::cardFileName(const QString& tag3) {
     if (!cardFiles_) {
         const FsListing l = c.fs().listFolder(cardRoot_);
         cardFiles_ = l.ok ? l.files : QStringList();
+        cardListError_ = l.ok ? QString() : l.error;
     }
     const QString wanted = tag3 + QStringLiteral(".mp3");
     for (const QString& name : *cardFiles_)
@@ -175,8 +176,10 @@ bool OldCardImport::locateMusicFile(CardRecord& r, QString* why) {
     }
     const std::optional<QString> name = cardFileName(OldCardReader::oldTag(r));
     if (!name) {
-        *why = QStringLiteral("the MP3 file %1.mp3 of the track \"%2\" is not in %3")
-                   .arg(OldCardReader::oldTag(r), track, cardRoot_);
+        *why = cardListError_.isEmpty()
+            ? QStringLiteral("the MP3 file %1.mp3 of the track \"%2\" is not in %3").arg(OldCardReader::oldTag(r), track, cardRoot_)
+            : QStringLiteral("the folder %1, which holds the MP3 files of the card, could not be read: %2")
+                  .arg(cardRoot_, cardListError_);
         return false;
     }
     const QString source = joinPath(cardRoot_, *name);

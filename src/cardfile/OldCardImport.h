@@ -43,6 +43,7 @@ private:
     Core& c;
     QString cardRoot_;
     std::optional<QStringList> cardFiles_;  // names in the card root, listed once
+    QString cardListError_;                  // why the card root could not be listed
     std::optional<QString> target_;         // the folder chosen for the music files
     bool folderCancelled_ = false;
 };

@@ -1,5 +1,6 @@
 // loadwise-cli convert and show.
 #include "cli/CliCommands.h"
+#include "cli/HeadlessCore.h"
 
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/CardFileReader.h"
@@ -37,16 +38,6 @@ QString describe(const CardValue& v, bool utf8) {
     }
     return {};
 }
-
-// A core as the program has it after start-up, with no window and no questions.
-struct HeadlessCore {
-    ScriptedDialogs dialogs;
-    PosixFileSystem fs;
-    TagLibReader tags;
-    Core core{Platform{dialogs, fs, tags, nullptr, QCoreApplication::applicationDirPath()}};
-    HeadlessCore() { core.startUp->Form_Load(); }
-};
-
 }
 
 int cliConvert(const QStringList& args) {
@@ -55,6 +46,7 @@ int cliConvert(const QStringList& args) {
         return 2;
     }
     HeadlessCore h;
+    h.core.startUp->Form_Load();
     const auto opened = h.core.cardFile->openPath(args[0]);
     if (!opened.ok || opened.damaged) {
         errorLine(opened.error + QStringLiteral("  Nothing was written."));

@@ -1,5 +1,6 @@
 // loadwise-cli image and inspect.
 #include "cli/CliCommands.h"
+#include "cli/HeadlessCore.h"
 
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
@@ -55,10 +56,10 @@ int cliImage(const QStringList& args) {
     in = rest[0];
     out = rest[1];
 
-    ScriptedDialogs dialogs;
-    PosixFileSystem fs;
-    TagLibReader tags;
-    Core core(Platform{dialogs, fs, tags, nullptr, QCoreApplication::applicationDirPath()});
+    HeadlessCore h;
+    Core& core = h.core;
+    const ScriptedDialogs& dialogs = h.dialogs;
+    FileSystem& fs = h.fs;
     // A private folder of this run's own: the temporary files of a card creation in the
     // window are left alone.
     QTemporaryDir work;

@@ -1,5 +1,6 @@
 // loadwise-cli import-old: an older model's card file converted to a card file.
 #include "cli/CliCommands.h"
+#include "cli/HeadlessCore.h"
 
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardImport.h"
@@ -29,11 +30,9 @@ int cliImportOld(const QStringList& args) {
         errorLine(QStringLiteral("import-old needs two arguments: OLD.crd NEW.crd3 [--mp3-dir DIR]"));
         return 2;
     }
-    ScriptedDialogs dialogs;
-    if (mp3Dir) dialogs.folders.push_back(*mp3Dir);  // the answer to the folder question
-    PosixFileSystem fs;
-    TagLibReader tags;
-    Core core{Platform{dialogs, fs, tags, nullptr, QCoreApplication::applicationDirPath()}};
+    HeadlessCore h;
+    Core& core = h.core;
+    if (mp3Dir) h.dialogs.folders.push_back(*mp3Dir);  // the answer to the folder question
     core.startUp->Form_Load();
 
     const OldCardImport::Result imported = core.oldCardImport->importPath(files[0]);

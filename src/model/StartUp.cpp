@@ -99,8 +99,14 @@ void StartUp::readFirmwareVersion() {
                             MsgIcon::Critical);
         return;
     }
-    const auto line = c.fs().readFirstLine(path);
-    if (!line) return;
+    QString why;
+    const auto line = c.fs().readFirstLine(path, &why);
+    if (!line) {
+        // As for a missing file, start-up goes on without a version.
+        c.dialogs().message(QStringLiteral("Cannot read ZEV300 firmware file %1: %2.  Please reinstall Loadwise.").arg(path, why),
+                            MsgIcon::Critical);
+        return;
+    }
     c.p.firmwareVersion = FirmwareUpdate::versionOfLine(*line);
     c.f.sbStatusBar.setCaption(c.f.sbStatusBar.caption() + QString(40, QLatin1Char(' ')) +
                                QStringLiteral("ZEV300 firmware version: ") + c.p.firmwareVersion);

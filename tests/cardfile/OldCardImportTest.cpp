@@ -8,6 +8,8 @@
 #include "support/TestCore.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,6 +188,21 @@ TEST_F(OldCardImportTest, ReadingThatEndsEarlyKeepsWhatWasReadAndWarns) {
     }
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("evil.mp3"))));
     EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A card folder that cannot be listed says so, rather than that each file is missing.
+TEST_F(OldCardImportTest, ACardFolderThatCannotBeListedSaysWhy) {
+    CardBytes b;
+    music(b, "Blue", "Jazz", "C:\\Music\\Jazz\\blue.mp3", "001");
+    write(lang() + b.b);
+    t.fs.listFailures[QFileInfo(old).absolutePath()] = EACCES;
+    t.dialogs.folders = {dest};
+    import();
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    const QString text = t.dialogs.messages[0].request.text;
+    EXPECT_TRUE(text.contains(QStringLiteral("could not be read: Permission denied"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("is not in"))) << text.toStdString();
+    EXPECT_TRUE(musicValues().isEmpty());
 }
 
 TEST(OldCardPaths, OnlyTheTracksFolderAndFileNameAreKeptAndEachMustBePlain) {

@@ -160,13 +160,11 @@ TEST(CardCli, TheProgramsOwnVolumeIsNoCard) {
     const QString program = s.card.path(QStringLiteral("bin/loadwise-cli"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(LOADWISE_CLI), program));
     for (const char* command : {"create", "update-firmware"}) {
-        QProcess p;
         QStringList a = s.args(command, QLatin1String(command) == QLatin1String("create"));
         a.removeFirst();
-        p.start(program, QStringList{QString::fromLatin1(command)} << a << QStringLiteral("--yes"));
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_EQ(p.exitCode(), 1) << command;
-        EXPECT_TRUE(p.readAllStandardOutput().contains("That drive is not a CompactFlash card!")) << command;
+        const CliRun r = runProgram(program, QStringList{QString::fromLatin1(command)} << a << QStringLiteral("--yes"));
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_TRUE(r.out.contains(QStringLiteral("That drive is not a CompactFlash card!"))) << command;
         EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("bin")}) << command;
     }
 }

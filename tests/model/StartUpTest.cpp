@@ -1,6 +1,7 @@
 #include "model/StartUp.h"
 #include "platform/SingleInstance.h"
 #include "support/TestCore.h"
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +36,20 @@ TEST(StartUp, MissingFirmwareIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(t.p().appDir, t.dir.path());
     EXPECT_EQ(t.p().filesDir, t.path("files"));
     EXPECT_EQ(t.p().chimesDir, t.path("Chimes"));
+}
+
+// A firmware file that is there but cannot be read is reported with the system's reason.
+TEST(StartUp, UnreadableFirmwareIsReportedAndStartUpGoesOn) {
+    TestCore t(QStringLiteral(":03.04 firmware"), false);
+    const QString firmware = t.path("firmware") + "/0002.hex";
+    t.fs.firstLineFailures[firmware] = EIO;
+    t->startUp->Form_Load();
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    const MessageRequest& m = t.dialogs.messages[0].request;
+    EXPECT_EQ(m.text, "Cannot read ZEV300 firmware file " + firmware + ": Input/output error.  Please reinstall Loadwise.");
+    EXPECT_EQ(m.icon, MsgIcon::Critical);
+    EXPECT_EQ(t.p().firmwareVersion, "");
+    EXPECT_EQ(t.f().sbStatusBar.caption(), "No tracks selected");
 }
 
 TEST(StartUp, RepeatedInitialisationFillsGpsListsOnceAndKeepsDisplayTexts) {

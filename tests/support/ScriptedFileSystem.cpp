@@ -19,6 +19,25 @@ bool ScriptedFileSystem::fileExists(const QString& path) {
     return exists;
 }
 
+std::optional<QString> ScriptedFileSystem::readFirstLine(const QString& path, QString* error) {
+    if (auto it = firstLineFailures.find(path); it != firstLineFailures.end()) {
+        if (error) *error = FsStatus::fromErrno(it->second).error;
+        return std::nullopt;
+    }
+    return PosixFileSystem::readFirstLine(path, error);
+}
+
+FsListing ScriptedFileSystem::listFolder(const QString& path) {
+    if (auto it = listFailures.find(path); it != listFailures.end()) {
+        FsListing l;
+        l.ok = false;
+        l.code = it->second;
+        l.error = FsStatus::fromErrno(it->second).error;
+        return l;
+    }
+    return PosixFileSystem::listFolder(path);
+}
+
 FsSize ScriptedFileSystem::fileSize(const QString& path) {
     const FsSize size = PosixFileSystem::fileSize(path);
     lookedUp(path);

@@ -19,6 +19,10 @@ public:
     // Card copies whose target's file name is a key fail with that errno, before or at the flush.
     std::map<QString, int> copyFailures;
     std::map<QString, int> flushFailures;
+    // Files whose first line cannot be read: it fails with that errno.
+    std::map<QString, int> firstLineFailures;
+    // Folders whose listing fails with that errno.
+    std::map<QString, int> listFailures;
     // The card copy of this file name is changed on the medium before it is read back.
     QString alterOnCard;
     // Runs before each card file is read back, with its source and the card file.
@@ -45,6 +49,8 @@ private:
 
     bool fileExists(const QString& path) override;
     FsSize fileSize(const QString& path) override;
+    FsListing listFolder(const QString& path) override;
+    std::optional<QString> readFirstLine(const QString& path, QString* error) override;
     CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
                          CardSourceCopy* kept) override;
     FsStatus compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
