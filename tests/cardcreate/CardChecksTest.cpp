@@ -75,6 +75,9 @@ TEST(CardChecks, OffendersAreListedAndBlockOnlyWhereTheyMust) {
     cp.item(records::kSpeech, QStringLiteral("Goodbye"), QStringLiteral("Deutsch"), 10, 'x');
     cp.t->checks->refreshCardChecks();
     EXPECT_EQ(k.crcSpTitleCheck.color(), Indicator::Yellow);
+    EXPECT_EQ(k.lblSpTitleCheck.caption(),
+              QStringLiteral("The following Speech Title - Language pairs have no corresponding MP3 file.  This IS "
+                             "allowable, just make sure it's what you want!"));
     EXPECT_EQ(k.lstBadSpTitles.rows(), (QStringList{QStringLiteral("Welcome - Deutsch"), QStringLiteral("Goodbye - English")}));
     EXPECT_TRUE(k.lstBadSpTitles.visible());
     EXPECT_EQ(k.lstBadSpTitles.listIndex(), 0);
