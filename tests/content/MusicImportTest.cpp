@@ -342,7 +342,7 @@ TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WorkLog log;
-        MusicImportParts parts{p, m, *t->music, log, t.fs, t.tags};
+        MusicImportParts parts{p, m, *t->music, log, t.fs, t.tags, *t->mp3};
         FolderImport folderImport(parts);
         PlaylistImport playlistImport(parts);
         c.run(folderImport, playlistImport);
