@@ -31,6 +31,10 @@ std::ostream& operator<<(std::ostream& os, const Shown& s) {
 }
 
 const QString kSkipped = QStringLiteral("These files were skipped because they are not MP3 files or cannot be found:\r\n");
+const QString kElsewhere = QStringLiteral("These tracks were added, but their files are not on this computer (a path with a drive "
+                                          "letter names a file of another computer):\r\n");
+const QString kUnshowable =
+    QStringLiteral("These names hold characters the card cannot show; the player shows \"?\" for each of them:\r\n");
 
 struct MusicImport : ::testing::Test {
     TestCore t;
@@ -128,7 +132,7 @@ TEST_F(MusicImport, EachRejectedRecordHasItsMessageAndTheImportGoesOn) {
                            {"File location missing, track not added.\r\nTrack name: NoPath", "File location missing", info},
                            {"Track name missing, track not added.\r\nFile name: " + ok, "Track name missing", info},
                            {"Both Track Name and File Location missing, track not added.", "Track Name and File location missing", info},
-                           {"File type is not .MP3 or .mp3.\r\nTrack not added: Wave", "File type not MP3", info},
+                           {kSkipped + "/m/a.wav", "", MsgIcon::Exclamation},  // other types: at the end, in one message
                        }));
     EXPECT_EQ(items(), (std::vector<Item>{{"Good", "Export", ok}}));
 }
@@ -137,11 +141,12 @@ TEST_F(MusicImport, MissingAndNonMpegFilesAreSkippedAndNamedOnceAtTheEnd) {
     const QString good = mp3(QStringLiteral("good.mp3"));
     const QString fake = mp3(QStringLiteral("fake.mp3"));
     t.tags.probes[fake] = {Mp3Probe::Kind::NotMpeg, {}};
-    const QString missing = t.path(QStringLiteral("gone.mp3"));
     const QString list = write(QStringLiteral("Plain.m3u"),
                                "fake.mp3\r\ngone.mp3\r\nC:\\Users\\op\\win.mp3\r\ngood.mp3\r\n");
     importPlaylist(list);
-    EXPECT_EQ(shown(), (std::vector<Shown>{{kSkipped + fake + "\r\n" + missing, "", MsgIcon::Exclamation}}));
+    // Each named as the playlist wrote it.
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kSkipped + "fake.mp3\r\ngone.mp3\r\n\r\n" + kElsewhere + "C:\\Users\\op\\win.mp3",
+                                            "", MsgIcon::Exclamation}}));
     // A path of another system is kept as written; the card checks report it.
     EXPECT_EQ(items(), (std::vector<Item>{{"win", "Plain", "C:\\Users\\op\\win.mp3"}, {"good", "Plain", good}}));
 }
@@ -188,21 +193,28 @@ TEST_F(MusicImport, AnImportThatStopsKeepsWhatItAddedAndSaysWhere) {
     EXPECT_EQ(p.lstMuList.rows(), QStringList{"Cut %2"});
     EXPECT_EQ(items(), (std::vector<Item>{{"First", "Cut %2", a}}));
     EXPECT_EQ(p.lstMuTrack(p.curMuList).listIndex(), -1);  // no final selection
+    // The totals count what was added all the same.
+    EXPECT_EQ(p.trackCount.toInt(), 1);
+    EXPECT_EQ(p.totalBytes.toText(), "100");
+    EXPECT_TRUE(t.f().sbStatusBar.caption().contains(QLatin1String("Total number of Tracks: 1 "))) << t.f().sbStatusBar.caption().toStdString();
 }
 
-TEST_F(MusicImport, ANameGivenMoreThan99TimesStopsTheImport) {
+TEST_F(MusicImport, ANameGivenMoreThan99TimesIsImportedWhole) {
+    // Names cut to 16 characters repeat in classical playlists and audiobooks.
     const QString a = mp3(QStringLiteral("a.mp3"));
     QByteArray bytes = "#EXTM3U\n";
-    for (int i = 0; i < 101; ++i) bytes += "#EXTINF:1,Same\na.mp3\n";
-    const QString list = write(QStringLiteral("Same.m3u"), bytes);
-    importPlaylist(list);
+    for (int i = 0; i < 150; ++i) bytes += "#EXTINF:1,Wolfgang Amadeus Mozart - Symphony\na.mp3\n";
+    importPlaylist(write(QStringLiteral("Mozart.m3u"), bytes));
+    EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
     const std::vector<Item> added = items();
-    ASSERT_EQ(added.size(), 99u);
-    EXPECT_EQ(added[0].name, QStringLiteral("Same"));
-    EXPECT_EQ(added[98].name, QStringLiteral("98 Same"));
-    EXPECT_EQ(shown(), (std::vector<Shown>{{"The import of the playlist " + list + " stopped at line 201: the track name "
-                                            "\"Same\" was given more than 99 times.  The tracks before that line were added.",
-                                            "", MsgIcon::Exclamation}}));
+    ASSERT_EQ(added.size(), 150u);
+    EXPECT_EQ(added[0].name, QStringLiteral("Wolfgang Amadeus"));
+    EXPECT_EQ(added[98].name, QStringLiteral("98 Wolfgang Amadeus"));
+    QStringList names;
+    for (const Item& i : added) names << i.name;
+    EXPECT_EQ(tracks(p.curMuList), names);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 150);
 }
 
 TEST_F(MusicImport, PlaylistWithEveryRecordRejectedLeavesAnEmptyList) {
@@ -301,8 +313,8 @@ struct WorkLog : ScriptedDialogs {
 };
 
 TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderTheBusyPointer) {
-    // 30 files, one not MPEG audio (named at the end), or 101 with one title, which stops
-    // the import at the 100th; playlists with rejected records (a message each, mid-way).
+    // 30 files, one not MPEG audio (named at the end), or 101 with one title; playlists with
+    // rejected records (a message each, mid-way), one of them cut by a short line.
     auto folder = [&](const QString& name, int files, bool sameTitle) {
         for (int i = 0; i < files; ++i) {
             const QString f = mp3(name + QStringLiteral("/%1.mp3").arg(i));
@@ -315,32 +327,36 @@ TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderThe
         const QByteArray ok = mp3(name + QStringLiteral("/ok.mp3")).toUtf8();
         QByteArray bytes = "Name\tArtist\tLocation\n";
         for (int i = 0; i < 20; ++i) bytes += "Song\tx\t" + ok + "\nNoPath\tx\t\n";
-        if (stops)
+        if (stops) {
             for (int i = 0; i < 90; ++i) bytes += "Song\tx\t" + ok + "\n";
+            bytes += "Short\tx\n";
+            for (int i = 0; i < 10; ++i) bytes += "Never\tx\t" + ok + "\n";
+        }
         return write(name + QStringLiteral("/Export.txt"), bytes);
     };
     struct Case {
         const char* what;
         std::function<void(FolderImport&, PlaylistImport&)> run;
         int total;
-        bool completes;
         int messages;
+        int tracks;
     };
     const Case cases[] = {
         {"folder", [&](FolderImport& f, PlaylistImport&) { f.importFolder(folder(QStringLiteral("Many"), 30, false)); },
-         30, true, 1},
-        {"folder that stops",
+         30, 1, 29},
+        {"folder of one title",
          [&](FolderImport& f, PlaylistImport&) { f.importFolder(folder(QStringLiteral("Same"), 101, true)); },
-         101, false, 1},
+         101, 0, 101},
         {"playlist with rejected records",
          [&](FolderImport&, PlaylistImport& l) { l.importFile(rejecting(QStringLiteral("Rejects"), false)); },
-         40, true, 20},
+         40, 20, 20},
         {"playlist that stops",
          [&](FolderImport&, PlaylistImport& l) { l.importFile(rejecting(QStringLiteral("Stops"), true)); },
-         130, false, 21},
+         130, 21, 110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const size_t before = items().size();
         WorkLog log;
         MusicImportParts parts{p, m, *t->music, log, t.fs, t.tags, *t->mp3};
         FolderImport folderImport(parts);
@@ -351,9 +367,9 @@ TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderThe
         EXPECT_EQ(log.turns.front(), "busy");
         EXPECT_TRUE(log.underBusy.isEmpty()) << log.underBusy.front().toStdString();
         EXPECT_EQ(int(log.messages.size()), c.messages) << log.lastText().toStdString();
-        EXPECT_EQ(log.lastProgress.second, c.total);
-        if (c.completes) EXPECT_EQ(log.lastProgress.first, c.total);
-        else EXPECT_LT(log.lastProgress.first, c.total);
+        EXPECT_EQ(log.lastProgress, std::make_pair(c.total, c.total));
         EXPECT_GE(log.repaints, log.lastProgress.first / ImportWork::RepaintEvery);  // every few files
+        EXPECT_EQ(items().size() - before, size_t(c.tracks));
+        EXPECT_EQ(p.trackCount.toInt(), int(items().size()));  // counted at the end, stopped or not
     }
 }
