@@ -63,7 +63,7 @@ void FolderImport::importFolder(const QString& chosen) {
     }
     // Ordinary files only; a name of another kind (a dangling link, a named pipe, a name
     // that is not valid UTF-8 and so cannot be opened by its text) is named as skipped.
-    const QStringList names = mp3Names(listing.files);
+    const QStringList names = mp3Names(listing.files + listing.undecodable);
     std::vector<bool> ordinary;
     QStringList others;
     for (const QString& f : names) {

@@ -1,5 +1,6 @@
 // "Add Exported Playlist..." and "Add Folder...": the lists, tracks and items they make,
 // their dialogs and every message they give.
+#include "cardimage/CardImageBuilder.h"
 #include "content/FolderImport.h"
 #include "content/PlaylistImport.h"
 #include "model/RecordKinds.h"
@@ -8,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -372,4 +376,180 @@ TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderThe
         EXPECT_EQ(items().size() - before, size_t(c.tracks));
         EXPECT_EQ(p.trackCount.toInt(), int(items().size()));  // counted at the end, stopped or not
     }
+}
+
+namespace {
+
+// The paths players write, against the files on this computer: one playlist line each.
+TEST_F(MusicImport, PlaylistPathsFindTheirFilesAsPlayersWriteThem) {
+    const QString waterloo = mp3(QStringLiteral("pl/music/Abba/waterloo.mp3"));
+    mp3(QStringLiteral("pl/dup/Song.mp3"));
+    mp3(QStringLiteral("pl/dup/SONG.mp3"));
+    const QString lead = mp3(QStringLiteral("pl/ lead.mp3"));
+    const QString trim = mp3(QStringLiteral("pl/trim.mp3"));
+    const QString acdc = mp3(QStringLiteral("pl/AC\\DC Back.mp3"));
+    mp3(QStringLiteral("pl/AC/DC Back.mp3"));  // the name as written comes first
+    const QString intro = mp3(QStringLiteral("pl/X: Intro.mp3"));
+    const QString hit = mp3(QStringLiteral("pl/#1 Hit Song.mp3"));
+    const QString cafe = mp3(QStringLiteral("pl/Caf\u00e9.mp3"));
+    const QString deep = mp3(QStringLiteral("Other/Deep/x.mp3"));
+    const struct {
+        const char* what;
+        QByteArray text;
+        QString found;       // the item's path; "" when the line is skipped
+        QString name = {};   // when not the file's name
+    } cases[] = {
+        {"a Windows path in other letter case", "Music\\ABBA\\Waterloo.mp3\r\n", waterloo},
+        {"the same in a URL-less extended M3U", "#EXTM3U\n#EXTINF:1,W\nMUSIC/abba/WATERLOO.MP3\n", waterloo, "W"},
+        {"case that two files match", "dup/song.mp3\n", ""},
+        {"a path above the playlist's folder", "..\\other\\DEEP\\X.MP3\n", deep},
+        {"blanks that belong to the name", " lead.mp3\n", lead},
+        {"blanks around the path", "  trim.mp3  \n", trim},
+        {"a backslash in a name", "AC\\DC Back.mp3\n", acdc, "AC\\DC Back"},
+        {"a name with a colon", "X: Intro.mp3\n", intro},
+        {"a name with a leading #", "#1 Hit Song.mp3\n", hit},
+        {"the same after #EXTINF", "#EXTM3U\n#EXTINF:3,Hit\n#1 Hit Song.mp3\n", hit, "Hit"},
+        {"a decomposed name for a composed one", QStringLiteral("Cafe\u0301.mp3\n").toUtf8(), cafe, QStringLiteral("Caf\u00e9")},
+        {"a file that is not there", "nothere.mp3\n", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dialogs.messages.clear();
+        const size_t before = items().size();
+        importPlaylist(write(QStringLiteral("pl/%1.m3u").arg(++n), c.text));
+        const QString line = QString::fromUtf8(c.text).split(u'\n', Qt::SkipEmptyParts).last().remove(u'\r');
+        if (c.found.isEmpty()) {
+            EXPECT_EQ(items().size(), before);
+            EXPECT_EQ(shown(), (std::vector<Shown>{{kSkipped + line, "", MsgIcon::Exclamation}}));  // as written
+            continue;
+        }
+        EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+        ASSERT_EQ(items().size(), before + 1);
+        EXPECT_EQ(items().back().path, c.found);
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(items().back().name, c.name);
+        }
+    }
+}
+
+TEST_F(MusicImport, TracksOfAnotherComputerAreKeptAndNamedAtTheEnd) {
+    const QString here = mp3(QStringLiteral("here.mp3"));
+    const QString list = write(QStringLiteral("Win.m3u"), "C:\\Music\\far.mp3\r\nD:/x/near.mp3\r\nhere.mp3\r\n");
+    importPlaylist(list);
+    EXPECT_EQ(items(), (std::vector<Item>{{"far", "Win", "C:\\Music\\far.mp3"}, {"near", "Win", "D:/x/near.mp3"},
+                                          {"here", "Win", here}}));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kElsewhere + "C:\\Music\\far.mp3\r\nD:/x/near.mp3", "", MsgIcon::Exclamation}}));
+}
+
+TEST_F(MusicImport, ThousandsOfOtherFileTypesGiveOneMessage) {
+    mp3(QStringLiteral("ok.mp3"));
+    QByteArray bytes = "#EXTM3U\n";
+    QStringList flac;
+    for (int i = 0; i < 2000; ++i) {
+        flac << QStringLiteral("track %1.flac").arg(i);
+        bytes += "#EXTINF:1,Track\n" + flac.last().toUtf8() + "\n";
+    }
+    importPlaylist(write(QStringLiteral("Lossless.m3u"), bytes + "ok.mp3\n"));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kSkipped + flac.join(QStringLiteral("\r\n")), "", MsgIcon::Exclamation}}));
+    EXPECT_EQ(items().size(), 1u);
+}
+
+// Where a name comes from when the playlist gives none: the tags, a title of blanks only
+// counting as none, then the file's name.
+TEST_F(MusicImport, MissingOrBlankTitlesFallBackToTheTagsThenTheFileName) {
+    const struct {
+        const char* what;
+        const char* line;  // before the path line
+        Mp3Tags tags;
+        QString want;
+    } cases[] = {
+        {"#EXTINF:-1, and a tag title", "#EXTINF:-1,", {{QStringLiteral("Tagged"), {}, {}}, {}}, "Tagged"},
+        {"#EXTINF:215, and no tags", "#EXTINF:215,", {}, "file name"},
+        {"#EXTINF of blanks, ID3v1 title", "#EXTINF:215,  ", {{}, {QStringLiteral("From v1"), {}, {}}}, "From v1"},
+        {"plain line, ID3v2 title of blanks", "", {{QStringLiteral("   "), {}, {}}, {}}, "file name"},
+        {"plain line, both titles blank", "", {{QStringLiteral(" "), {}, {}}, {QStringLiteral("  "), {}, {}}}, "file name"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dialogs.messages.clear();
+        const QString folder = QStringLiteral("t%1").arg(++n);
+        t.tags.table[mp3(folder + QStringLiteral("/file name.mp3"))] = c.tags;
+        importPlaylist(write(folder + QStringLiteral("/L.m3u"),
+                             QByteArray("#EXTM3U\n") + c.line + (*c.line ? "\n" : "") + "file name.mp3\n"));
+        EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+        EXPECT_EQ(items().back().name, c.want);
+    }
+}
+
+// Names as they reach the project and the image: composed, whatever form the file system,
+// the tags or the playlist gave them; names the card cannot show are told.
+TEST_F(MusicImport, ImportedNamesAreComposedAndThoseTheCardCannotShowAreNamed) {
+    const QString nfd = QStringLiteral("E\u0301toile");
+    const QString nfc = QStringLiteral("\u00c9toile");
+    const QString onDisk = mp3(QStringLiteral("Disque/") + nfd + QStringLiteral(".mp3"));
+    const QString tagged = mp3(QStringLiteral("Disque/b.mp3"));
+    const QString composedTag = mp3(QStringLiteral("Disque/c.mp3"));
+    const QString wide = mp3(QStringLiteral("Disque/d.mp3"));
+    t.tags.table[tagged] = Mp3Tags{{QStringLiteral("Cafe\u0301"), {}, {}}, {}};
+    t.tags.table[composedTag] = Mp3Tags{{QStringLiteral("Caf\u00e9"), {}, {}}, {}};
+    t.tags.table[wide] = Mp3Tags{{QStringLiteral("\u591c\u306e\u66f2"), {}, {}}, {}};
+    importFolder(t.path(QStringLiteral("Disque")));
+    const QString L = QStringLiteral("Disque");
+    // The path stays as the disk has it; one "Café" is numbered, as equal names are.
+    EXPECT_EQ(items(), (std::vector<Item>{{"Caf\u00e9", L, tagged}, {"01 Caf\u00e9", L, composedTag},
+                                          {"\u591c\u306e\u66f2", L, wide}, {nfc, L, onDisk}}));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kUnshowable + "\u591c\u306e\u66f2", "", MsgIcon::Exclamation}}));
+
+    // The same from a playlist: a decomposed list name and #EXTINF title.
+    t.dialogs.messages.clear();
+    importPlaylist(write(nfd + QStringLiteral("/") + nfd + QStringLiteral(".m3u"),
+                         "#EXTM3U\n#EXTINF:1," + nfd.toUtf8() + "\n../Disque/b.mp3\n"));
+    EXPECT_EQ(p.lstMuList.selectedText(), nfc);
+    EXPECT_EQ(items().back(), (Item{nfc, nfc, tagged}));
+    EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+
+    // The image holds the composed names in the card's code page.
+    CardImageBuilder b(*t);
+    b.numberFiles();
+    const QByteArray image = b.layoutImage(1);
+    EXPECT_TRUE(image.contains("\xC9toile")) << image.toHex().constData();
+    EXPECT_TRUE(image.contains("01 Caf\xE9"));
+    EXPECT_FALSE(image.contains("E?toile"));
+}
+
+TEST_F(MusicImport, FolderNamesTheFilesItCannotTake) {
+    const QString dir = t.path(QStringLiteral("Odd"));
+    const QString good = mp3(QStringLiteral("Odd/good.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + QStringLiteral("/pipe.mp3")).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("gone.mp3", QFile::encodeName(dir + QStringLiteral("/dangling.mp3")).constData()), 0);
+    const QByteArray bad = QFile::encodeName(dir) + "/bad\xFF name.mp3";  // not valid UTF-8
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    importFolder(dir);
+    EXPECT_EQ(items(), (std::vector<Item>{{"good", "Odd", good}}));
+    ASSERT_EQ(shown().size(), 1u);
+    const QString text = shown()[0].text;
+    EXPECT_TRUE(text.startsWith(kSkipped)) << text.toStdString();
+    const QStringList named = text.mid(kSkipped.size()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(named.size(), 3) << text.toStdString();
+    EXPECT_TRUE(named.contains(dir + QStringLiteral("/pipe.mp3")));
+    EXPECT_TRUE(named.contains(dir + QStringLiteral("/dangling.mp3")));
+    EXPECT_TRUE(named.contains(dir + QStringLiteral("/bad\uFFFD name.mp3"))) << text.toStdString();
+    ::unlink(bad.constData());
+
+    // A folder of such files only: no list, and still named.
+    const QString only = t.path(QStringLiteral("OnlyPipe"));
+    QDir().mkpath(only);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(only + QStringLiteral("/p.mp3")).constData(), 0644), 0);
+    t.dialogs.messages.clear();
+    const int lists = p.lstMuList.count();
+    importFolder(only);
+    EXPECT_EQ(p.lstMuList.count(), lists);
+    EXPECT_EQ(shown(), (std::vector<Shown>{{"Folder contains no MP3 files", "", MsgIcon::Exclamation},
+                                           {kSkipped + only + "/p.mp3", "", MsgIcon::Exclamation}}));
+}
+
 }
