@@ -193,6 +193,7 @@ public:
         for (int i = 0; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
             if (isBlank(line, true)) continue;
+            if (i == header_ && !line.startsWith(QLatin1String("#EXTINF"))) continue;  // "#EXTM3U" and the like
             if (line.startsWith(QLatin1String("#EXTINF"))) {
                 if (pending) add(r, *pending, QString(), pendingLine);
                 const qsizetype comma = line.indexOf(u',');

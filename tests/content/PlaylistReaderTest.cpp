@@ -237,6 +237,7 @@ TEST(PlaylistReader, TheLayoutComesFromTheFirstLineThatIsNoComment) {
         {"a FLAC entry first", "a.flac\nb.mp3\n", Kind::M3u, {{"*", "/home/op/Lists/a.flac"}, {"*", "/home/op/Lists/b.mp3"}}},
         {"a comment, then the extended header", "# x\n#EXTM3U\n#EXTINF:1,One\na.mp3\n", Kind::ExtM3u,
          {{"One", "/home/op/Lists/a.mp3"}}},
+        {"a header that holds #EXT is no entry", "\nMy list #EXTM3U\nb.mp3\n", Kind::ExtM3u, {{"*", "/home/op/Lists/b.mp3"}}},
         {"a blank line, then an export header", "\nName\tLocation\nOne\t/m/a.mp3\n", Kind::Itunes, {{"One", "/m/a.mp3"}}},
         {"an #EXT line after the plain first entry is a comment", "a.mp3\n#EXTINF:1,X\nb.mp3\n", Kind::M3u,
          {{"*", "/home/op/Lists/a.mp3"}, {"*", "/home/op/Lists/b.mp3"}}},
