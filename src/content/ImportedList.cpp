@@ -55,12 +55,15 @@ void ImportedList::selectLastRows(MusicImportParts& x) {
     if (tracks.count() > 0) tracks.setListIndex(tracks.count() - 1);
 }
 
-void ImportedList::finish(bool selectLast) {
+void ImportedList::end(bool selectLast) {
     if (selectLast) selectLastRows(x_);
     if (batch_) {
         batch_ = false;
         x_.mp3.endBatch();
     }
+}
+
+void ImportedList::report() {
     if (const QString text = endMessage(); !text.isEmpty()) x_.dialogs.message(text, MsgIcon::Exclamation);
 }
 

@@ -46,9 +46,12 @@ public:
 
     // The end of the import, whether it ran to the end or stopped: with selectLast the last
     // list and its last track are selected (which shows that track's file); the totals are
-    // recounted; then the one message naming the skipped files, the tracks of another
-    // computer and the names the card cannot show, when there are any.
-    void finish(bool selectLast);
+    // recounted.
+    void end(bool selectLast);
+    // Then the one message naming the skipped files, the tracks of another computer and the
+    // names the card cannot show, when there are any.
+    void report();
+    void finish(bool selectLast) { end(selectLast); report(); }
     static void selectLastRows(MusicImportParts& parts);
     // The end message; "" when there is nothing to say.
     QString endMessage() const;

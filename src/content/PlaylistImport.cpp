@@ -92,8 +92,9 @@ void PlaylistImport::importFile(const QString& path) {
             work.fileDone();
         }
     }
+    list.end(!read.stopped());  // the totals are right while a message is shown
     if (read.stopped()) stopped(path, read.stopLine, read.stopReason, true);
-    list.finish(!read.stopped());
+    list.report();
 }
 
 void PlaylistImport::addEntry(const playlist::Entry& e, PlaylistFiles& files, ImportedList& list, ImportWork& work) {
