@@ -4,6 +4,7 @@
 #include "content/MediaFile.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
+#include "content/PlaylistReader.h"
 #include "content/SpeechContent.h"
 #include "model/Core.h"
 #include "model/DesktopActions.h"
@@ -38,7 +39,7 @@ QString DropHandlers::trackNameOf(const QString& path) {
         name = dot > 0 ? file.left(dot) : QFileInfo(path).completeBaseName();
         if (name.isEmpty()) name = file;
     }
-    return name.left(maxTrackNameChars);
+    return playlist::cardName(name);
 }
 
 // ---- Tracks ---------------------------------------------------------------------------------

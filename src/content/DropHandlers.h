@@ -16,7 +16,7 @@ public:
 
     // The track name of a file, as the folder import makes it: the title of the first tag
     // set, else of the second (a title of blanks only counts as none), else the file name
-    // before ".mp3"; at most 16 characters.
+    // before ".mp3"; composed (NFC), at most 16 characters.
     QString trackNameOf(const QString& path);
 
     static constexpr int maxTrackNameChars = 16;

@@ -1,5 +1,6 @@
 #include "content/FolderImport.h"
 
+#include "content/MediaFile.h"
 #include "content/MusicControls.h"
 #include "content/PlaylistReader.h"
 #include "model/Project.h"
@@ -8,6 +9,7 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,32 +61,35 @@ void FolderImport::importFolder(const QString& chosen) {
         x_.dialogs.message(QStringLiteral("The folder %1 could not be read: %2.").arg(d, listing.error), MsgIcon::Exclamation);
         return;
     }
-    QStringList files;
-    for (const QString& f : mp3Names(listing.files))
-        if (x_.fs.fileExists(joinPath(d, f))) files << f;  // ordinary files only
-    if (files.isEmpty()) {
+    // Ordinary files only; a name of another kind (a dangling link, a named pipe, a name
+    // that is not valid UTF-8 and so cannot be opened by its text) is named as skipped.
+    const QStringList names = mp3Names(listing.files + listing.undecodable);
+    std::vector<bool> ordinary;
+    QStringList others;
+    for (const QString& f : names) {
+        ordinary.push_back(x_.fs.fileExists(joinPath(d, f)));
+        if (!ordinary.back()) others << joinPath(d, f);
+    }
+    const int files = int(names.size() - others.size());
+    if (files == 0) {
         x_.dialogs.message(QStringLiteral("Folder contains no MP3 files"), MsgIcon::Exclamation);
         ImportedList::selectLastRows(x_);
+        if (!others.isEmpty()) x_.dialogs.message(mediafile::skippedFilesMessage(others), MsgIcon::Exclamation);
         return;
     }
     ImportedList list(x_, listName);
-    ImportWork work(x_.dialogs, int(files.size()));
-    for (const QString& f : files) {
-        const QString p = joinPath(d, f);
-        QString n = list.tagTitle(p);
-        if (n.isEmpty()) n = f.left(f.toLower().indexOf(QLatin1String(".mp3")));
-        QString why;
-        if (!list.addTrack(playlist::cutName(n), p, &why)) {
-            work.end();
-            x_.dialogs.message(QStringLiteral("The import of the folder %1 stopped at the file %2: %3.  "
-                                              "The tracks before it were added.").arg(d, f, why),
-                               MsgIcon::Exclamation);
-            list.reportSkipped();
-            return;
+    {
+        ImportWork work(x_.dialogs, files);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString& f = names[i];
+            const QString p = joinPath(d, f);
+            if (!ordinary[size_t(i)]) {
+                list.skip(p);
+                continue;
+            }
+            list.addTrack(list.trackName(p, f.left(f.toLower().indexOf(QLatin1String(".mp3")))), p);
+            work.fileDone();
         }
-        work.fileDone();
     }
-    work.end();
-    list.selectLast();
-    list.reportSkipped();
+    list.finish(true);
 }

@@ -1,40 +1,52 @@
 #include "content/ImportedList.h"
 
 #include "content/MediaFile.h"
+#include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "content/MusicControls.h"
 #include "content/PlaylistReader.h"
+#include "model/Cp1252.h"
 #include "model/Project.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/TagReader.h"
 
 ImportedList::ImportedList(MusicImportParts& parts, const QString& name) : x_(parts) {
-    x_.m.txtNewMuList.setText(playlist::cutName(name));
+    x_.mp3.beginBatch();
+    x_.m.txtNewMuList.setText(playlist::cardName(name));
     x_.music.buttAddMuList_Click();
     list_ = x_.p.lstMuList.selectedText();
+    noteUnshowable(list_);
 }
 
-QString ImportedList::tagTitle(const QString& path) {
+ImportedList::~ImportedList() {
+    if (batch_) x_.mp3.endBatch();
+}
+
+QString ImportedList::trackName(const QString& path, const QString& fileName) {
     QString error;
-    const std::optional<Mp3Tags> tags = x_.tags.read(path, &error);
-    if (!tags) return {};
-    return tags->first.title.isEmpty() ? tags->second.title : tags->first.title;
+    QString title;
+    if (const std::optional<Mp3Tags> tags = x_.tags.read(path, &error))
+        title = Mp3Info::pickTag(tags->first.title, tags->second.title);
+    return playlist::cardName(title.trimmed().isEmpty() ? fileName : title);
 }
 
-bool ImportedList::addTrack(const QString& trackName, const QString& path, QString* why) {
-    if (!playlist::hasDriveLetter(path) && !x_.tags.probe(path).isMpeg()) {
-        skipped_ << path;
-        return true;
+void ImportedList::addTrack(const QString& trackName, const QString& path, const QString& shown) {
+    const bool elsewhere = playlist::hasDriveLetter(path);
+    if (!elsewhere && !x_.tags.probe(path).isMpeg()) {
+        skipped_ << shown;
+        return;
     }
-    if (++repeats_[trackName] > MaxNameRepeats) {
-        *why = QStringLiteral("the track name \"%1\" was given more than %2 times").arg(trackName, QString::number(MaxNameRepeats));
-        return false;
-    }
-    x_.m.txtNewMuTrack.setText(trackName);
+    x_.m.txtNewMuTrack.setText(playlist::cardName(trackName));
     x_.music.buttAddMuTrack_Click();
-    mediafile::assign(x_.p.mediaItems, false, records::kMusic, x_.p.lastTrackName.toText(), list_, path);
-    return true;
+    const QString added = x_.p.lastTrackName.toText();
+    mediafile::assign(x_.p.mediaItems, false, records::kMusic, added, list_, path);
+    if (elsewhere) elsewhere_ << shown;
+    noteUnshowable(added);
+}
+
+void ImportedList::noteUnshowable(const QString& name) {
+    if (!cp1252::canEncode(name)) unshowable_ << name;
 }
 
 void ImportedList::selectLastRows(MusicImportParts& x) {
@@ -43,8 +55,29 @@ void ImportedList::selectLastRows(MusicImportParts& x) {
     if (tracks.count() > 0) tracks.setListIndex(tracks.count() - 1);
 }
 
-void ImportedList::reportSkipped() {
-    if (!skipped_.isEmpty()) x_.dialogs.message(mediafile::skippedFilesMessage(skipped_), MsgIcon::Exclamation);
+void ImportedList::end(bool selectLast) {
+    if (selectLast) selectLastRows(x_);
+    if (batch_) {
+        batch_ = false;
+        x_.mp3.endBatch();
+    }
+}
+
+void ImportedList::report() {
+    if (const QString text = endMessage(); !text.isEmpty()) x_.dialogs.message(text, MsgIcon::Exclamation);
+}
+
+QString ImportedList::endMessage() const {
+    const QString crlf = QStringLiteral("\r\n");
+    QStringList parts;
+    if (!skipped_.isEmpty()) parts << mediafile::skippedFilesMessage(skipped_);
+    if (!elsewhere_.isEmpty())
+        parts << QStringLiteral("These tracks were added, but their files are not on this computer (a path with a drive "
+                                "letter names a file of another computer):") + crlf + elsewhere_.join(crlf);
+    if (!unshowable_.isEmpty())
+        parts << QStringLiteral("These names hold characters the card cannot show; the player shows \"?\" for each of "
+                                "them:") + crlf + unshowable_.join(crlf);
+    return parts.join(crlf + crlf);
 }
 
 ImportWork::ImportWork(Dialogs& dialogs, int total) : dialogs_(dialogs), total_(total) {

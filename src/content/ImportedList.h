@@ -3,13 +3,13 @@
 // of the Music page, with the files it had to skip.
 #include "platform/Dialogs.h"
 #include <QString>
-#include <QHash>
 #include <QStringList>
 
 class Project;
 class FileSystem;
 class TagReader;
 class MusicContent;
+class Mp3Info;
 struct MusicControls;
 
 // The parts of the program that the imports touch.
@@ -20,36 +20,50 @@ struct MusicImportParts {
     Dialogs& dialogs;
     FileSystem& fs;
     TagReader& tags;
+    Mp3Info& mp3;
 };
 
 class ImportedList {
 public:
-    // Adds the list named by the first 16 characters of name; its name as added is name().
+    // Adds the list named by the first 16 characters of name (composed); its name as added
+    // is name(). From here to finish() the shown track and the totals wait (one batch).
     ImportedList(MusicImportParts& parts, const QString& name);
+    ~ImportedList();
+    ImportedList(const ImportedList&) = delete;
+    ImportedList& operator=(const ImportedList&) = delete;
 
     const QString& name() const { return list_; }
-    // The title from the file's tags (the first tag set, then the second); "" when the file
-    // has none or cannot be read.
-    QString tagTitle(const QString& path);
+    // The track name a file gives: the title from its tags (the first tag set, then the
+    // second; a title of blanks only is none), else fileName; composed, cut to 16.
+    QString trackName(const QString& path, const QString& fileName);
     // Adds the track and its music item, unless the file is missing or is not MPEG audio:
-    // then it is kept for skippedMessage(). A path with a drive letter names a file of
-    // another system; it is added as written, and the card checks report it.
-    // False, with why, when the import must stop: the name was given more than
-    // MaxNameRepeats times (each repeat is numbered, and numbering a name grows slower with
-    // every repeat, so a forged playlist could keep the import busy for hours).
-    bool addTrack(const QString& trackName, const QString& path, QString* why);
-    static constexpr int MaxNameRepeats = 99;
-    // Selects the last list and its last track, which shows that track's file.
-    void selectLast() { selectLastRows(x_); }
+    // then it is named (as shown) in the end message. A path with a drive letter names a
+    // file of another computer; it is added as written and named in the end message.
+    void addTrack(const QString& trackName, const QString& path, const QString& shown);
+    void addTrack(const QString& trackName, const QString& path) { addTrack(trackName, path, path); }
+    // A file the import did not take, named (as shown) in the end message.
+    void skip(const QString& shown) { skipped_ << shown; }
+
+    // The end of the import, whether it ran to the end or stopped: with selectLast the last
+    // list and its last track are selected (which shows that track's file); the totals are
+    // recounted.
+    void end(bool selectLast);
+    // Then the one message naming the skipped files, the tracks of another computer and the
+    // names the card cannot show, when there are any.
+    void report();
+    void finish(bool selectLast) { end(selectLast); report(); }
     static void selectLastRows(MusicImportParts& parts);
-    // The one message naming the skipped files, when there are any.
-    void reportSkipped();
+    // The end message; "" when there is nothing to say.
+    QString endMessage() const;
 
 private:
+    void noteUnshowable(const QString& name);
     MusicImportParts& x_;
     QString list_;
+    bool batch_ = true;
     QStringList skipped_;
-    QHash<QString, int> repeats_;
+    QStringList elsewhere_;   // tracks whose files are on another computer
+    QStringList unshowable_;  // names with characters outside the card's code page
 };
 
 // The long work of an import over many files: the busy pointer from construction until

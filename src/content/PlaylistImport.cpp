@@ -1,6 +1,7 @@
 #include "content/PlaylistImport.h"
 
 #include "content/MusicControls.h"
+#include "content/PlaylistFiles.h"
 #include "content/PlaylistReader.h"
 #include "model/Project.h"
 #include "platform/Dialogs.h"
@@ -51,9 +52,6 @@ bool PlaylistImport::checkRecord(const QString& n, const QString& p, ImportWork&
     if (p.isEmpty())
         return skip(QStringLiteral("Both Track Name and File Location missing, track not added."),
                     QStringLiteral("Track Name and File location missing"));
-    if (p.right(3).toLower() != QLatin1String("mp3"))
-        return skip(QStringLiteral("File type is not .MP3 or .mp3.") + kCrLf + QStringLiteral("Track not added: ") + n,
-                    QStringLiteral("File type not MP3"));
     return true;
 }
 
@@ -77,31 +75,41 @@ void PlaylistImport::importFile(const QString& path) {
         x_.dialogs.message(QStringLiteral("The playlist %1 could not be read: %2.").arg(path, s.error), MsgIcon::Exclamation);
         return;
     }
-    const playlist::Result read = playlist::read(bytes, info.absolutePath());
+    PlaylistFiles files(x_.fs, info.absolutePath());
+    const playlist::Result read = playlist::read(bytes, info.absolutePath(), [&](const QString& written) {
+        return files.find(written).kind == PlaylistFiles::Found::Kind::Here;
+    });
     if (read.kind == playlist::Kind::Invalid) {
         if (read.stopped()) stopped(path, read.stopLine, read.stopReason, false);
         else x_.dialogs.message(QStringLiteral("Invalid playlist format, cannot open"), MsgIcon::Exclamation);
         return;
     }
     ImportedList list(x_, *listName);
-    int stopLine = read.stopLine;
-    QString stopReason = read.stopReason;
-    ImportWork work(x_.dialogs, int(read.entries.size()));
-    for (const playlist::Entry& e : read.entries) {
-        QString name = e.name;
-        if (e.nameFromFile) {
-            name = list.tagTitle(e.path);
-            if (name.isEmpty()) name = playlist::nameFromPath(e.path);
-            name = playlist::cutName(name);
+    {
+        ImportWork work(x_.dialogs, int(read.entries.size()));
+        for (const playlist::Entry& e : read.entries) {
+            addEntry(e, files, list, work);
+            work.fileDone();
         }
-        if (checkRecord(name, e.path, work) && !list.addTrack(name, e.path, &stopReason)) {
-            stopLine = e.line;
-            break;
-        }
-        work.fileDone();
     }
-    work.end();
-    if (stopLine > 0) stopped(path, stopLine, stopReason, true);
-    else list.selectLast();
-    list.reportSkipped();
+    list.end(!read.stopped());  // the totals are right while a message is shown
+    if (read.stopped()) stopped(path, read.stopLine, read.stopReason, true);
+    list.report();
+}
+
+void PlaylistImport::addEntry(const playlist::Entry& e, PlaylistFiles& files, ImportedList& list, ImportWork& work) {
+    PlaylistFiles::Found found;
+    if (!e.written.isEmpty()) found = files.find(e.written);
+    const bool here = found.kind == PlaylistFiles::Found::Kind::Here;
+    QString name = e.name;
+    if (e.nameFromFile)
+        name = list.trackName(found.path, here ? playlist::nameFromPath(found.path, false) : playlist::nameFromPath(found.path));
+    if (!checkRecord(name, e.written, work)) return;
+    // The type is told by the path's end, the blanks around a written path not counted.
+    const QString typed = here ? found.path : e.written.trimmed();
+    if (typed.right(3).toLower() != QLatin1String("mp3")) {
+        list.skip(e.written);
+        return;
+    }
+    list.addTrack(name, found.path, e.written);
 }

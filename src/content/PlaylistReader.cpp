@@ -130,7 +130,7 @@ std::optional<QString> fileUrlPath(const QString& url) {
     QString path = cardfile::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
     // file:///C:/Music/a.mp3 and the old file:///C|/Music/a.mp3
     if (path.size() >= 3 && path[0] == u'/' && path[1].isLetter() && path[1].unicode() < 128 &&
-        (path[2] == u':' || path[2] == u'|')) {
+        (path[2] == u':' || path[2] == u'|') && (path.size() == 3 || path[3] == u'/' || path[3] == u'\\')) {
         path = path.mid(1);
         path[1] = u':';
     }
@@ -148,51 +148,62 @@ QString joinClean(const QString& folder, const QString& relative) {
     return (folder.startsWith(u'/') ? QStringLiteral("/") : QString()) + parts.join(u'/');
 }
 
+bool isDirective(const QString& line) { return line.startsWith(QLatin1String("#EXT")); }
+
+// A "#" line that is no directive: a comment, unless it names a file.
+bool isComment(const QString& line, const FileTest& namesFile) {
+    return line.startsWith(u'#') && !isDirective(line) && !(namesFile && namesFile(line));
+}
+
 class Reader {
 public:
-    Reader(const QStringList& lines, const QString& folder) : lines_(lines), folder_(folder) {}
+    Reader(const QStringList& lines, int header, const QString& folder, const FileTest& namesFile)
+        : lines_(lines), header_(header), folder_(folder), namesFile_(namesFile) {}
 
     void tabbed(Result& r) {
-        for (int i = 1; i < lines_.size() && !r.stopped(); ++i) {
+        for (int i = header_ + 1; i < lines_.size() && !r.stopped(); ++i) {
             const QString& line = lines_[i];
             if (isBlank(line, false)) continue;
             const QStringList f = line.split(kTab);
             if (f.size() < 9) { tooFew(r, i, 9); break; }
-            add(r, cutName(field(f, 6)), restAfter(f, 8), i);
+            add(r, cardName(field(f, 6)), restAfter(f, 8), i);
         }
     }
 
     void itunes(Result& r) {
-        const QString& h = lines_[0];
+        const QString& h = lines_[header_];
         const int nameCol = 1 + tabsBefore(h, h.indexOf(QLatin1String("Name")));
         const qsizetype loc = h.indexOf(QLatin1String("Location"));
         const int locCol = loc < 0 ? 0 : tabsBefore(h, loc);
         const int needed = std::max(nameCol, locCol ? locCol + 1 : 0);
-        for (int i = 1; i < lines_.size(); ++i) {
+        for (int i = header_ + 1; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
             if (isBlank(line, false)) continue;
             const QStringList f = line.split(kTab);
             if (f.size() < needed) { tooFew(r, i, needed); break; }
-            add(r, cutName(field(f, nameCol)), locCol ? restAfter(f, locCol) : line, i);
+            add(r, cardName(field(f, nameCol)), locCol ? restAfter(f, locCol) : line, i);
         }
     }
 
     void extm3u(Result& r) {
-        std::optional<QString> pending;  // the name of the last #EXTINF line
+        // The name of the last #EXTINF line; "" when it gives none, so that the file names
+        // its track as in a plain M3U.
+        std::optional<QString> pending;
         int pendingLine = 0;
-        const int first = lines_[0].startsWith(QLatin1String("#EXTINF")) ? 0 : 1;
-        for (int i = first; i < lines_.size(); ++i) {
+        for (int i = 0; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
             if (isBlank(line, true)) continue;
+            if (i == header_ && !line.startsWith(QLatin1String("#EXTINF"))) continue;  // "#EXTM3U" and the like
             if (line.startsWith(QLatin1String("#EXTINF"))) {
                 if (pending) add(r, *pending, QString(), pendingLine);
                 const qsizetype comma = line.indexOf(u',');
-                pending = cutName(comma < 0 ? line : line.mid(comma + 1));
+                pending = cardName(comma < 0 ? line : line.mid(comma + 1));
+                if (pending->trimmed().isEmpty()) pending = QString();
                 pendingLine = i;
                 continue;
             }
-            if (line.startsWith(u'#')) continue;  // other directives and comments
-            if (pending) add(r, *pending, line, i);
+            if (isDirective(line) || isComment(line, namesFile_)) continue;
+            if (pending && !pending->isEmpty()) add(r, *pending, line, i);
             else addNamedByFile(r, line, i);
             pending.reset();
         }
@@ -202,7 +213,7 @@ public:
     void m3u(Result& r) {
         for (int i = 0; i < lines_.size(); ++i) {
             const QString& line = lines_[i];
-            if (isBlank(line, true) || line.startsWith(u'#')) continue;
+            if (isBlank(line, true) || isDirective(line) || isComment(line, namesFile_)) continue;
             addNamedByFile(r, line, i);
         }
     }
@@ -211,6 +222,7 @@ private:
     void add(Result& r, const QString& name, const QString& written, int i) {
         Entry e;
         e.name = name;
+        e.written = written;
         e.path = written.isEmpty() ? QString() : resolvePath(written, folder_);
         e.line = i + 1;
         r.entries.push_back(e);
@@ -225,7 +237,9 @@ private:
     }
 
     const QStringList& lines_;
+    int header_;
     QString folder_;
+    const FileTest& namesFile_;
 };
 
 }
@@ -253,6 +267,25 @@ Kind kindOf(const QString& h) {
     return Kind::Invalid;
 }
 
+int headerLine(const QStringList& lines, const FileTest& namesFile) {
+    for (int i = 0; i < lines.size(); ++i)
+        if (!isBlank(lines[i], true) && !isComment(lines[i], namesFile)) return i;
+    return -1;
+}
+
+Kind kindOfLines(const QStringList& lines, int header, const FileTest& namesFile) {
+    if (header < 0) return Kind::Invalid;
+    const QString& h = lines[header];
+    const Kind kind = kindOf(h);
+    if (kind != Kind::Invalid || h.contains(kTab) || h.contains(QLatin1String("#EXT"))) return kind;
+    for (int i = header + 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (isBlank(line, true) || isDirective(line) || isComment(line, namesFile)) continue;
+        if (line.contains(QLatin1String(".mp3"), Qt::CaseInsensitive)) return Kind::M3u;
+    }
+    return Kind::Invalid;
+}
+
 std::optional<QString> listNameOf(const QString& fileName) {
     const QString lower = fileName.toLower();
     qsizetype at = lower.indexOf(QLatin1String(".txt"));
@@ -262,7 +295,26 @@ std::optional<QString> listNameOf(const QString& fileName) {
 }
 
 bool hasDriveLetter(const QString& p) {
-    return p.size() >= 2 && p[0].unicode() < 128 && p[0].isLetter() && p[1] == u':';
+    return p.size() >= 3 && p[0].unicode() < 128 && p[0].isLetter() && p[1] == u':' && (p[2] == u'\\' || p[2] == u'/');
+}
+
+bool isRelative(const QString& written) {
+    return !written.startsWith(u'/') && !written.startsWith(u'\\') && !hasDriveLetter(written) && !isFileUrl(written) &&
+           !isOtherUrl(written);
+}
+
+QStringList candidatePaths(const QString& written, const QString& folder) {
+    QStringList out;
+    auto take = [&](const QString& path) {
+        if (path.startsWith(u'/') && !out.contains(path)) out << path;
+    };
+    for (const QString& w : {written, written.trimmed()}) {
+        if (w.isEmpty()) continue;
+        if (isRelative(w) && w.contains(u'\\')) take(joinClean(folder, w));
+        const QString resolved = resolvePath(w, folder);
+        if (!hasDriveLetter(resolved)) take(resolved);
+    }
+    return out;
 }
 
 QString resolvePath(const QString& written, const QString& folder) {
@@ -276,12 +328,14 @@ QString resolvePath(const QString& written, const QString& folder) {
     return joinClean(folder, s);
 }
 
-QString nameFromPath(const QString& path) {
-    const qsizetype sep = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+QString nameFromPath(const QString& path, bool backslashSeparates) {
+    const qsizetype sep = std::max(path.lastIndexOf(u'/'), backslashSeparates ? path.lastIndexOf(u'\\') : qsizetype(-1));
     const QString file = path.mid(sep + 1);
     const qsizetype dot = file.lastIndexOf(u'.');
     return dot < 0 ? file : file.left(dot);
 }
+
+QString cardName(const QString& name) { return cutName(name.normalized(QString::NormalizationForm_C)); }
 
 QString cutName(const QString& name) {
     if (name.size() <= NameLength) return name;
@@ -290,15 +344,16 @@ QString cutName(const QString& name) {
     return name.left(n);
 }
 
-Result read(const QByteArray& bytes, const QString& folder) {
+Result read(const QByteArray& bytes, const QString& folder, const FileTest& namesFile) {
     Result r;
     const Lines text = splitLines(bytes);
-    if (text.lines.isEmpty()) {
+    const int header = headerLine(text.lines, namesFile);
+    if (header < 0) {
         if (text.badLine) { r.stopLine = text.badLine; r.stopReason = text.why; }
         return r;
     }
-    r.kind = kindOf(text.lines[0]);
-    Reader reader(text.lines, folder);
+    r.kind = kindOfLines(text.lines, header, namesFile);
+    Reader reader(text.lines, header, folder, namesFile);
     switch (r.kind) {
     case Kind::Tabbed: reader.tabbed(r); break;
     case Kind::Itunes: reader.itunes(r); break;

@@ -30,7 +30,7 @@ Core::Core(Platform platform) : pf(platform) {
     checks = std::make_unique<CardChecks>(*this);
     creator = std::make_unique<CardCreator>(*this);
     firmware = std::make_unique<FirmwareUpdate>(*this);
-    const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags};
+    const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags, *mp3};
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);
     oldCardImport = std::make_unique<OldCardImport>(*this);

@@ -32,6 +32,7 @@ struct FsListing {
     int code = 0;         // errno when !ok
     QStringList files;    // names only
     QStringList folders;  // names only
+    QStringList undecodable;  // names that are no valid text (with U+FFFD), which no path can name
 };
 
 struct VolumeSize {

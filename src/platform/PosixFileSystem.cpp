@@ -118,6 +118,7 @@ FsListing PosixFileSystem::listFolder(const QString& path) {
     while (dirent* e = ::readdir(d)) {
         const QString name = QFile::decodeName(e->d_name);
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+        if (QFile::encodeName(name) != QByteArray(e->d_name)) { r.undecodable << name; continue; }
         struct stat st;
         if (::lstat(native(joinPath(path, name)).constData(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) r.folders << name;

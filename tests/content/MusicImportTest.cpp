@@ -1,5 +1,6 @@
 // "Add Exported Playlist..." and "Add Folder...": the lists, tracks and items they make,
 // their dialogs and every message they give.
+#include "cardimage/CardImageBuilder.h"
 #include "content/FolderImport.h"
 #include "content/PlaylistImport.h"
 #include "model/RecordKinds.h"
@@ -8,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +35,10 @@ std::ostream& operator<<(std::ostream& os, const Shown& s) {
 }
 
 const QString kSkipped = QStringLiteral("These files were skipped because they are not MP3 files or cannot be found:\r\n");
+const QString kElsewhere = QStringLiteral("These tracks were added, but their files are not on this computer (a path with a drive "
+                                          "letter names a file of another computer):\r\n");
+const QString kUnshowable =
+    QStringLiteral("These names hold characters the card cannot show; the player shows \"?\" for each of them:\r\n");
 
 struct MusicImport : ::testing::Test {
     TestCore t;
@@ -128,7 +136,7 @@ TEST_F(MusicImport, EachRejectedRecordHasItsMessageAndTheImportGoesOn) {
                            {"File location missing, track not added.\r\nTrack name: NoPath", "File location missing", info},
                            {"Track name missing, track not added.\r\nFile name: " + ok, "Track name missing", info},
                            {"Both Track Name and File Location missing, track not added.", "Track Name and File location missing", info},
-                           {"File type is not .MP3 or .mp3.\r\nTrack not added: Wave", "File type not MP3", info},
+                           {kSkipped + "/m/a.wav", "", MsgIcon::Exclamation},  // other types: at the end, in one message
                        }));
     EXPECT_EQ(items(), (std::vector<Item>{{"Good", "Export", ok}}));
 }
@@ -137,11 +145,12 @@ TEST_F(MusicImport, MissingAndNonMpegFilesAreSkippedAndNamedOnceAtTheEnd) {
     const QString good = mp3(QStringLiteral("good.mp3"));
     const QString fake = mp3(QStringLiteral("fake.mp3"));
     t.tags.probes[fake] = {Mp3Probe::Kind::NotMpeg, {}};
-    const QString missing = t.path(QStringLiteral("gone.mp3"));
     const QString list = write(QStringLiteral("Plain.m3u"),
                                "fake.mp3\r\ngone.mp3\r\nC:\\Users\\op\\win.mp3\r\ngood.mp3\r\n");
     importPlaylist(list);
-    EXPECT_EQ(shown(), (std::vector<Shown>{{kSkipped + fake + "\r\n" + missing, "", MsgIcon::Exclamation}}));
+    // Each named as the playlist wrote it.
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kSkipped + "fake.mp3\r\ngone.mp3\r\n\r\n" + kElsewhere + "C:\\Users\\op\\win.mp3",
+                                            "", MsgIcon::Exclamation}}));
     // A path of another system is kept as written; the card checks report it.
     EXPECT_EQ(items(), (std::vector<Item>{{"win", "Plain", "C:\\Users\\op\\win.mp3"}, {"good", "Plain", good}}));
 }
@@ -188,21 +197,28 @@ TEST_F(MusicImport, AnImportThatStopsKeepsWhatItAddedAndSaysWhere) {
     EXPECT_EQ(p.lstMuList.rows(), QStringList{"Cut %2"});
     EXPECT_EQ(items(), (std::vector<Item>{{"First", "Cut %2", a}}));
     EXPECT_EQ(p.lstMuTrack(p.curMuList).listIndex(), -1);  // no final selection
+    // The totals count what was added all the same.
+    EXPECT_EQ(p.trackCount.toInt(), 1);
+    EXPECT_EQ(p.totalBytes.toText(), "100");
+    EXPECT_TRUE(t.f().sbStatusBar.caption().contains(QLatin1String("Total number of Tracks: 1 "))) << t.f().sbStatusBar.caption().toStdString();
 }
 
-TEST_F(MusicImport, ANameGivenMoreThan99TimesStopsTheImport) {
+TEST_F(MusicImport, ANameGivenMoreThan99TimesIsImportedWhole) {
+    // Names cut to 16 characters repeat in classical playlists and audiobooks.
     const QString a = mp3(QStringLiteral("a.mp3"));
     QByteArray bytes = "#EXTM3U\n";
-    for (int i = 0; i < 101; ++i) bytes += "#EXTINF:1,Same\na.mp3\n";
-    const QString list = write(QStringLiteral("Same.m3u"), bytes);
-    importPlaylist(list);
+    for (int i = 0; i < 150; ++i) bytes += "#EXTINF:1,Wolfgang Amadeus Mozart - Symphony\na.mp3\n";
+    importPlaylist(write(QStringLiteral("Mozart.m3u"), bytes));
+    EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
     const std::vector<Item> added = items();
-    ASSERT_EQ(added.size(), 99u);
-    EXPECT_EQ(added[0].name, QStringLiteral("Same"));
-    EXPECT_EQ(added[98].name, QStringLiteral("98 Same"));
-    EXPECT_EQ(shown(), (std::vector<Shown>{{"The import of the playlist " + list + " stopped at line 201: the track name "
-                                            "\"Same\" was given more than 99 times.  The tracks before that line were added.",
-                                            "", MsgIcon::Exclamation}}));
+    ASSERT_EQ(added.size(), 150u);
+    EXPECT_EQ(added[0].name, QStringLiteral("Wolfgang Amadeus"));
+    EXPECT_EQ(added[98].name, QStringLiteral("98 Wolfgang Amadeus"));
+    QStringList names;
+    for (const Item& i : added) names << i.name;
+    EXPECT_EQ(tracks(p.curMuList), names);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 150);
 }
 
 TEST_F(MusicImport, PlaylistWithEveryRecordRejectedLeavesAnEmptyList) {
@@ -301,8 +317,8 @@ struct WorkLog : ScriptedDialogs {
 };
 
 TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderTheBusyPointer) {
-    // 30 files, one not MPEG audio (named at the end), or 101 with one title, which stops
-    // the import at the 100th; playlists with rejected records (a message each, mid-way).
+    // 30 files, one not MPEG audio (named at the end), or 101 with one title; playlists with
+    // rejected records (a message each, mid-way), one of them cut by a short line.
     auto folder = [&](const QString& name, int files, bool sameTitle) {
         for (int i = 0; i < files; ++i) {
             const QString f = mp3(name + QStringLiteral("/%1.mp3").arg(i));
@@ -315,34 +331,38 @@ TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderThe
         const QByteArray ok = mp3(name + QStringLiteral("/ok.mp3")).toUtf8();
         QByteArray bytes = "Name\tArtist\tLocation\n";
         for (int i = 0; i < 20; ++i) bytes += "Song\tx\t" + ok + "\nNoPath\tx\t\n";
-        if (stops)
+        if (stops) {
             for (int i = 0; i < 90; ++i) bytes += "Song\tx\t" + ok + "\n";
+            bytes += "Short\tx\n";
+            for (int i = 0; i < 10; ++i) bytes += "Never\tx\t" + ok + "\n";
+        }
         return write(name + QStringLiteral("/Export.txt"), bytes);
     };
     struct Case {
         const char* what;
         std::function<void(FolderImport&, PlaylistImport&)> run;
         int total;
-        bool completes;
         int messages;
+        int tracks;
     };
     const Case cases[] = {
         {"folder", [&](FolderImport& f, PlaylistImport&) { f.importFolder(folder(QStringLiteral("Many"), 30, false)); },
-         30, true, 1},
-        {"folder that stops",
+         30, 1, 29},
+        {"folder of one title",
          [&](FolderImport& f, PlaylistImport&) { f.importFolder(folder(QStringLiteral("Same"), 101, true)); },
-         101, false, 1},
+         101, 0, 101},
         {"playlist with rejected records",
          [&](FolderImport&, PlaylistImport& l) { l.importFile(rejecting(QStringLiteral("Rejects"), false)); },
-         40, true, 20},
+         40, 20, 20},
         {"playlist that stops",
          [&](FolderImport&, PlaylistImport& l) { l.importFile(rejecting(QStringLiteral("Stops"), true)); },
-         130, false, 21},
+         130, 21, 110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const size_t before = items().size();
         WorkLog log;
-        MusicImportParts parts{p, m, *t->music, log, t.fs, t.tags};
+        MusicImportParts parts{p, m, *t->music, log, t.fs, t.tags, *t->mp3};
         FolderImport folderImport(parts);
         PlaylistImport playlistImport(parts);
         c.run(folderImport, playlistImport);
@@ -351,9 +371,185 @@ TEST_F(MusicImport, LongImportsAreBusyUntilTheyEndOrStopAndShowNoMessageUnderThe
         EXPECT_EQ(log.turns.front(), "busy");
         EXPECT_TRUE(log.underBusy.isEmpty()) << log.underBusy.front().toStdString();
         EXPECT_EQ(int(log.messages.size()), c.messages) << log.lastText().toStdString();
-        EXPECT_EQ(log.lastProgress.second, c.total);
-        if (c.completes) EXPECT_EQ(log.lastProgress.first, c.total);
-        else EXPECT_LT(log.lastProgress.first, c.total);
+        EXPECT_EQ(log.lastProgress, std::make_pair(c.total, c.total));
         EXPECT_GE(log.repaints, log.lastProgress.first / ImportWork::RepaintEvery);  // every few files
+        EXPECT_EQ(items().size() - before, size_t(c.tracks));
+        EXPECT_EQ(p.trackCount.toInt(), int(items().size()));  // counted at the end, stopped or not
     }
+}
+
+namespace {
+
+// The paths players write, against the files on this computer: one playlist line each.
+TEST_F(MusicImport, PlaylistPathsFindTheirFilesAsPlayersWriteThem) {
+    const QString waterloo = mp3(QStringLiteral("pl/music/Abba/waterloo.mp3"));
+    mp3(QStringLiteral("pl/dup/Song.mp3"));
+    mp3(QStringLiteral("pl/dup/SONG.mp3"));
+    const QString lead = mp3(QStringLiteral("pl/ lead.mp3"));
+    const QString trim = mp3(QStringLiteral("pl/trim.mp3"));
+    const QString acdc = mp3(QStringLiteral("pl/AC\\DC Back.mp3"));
+    mp3(QStringLiteral("pl/AC/DC Back.mp3"));  // the name as written comes first
+    const QString intro = mp3(QStringLiteral("pl/X: Intro.mp3"));
+    const QString hit = mp3(QStringLiteral("pl/#1 Hit Song.mp3"));
+    const QString cafe = mp3(QStringLiteral("pl/Caf\u00e9.mp3"));
+    const QString deep = mp3(QStringLiteral("Other/Deep/x.mp3"));
+    const struct {
+        const char* what;
+        QByteArray text;
+        QString found;       // the item's path; "" when the line is skipped
+        QString name = {};   // when not the file's name
+    } cases[] = {
+        {"a Windows path in other letter case", "Music\\ABBA\\Waterloo.mp3\r\n", waterloo},
+        {"the same in a URL-less extended M3U", "#EXTM3U\n#EXTINF:1,W\nMUSIC/abba/WATERLOO.MP3\n", waterloo, "W"},
+        {"case that two files match", "dup/song.mp3\n", ""},
+        {"a path above the playlist's folder", "..\\other\\DEEP\\X.MP3\n", deep},
+        {"blanks that belong to the name", " lead.mp3\n", lead},
+        {"blanks around the path", "  trim.mp3  \n", trim},
+        {"a backslash in a name", "AC\\DC Back.mp3\n", acdc, "AC\\DC Back"},
+        {"a name with a colon", "X: Intro.mp3\n", intro},
+        {"a name with a leading #", "#1 Hit Song.mp3\n", hit},
+        {"the same after #EXTINF", "#EXTM3U\n#EXTINF:3,Hit\n#1 Hit Song.mp3\n", hit, "Hit"},
+        {"a decomposed name for a composed one", QStringLiteral("Cafe\u0301.mp3\n").toUtf8(), cafe, QStringLiteral("Caf\u00e9")},
+        {"a file that is not there", "nothere.mp3\n", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dialogs.messages.clear();
+        const size_t before = items().size();
+        importPlaylist(write(QStringLiteral("pl/%1.m3u").arg(++n), c.text));
+        const QString line = QString::fromUtf8(c.text).split(u'\n', Qt::SkipEmptyParts).last().remove(u'\r');
+        if (c.found.isEmpty()) {
+            EXPECT_EQ(items().size(), before);
+            EXPECT_EQ(shown(), (std::vector<Shown>{{kSkipped + line, "", MsgIcon::Exclamation}}));  // as written
+            continue;
+        }
+        EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+        ASSERT_EQ(items().size(), before + 1);
+        EXPECT_EQ(items().back().path, c.found);
+        if (!c.name.isEmpty()) {
+            EXPECT_EQ(items().back().name, c.name);
+        }
+    }
+}
+
+TEST_F(MusicImport, TracksOfAnotherComputerAreKeptAndNamedAtTheEnd) {
+    const QString here = mp3(QStringLiteral("here.mp3"));
+    const QString list = write(QStringLiteral("Win.m3u"), "C:\\Music\\far.mp3\r\nD:/x/near.mp3\r\nhere.mp3\r\n");
+    importPlaylist(list);
+    EXPECT_EQ(items(), (std::vector<Item>{{"far", "Win", "C:\\Music\\far.mp3"}, {"near", "Win", "D:/x/near.mp3"},
+                                          {"here", "Win", here}}));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kElsewhere + "C:\\Music\\far.mp3\r\nD:/x/near.mp3", "", MsgIcon::Exclamation}}));
+}
+
+TEST_F(MusicImport, ThousandsOfOtherFileTypesGiveOneMessage) {
+    mp3(QStringLiteral("ok.mp3"));
+    QByteArray bytes = "#EXTM3U\n";
+    QStringList flac;
+    for (int i = 0; i < 2000; ++i) {
+        flac << QStringLiteral("track %1.flac").arg(i);
+        bytes += "#EXTINF:1,Track\n" + flac.last().toUtf8() + "\n";
+    }
+    importPlaylist(write(QStringLiteral("Lossless.m3u"), bytes + "ok.mp3\n"));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kSkipped + flac.join(QStringLiteral("\r\n")), "", MsgIcon::Exclamation}}));
+    EXPECT_EQ(items().size(), 1u);
+}
+
+// Where a name comes from when the playlist gives none: the tags, a title of blanks only
+// counting as none, then the file's name.
+TEST_F(MusicImport, MissingOrBlankTitlesFallBackToTheTagsThenTheFileName) {
+    const struct {
+        const char* what;
+        const char* line;  // before the path line
+        Mp3Tags tags;
+        QString want;
+    } cases[] = {
+        {"#EXTINF:-1, and a tag title", "#EXTINF:-1,", {{QStringLiteral("Tagged"), {}, {}}, {}}, "Tagged"},
+        {"#EXTINF:215, and no tags", "#EXTINF:215,", {}, "file name"},
+        {"#EXTINF of blanks, ID3v1 title", "#EXTINF:215,  ", {{}, {QStringLiteral("From v1"), {}, {}}}, "From v1"},
+        {"plain line, ID3v2 title of blanks", "", {{QStringLiteral("   "), {}, {}}, {}}, "file name"},
+        {"plain line, both titles blank", "", {{QStringLiteral(" "), {}, {}}, {QStringLiteral("  "), {}, {}}}, "file name"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.dialogs.messages.clear();
+        const QString folder = QStringLiteral("t%1").arg(++n);
+        t.tags.table[mp3(folder + QStringLiteral("/file name.mp3"))] = c.tags;
+        importPlaylist(write(folder + QStringLiteral("/L.m3u"),
+                             QByteArray("#EXTM3U\n") + c.line + (*c.line ? "\n" : "") + "file name.mp3\n"));
+        EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+        EXPECT_EQ(items().back().name, c.want);
+    }
+}
+
+// Names as they reach the project and the image: composed, whatever form the file system,
+// the tags or the playlist gave them; names the card cannot show are told.
+TEST_F(MusicImport, ImportedNamesAreComposedAndThoseTheCardCannotShowAreNamed) {
+    const QString nfd = QStringLiteral("E\u0301toile");
+    const QString nfc = QStringLiteral("\u00c9toile");
+    const QString onDisk = mp3(QStringLiteral("Disque/") + nfd + QStringLiteral(".mp3"));
+    const QString tagged = mp3(QStringLiteral("Disque/b.mp3"));
+    const QString composedTag = mp3(QStringLiteral("Disque/c.mp3"));
+    const QString wide = mp3(QStringLiteral("Disque/d.mp3"));
+    t.tags.table[tagged] = Mp3Tags{{QStringLiteral("Cafe\u0301"), {}, {}}, {}};
+    t.tags.table[composedTag] = Mp3Tags{{QStringLiteral("Caf\u00e9"), {}, {}}, {}};
+    t.tags.table[wide] = Mp3Tags{{QStringLiteral("\u591c\u306e\u66f2"), {}, {}}, {}};
+    importFolder(t.path(QStringLiteral("Disque")));
+    const QString L = QStringLiteral("Disque");
+    // The path stays as the disk has it; one "Café" is numbered, as equal names are.
+    EXPECT_EQ(items(), (std::vector<Item>{{"Caf\u00e9", L, tagged}, {"01 Caf\u00e9", L, composedTag},
+                                          {"\u591c\u306e\u66f2", L, wide}, {nfc, L, onDisk}}));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kUnshowable + "\u591c\u306e\u66f2", "", MsgIcon::Exclamation}}));
+
+    // The same from a playlist: a decomposed list name and #EXTINF title.
+    t.dialogs.messages.clear();
+    importPlaylist(write(nfd + QStringLiteral("/") + nfd + QStringLiteral(".m3u"),
+                         "#EXTM3U\n#EXTINF:1," + nfd.toUtf8() + "\n../Disque/b.mp3\n"));
+    EXPECT_EQ(p.lstMuList.selectedText(), nfc);
+    EXPECT_EQ(items().back(), (Item{nfc, nfc, tagged}));
+    EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+
+    // The image holds the composed names in the card's code page.
+    CardImageBuilder b(*t);
+    b.numberFiles();
+    const QByteArray image = b.layoutImage(1);
+    EXPECT_TRUE(image.contains("\xC9toile")) << image.toHex().constData();
+    EXPECT_TRUE(image.contains("01 Caf\xE9"));
+    EXPECT_FALSE(image.contains("E?toile"));
+}
+
+TEST_F(MusicImport, FolderNamesTheFilesItCannotTake) {
+    const QString dir = t.path(QStringLiteral("Odd"));
+    const QString good = mp3(QStringLiteral("Odd/good.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + QStringLiteral("/pipe.mp3")).constData(), 0644), 0);
+    ASSERT_EQ(::symlink("gone.mp3", QFile::encodeName(dir + QStringLiteral("/dangling.mp3")).constData()), 0);
+    const QByteArray bad = QFile::encodeName(dir) + "/bad\xFF name.mp3";  // not valid UTF-8
+    const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    importFolder(dir);
+    EXPECT_EQ(items(), (std::vector<Item>{{"good", "Odd", good}}));
+    ASSERT_EQ(shown().size(), 1u);
+    const QString text = shown()[0].text;
+    EXPECT_TRUE(text.startsWith(kSkipped)) << text.toStdString();
+    const QStringList named = text.mid(kSkipped.size()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(named.size(), 3) << text.toStdString();
+    EXPECT_TRUE(named.contains(dir + QStringLiteral("/pipe.mp3")));
+    EXPECT_TRUE(named.contains(dir + QStringLiteral("/dangling.mp3")));
+    EXPECT_TRUE(named.contains(dir + QStringLiteral("/bad\uFFFD name.mp3"))) << text.toStdString();
+    ::unlink(bad.constData());
+
+    // A folder of such files only: no list, and still named.
+    const QString only = t.path(QStringLiteral("OnlyPipe"));
+    QDir().mkpath(only);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(only + QStringLiteral("/p.mp3")).constData(), 0644), 0);
+    t.dialogs.messages.clear();
+    const int lists = p.lstMuList.count();
+    importFolder(only);
+    EXPECT_EQ(p.lstMuList.count(), lists);
+    EXPECT_EQ(shown(), (std::vector<Shown>{{"Folder contains no MP3 files", "", MsgIcon::Exclamation},
+                                           {kSkipped + only + "/p.mp3", "", MsgIcon::Exclamation}}));
+}
+
 }

@@ -186,6 +186,9 @@ TEST(PlaylistReader, PathFormsAreResolvedAgainstThePlaylistFolder) {
         {"\\srv\\m\\a.mp3", "/srv/m/a.mp3"},
         {"C:\\Users\\op\\a.mp3", "C:\\Users\\op\\a.mp3"},  // a drive letter: as written
         {"c:/a.mp3", "c:/a.mp3"},
+        {"X: Intro.mp3", "/home/op/Lists/X: Intro.mp3"},  // a drive is a letter, a colon and a separator
+        {"C:a.mp3", "/home/op/Lists/C:a.mp3"},
+        {"file:///X: Intro.mp3", "/X: Intro.mp3"},
         {"file:///home/op/a%20b.mp3", "/home/op/a b.mp3"},
         {"FILE://localhost/home/op/a.mp3", "/home/op/a.mp3"},
         {"file:/home/op/a.mp3", "/home/op/a.mp3"},
@@ -218,6 +221,102 @@ TEST(PlaylistReader, NamesOfListsAndTracks) {
     // A character outside the basic plane is never cut in half.
     const QString wide = QStringLiteral("012345678901234") + QString::fromUcs4(U"\U0001F3B5") + QStringLiteral("x");
     EXPECT_EQ(playlist::cutName(wide), QStringLiteral("012345678901234"));
+}
+
+// Playlists as players and tools write them: the line that tells the layout is the first
+// that is neither blank nor a comment, and a first entry of another type refuses nothing.
+TEST(PlaylistReader, TheLayoutComesFromTheFirstLineThatIsNoComment) {
+    const struct {
+        const char* what;
+        const char* text;
+        Kind kind;
+        std::vector<Want> want;
+    } cases[] = {
+        {"a comment first", "# made by a player\r\na.mp3\r\n", Kind::M3u, {{"*", "/home/op/Lists/a.mp3"}}},
+        {"blank lines first", "\r\n  \r\n\t\r\n  a.mp3\r\n", Kind::M3u, {{"*", "/home/op/Lists/  a.mp3"}}},
+        {"a FLAC entry first", "a.flac\nb.mp3\n", Kind::M3u, {{"*", "/home/op/Lists/a.flac"}, {"*", "/home/op/Lists/b.mp3"}}},
+        {"a comment, then the extended header", "# x\n#EXTM3U\n#EXTINF:1,One\na.mp3\n", Kind::ExtM3u,
+         {{"One", "/home/op/Lists/a.mp3"}}},
+        {"a header that holds #EXT is no entry", "\nMy list #EXTM3U\nb.mp3\n", Kind::ExtM3u, {{"*", "/home/op/Lists/b.mp3"}}},
+        {"a blank line, then an export header", "\nName\tLocation\nOne\t/m/a.mp3\n", Kind::Itunes, {{"One", "/m/a.mp3"}}},
+        {"an #EXT line after the plain first entry is a comment", "a.mp3\n#EXTINF:1,X\nb.mp3\n", Kind::M3u,
+         {{"*", "/home/op/Lists/a.mp3"}, {"*", "/home/op/Lists/b.mp3"}}},
+        {"comments only", "# one\n# two.mp3\n", Kind::Invalid, {}},
+        {"no MP3 entry at all", "a.flac\nb.ogg\n", Kind::Invalid, {}},
+        {"text that is no playlist", "hello\nworld\n", Kind::Invalid, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const playlist::Result r = playlist::read(c.text, kFolder);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(entriesOf(r), c.want);
+    }
+}
+
+TEST(PlaylistReader, AnExtinfWithoutTitleLeavesTheNameToTheFile) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"#EXTINF:-1,", "*"},
+        {"#EXTINF:215,", "*"},
+        {"#EXTINF:215,   ", "*"},
+        {"#EXTINF:215, Title", " Title"},
+        {"#EXTINF:215,Artist - A Title Longer Than Sixteen", "Artist - A Title"},
+        {"#EXTINF:215", "#EXTINF:215"},  // no comma: the whole line
+    };
+    for (const auto& [extinf, name] : cases) {
+        const playlist::Result r = playlist::read(QByteArray("#EXTM3U\n") + extinf + "\nmusic/a.mp3\n", kFolder);
+        EXPECT_EQ(entriesOf(r), (std::vector<Want>{{QString::fromUtf8(name), "/home/op/Lists/music/a.mp3"}})) << extinf;
+    }
+    // Without a path after it, an empty title is a record with neither.
+    EXPECT_EQ(entriesOf(playlist::read("#EXTM3U\n#EXTINF:-1,\n", kFolder)), (std::vector<Want>{{"", ""}}));
+}
+
+TEST(PlaylistReader, ALineThatNamesAFileIsATrackWhateverItsFirstCharacter) {
+    // Taggers name files after titles: "#1 Hit Song.mp3" is a file where one exists.
+    const playlist::FileTest namesFile = [](const QString& w) { return w.startsWith(QLatin1String("#1 ")); };
+    const struct {
+        const char* what;
+        const char* text;
+        std::vector<Want> want;
+    } cases[] = {
+        {"plain, first line", "#1 Hit Song.mp3\n# a comment\nb.mp3\n",
+         {{"*", "/home/op/Lists/#1 Hit Song.mp3"}, {"*", "/home/op/Lists/b.mp3"}}},
+        {"plain, the only line", "#1 Hit Song.mp3\n", {{"*", "/home/op/Lists/#1 Hit Song.mp3"}}},
+        {"after #EXTINF", "#EXTM3U\n#EXTINF:3,Hit\n# a comment\n#1 Hit Song.mp3\n", {{"Hit", "/home/op/Lists/#1 Hit Song.mp3"}}},
+        {"extended, without #EXTINF", "#EXTM3U\n#1 Hit Song.mp3\n", {{"*", "/home/op/Lists/#1 Hit Song.mp3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(entriesOf(playlist::read(c.text, kFolder, namesFile)), c.want);
+    }
+    // Without a file of that name the line stays a comment.
+    EXPECT_EQ(entriesOf(playlist::read("#1 Hit Song.mp3\nb.mp3\n", kFolder)), (std::vector<Want>{{"*", "/home/op/Lists/b.mp3"}}));
+}
+
+TEST(PlaylistReader, CandidatePathsTryTheLineAsWrittenFirst) {
+    const struct {
+        const char* written;
+        QStringList want;
+    } cases[] = {
+        {"AC\\DC Back.mp3", {"/home/op/Lists/AC\\DC Back.mp3", "/home/op/Lists/AC/DC Back.mp3"}},
+        {" a.mp3 ", {"/home/op/Lists/ a.mp3 ", "/home/op/Lists/a.mp3"}},
+        {"  Music\\b.mp3", {"/home/op/Lists/  Music\\b.mp3", "/home/op/Lists/  Music/b.mp3", "/home/op/Lists/Music\\b.mp3",
+                             "/home/op/Lists/Music/b.mp3"}},
+        {"/abs/c.mp3", {"/abs/c.mp3"}},
+        {"\\abs\\c.mp3", {"/abs/c.mp3"}},  // absolute: "\\" separates
+        {"C:\\Music\\d.mp3", {}},
+        {"http://radio.example/e.mp3", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(playlist::candidatePaths(QString::fromUtf8(c.written), kFolder), c.want) << c.written;
+}
+
+TEST(PlaylistReader, NamesAreComposedBeforeTheyAreCut) {
+    const QString decomposed = QStringLiteral("E\u0301toile d\u00e9compose\u0301e");  // macOS writes names so
+    const QString composed = QStringLiteral("\u00c9toile d\u00e9compos\u00e9");  // 16, the last composed too
+    const QByteArray text = "#EXTM3U\n#EXTINF:1," + decomposed.toUtf8() + "\na.mp3\n";
+    const playlist::Result r = playlist::read(text, kFolder);
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].name, composed);
+    EXPECT_EQ(playlist::cardName(decomposed), composed);
 }
 
 }
