@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 using namespace records;
 
 namespace {
@@ -71,19 +73,30 @@ void OldCardImport::mnuFileImport_Path(const QString& path) {
     importAndReport(path);
 }
 
+QString OldCardImport::skippedMessage(const QString& path, const QStringList& skipped) {
+    return QStringLiteral("These tracks of the card file %1 were left out, because their MP3 files could not be "
+                          "taken from the card:\r\n")
+               .arg(path) +
+           skipped.join(QStringLiteral("\r\n"));
+}
+
 void OldCardImport::importAndReport(const QString& path) {
     const Result res = importPath(path);
     // A file that loaded nothing left the project as it was: there is nothing partial to save.
-    if (!res.ok)
+    if (!res.ok) {
         c.dialogs().message(res.error, MsgIcon::Exclamation);
-    else if (!res.complete)
-        c.dialogs().message(res.error + QStringLiteral("  Saving it now would store only the part that was read."),
-                            MsgIcon::Exclamation);
+        return;
+    }
+    QStringList parts;
+    if (!res.skipped.isEmpty()) parts << skippedMessage(shown(path), res.skipped);
+    if (!res.complete) parts << res.error + QStringLiteral("  Saving it now would store only the part that was read.");
+    if (!parts.isEmpty()) c.dialogs().message(parts.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
 }
 
 OldCardImport::Result OldCardImport::importPath(const QString& path) {
     Result r = importFile(path);
     r.error = shown(r.error);
+    for (QString& line : r.skipped) line = shown(line);
     return r;
 }
 
@@ -110,6 +123,8 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
     cardFiles_.reset();
     target_.reset();
     folderCancelled_ = false;
+    written_.clear();
+    copied_.clear();
     // The first Save asks where, proposing the imported name with "3" in the file's folder.
     c.cardFile->setFileName(QString());
     c.cardFile->setProposedName(joinPath(cardRoot_, info.fileName() + QLatin1Char('3')));
@@ -122,8 +137,15 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
             c.p.powerUp = r;
             if (r.tag == kOldPowerUpMusicTag) c.p.powerUp.kind = CardValue(kMusic);
             else if (r.tag == kOldPowerUpSpeechTag) c.p.powerUp.kind = CardValue(kSpeech);
+        } else if (r.kind == kMusic) {
+            const Located found = locateMusicFile(r, &why);
+            if (found == Located::Skip) {
+                result.skipped << why;
+                continue;
+            }
+            go = found == Located::Yes && c.cardFile->dispatchRecord(r, &why);
         } else {
-            go = (r.kind != kMusic || locateMusicFile(r, &why)) && c.cardFile->dispatchRecord(r, &why);
+            go = c.cardFile->dispatchRecord(r, &why);
         }
         if (!go) {
             result.complete = false;
@@ -139,6 +161,7 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
                            .arg(path, reader.problem(), QString::number(reader.recordOffset()));
     }
     c.cardFile->finishOpen();
+    result.copied = copied_;
     return result;
 }
 
@@ -154,49 +177,89 @@ std::optional<QString> OldCardImport::cardFileName(const QString& tag3) {
     return std::nullopt;
 }
 
-bool OldCardImport::locateMusicFile(CardRecord& r, QString* why) {
+OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r, QString* why) {
     const QString value = r.value.toText();
-    if (value.startsWith(u'/') && c.fs().fileExists(value)) return true;
-    const QString track = r.name.toText();
+    if (value.startsWith(u'/') && c.fs().fileExists(value)) return Located::Yes;
+    const QString track = QStringLiteral("\"%1\" of the music list \"%2\"").arg(r.name.toText(), r.group.toText());
+    // A track whose file cannot be taken from the card is left out; the reading goes on.
+    const std::optional<QString> kept = OldCardReader::keptPath(value);
+    if (!kept) {
+        *why = QStringLiteral("%1: its path \"%2\" does not end in a plain folder and file name").arg(track, value);
+        return Located::Skip;
+    }
+    const std::optional<QString> name = cardFileName(OldCardReader::oldTag(r));
+    if (!name) {
+        *why = cardListError_.isEmpty()
+            ? QStringLiteral("%1: the MP3 file %2.mp3 is not in %3").arg(track, OldCardReader::oldTag(r), cardRoot_)
+            : QStringLiteral("%1: the folder %2, which holds the MP3 files of the card, could not be read: %3")
+                  .arg(track, cardRoot_, cardListError_);
+        return Located::Skip;
+    }
     if (!target_) {
         target_ = c.dialogs().pickFolder(folderCaption(), QDir::homePath());
         if (!target_ || target_->isEmpty()) {
             target_.reset();
             folderCancelled_ = true;
             *why = QStringLiteral("no folder was chosen to receive the MP3 files of the card");
-            return false;
+            return Located::End;
         }
         target_ = cleanAbsolute(*target_);  // the items keep full paths
     }
-    const std::optional<QString> kept = OldCardReader::keptPath(value);
-    if (!kept) {
-        *why = QStringLiteral("the track \"%1\" has the path \"%2\", which does not end in a plain folder and file name")
-                   .arg(track, value);
-        return false;
+    const std::optional<QString> target = placeCopy(joinPath(cardRoot_, *name), *kept, why);
+    if (!target) return Located::End;
+    r.value = CardValue(*target);
+    return Located::Yes;
+}
+
+namespace {
+// The n-th name made from name: itself, then "stem (2).ext", "stem (3).ext", ... The
+// extension is what follows the last point, unless the name starts with it.
+QString numberedName(const QString& name, int n) {
+    if (n == 1) return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype cut = dot > 0 ? dot : name.size();
+    return name.left(cut) + QStringLiteral(" (%1)").arg(n) + name.mid(cut);
+}
+constexpr int kMaxNumberedNames = 10000;
+}  // namespace
+
+std::optional<QString> OldCardImport::placeCopy(const QString& source, const QString& kept, QString* why) {
+    const qsizetype slash = kept.indexOf(u'/');
+    const QString folder = slash < 0 ? QString() : kept.left(slash);
+    const QString file = kept.mid(slash + 1);
+    // The chosen folder is made when it is not there yet (as the command line names it).
+    if (const FsStatus s = c.fs().makeFolders(*target_); !s) {
+        *why = QStringLiteral("the folder %1 could not be made: %2").arg(*target_, s.error);
+        return std::nullopt;
     }
-    const std::optional<QString> name = cardFileName(OldCardReader::oldTag(r));
-    if (!name) {
-        *why = cardListError_.isEmpty()
-            ? QStringLiteral("the MP3 file %1.mp3 of the track \"%2\" is not in %3").arg(OldCardReader::oldTag(r), track, cardRoot_)
-            : QStringLiteral("the folder %1, which holds the MP3 files of the card, could not be read: %2")
-                  .arg(cardRoot_, cardListError_);
-        return false;
-    }
-    const QString source = joinPath(cardRoot_, *name);
-    const QString target = joinPath(*target_, *kept);
-    const qsizetype slash = kept->indexOf(u'/');
-    const QString folder = slash < 0 ? *target_ : joinPath(*target_, kept->left(slash));
-    if (const FsStatus s = c.fs().makeFolders(folder); !s) {
-        *why = QStringLiteral("the folder %1 could not be made: %2").arg(folder, s.error);
-        return false;
-    }
-    // A file copied onto itself would be emptied.
-    if (cleanAbsolute(source) != cleanAbsolute(target)) {
-        if (const FsStatus s = c.fs().copyFile(source, target); !s) {
-            *why = QStringLiteral("the MP3 file %1 could not be copied to %2: %3").arg(source, target, s.error);
-            return false;
+    FsStatus last;
+    // The track's folder: the kept name, or the first free name made from it when that is a
+    // link or a file.
+    for (int f = 1; f <= (folder.isEmpty() ? 1 : kMaxNumberedNames); ++f) {
+        const QString dir = folder.isEmpty() ? QString() : numberedName(folder, f) + QLatin1Char('/');
+        bool folderTaken = false;
+        for (int n = 1; n <= kMaxNumberedNames && !folderTaken; ++n) {
+            const QString place = dir + numberedName(file, n);
+            if (written_.contains(place)) continue;
+            bool same = false;
+            last = c.fs().copyToNewFile(source, *target_, place, &same);
+            if (last.ok) {
+                // Taken by this import, whether written or found: the next track of that name
+                // gets a file of its own, in every import alike.
+                written_.insert(place);
+                if (!same) copied_ << joinPath(*target_, place);
+                return joinPath(*target_, place);
+            }
+            if (last.code == ENOTDIR && !dir.isEmpty()) folderTaken = true;
+            else if (last.code != EEXIST) {
+                *why = QStringLiteral("the MP3 file %1 could not be copied to %2: %3")
+                           .arg(source, joinPath(*target_, place), last.error);
+                return std::nullopt;
+            }
         }
+        if (!folderTaken) break;
     }
-    r.value = CardValue(target);
-    return true;
+    *why = QStringLiteral("the MP3 file %1 could not be copied into %2: no free name was found for %3 (%4)")
+               .arg(source, *target_, kept, last.error);
+    return std::nullopt;
 }

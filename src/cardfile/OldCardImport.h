@@ -3,6 +3,7 @@
 // on this computer are copied from the old card (the folder of the chosen file) into a
 // folder the operator chooses once.
 #include "model/CardRecord.h"
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,6 +19,8 @@ public:
         bool complete = true;   // false: reading ended early; what was read stays loaded
         QString error;          // what went wrong, for a person
         bool folderCancelled = false;  // it ended because no folder was chosen for the music files
+        QStringList skipped = {};  // the tracks left out because their MP3 could not be taken, each with why
+        QStringList copied = {};   // the MP3 files this import wrote, in the order written
     };
 
     void mnuFileImport_Click();
@@ -30,15 +33,24 @@ public:
 
     static const QString& dialogFilter();   // "ZEV-100 Card files (*.crd)|*.crd"
     static const QString& folderCaption();  // the folder question
+    // The end message naming the tracks left out of the card file at path.
+    static QString skippedMessage(const QString& path, const QStringList& skipped);
     // The largest older card file read.
     static constexpr qint64 MaxBytes = 64 * 1024 * 1024;
 
 private:
     Result importFile(const QString& path);
     void importAndReport(const QString& path);
-    // Finds or copies the file of a music item; false with why when reading must end.
-    bool locateMusicFile(CardRecord& r, QString* why);
+    // What becomes of a music record: its file found or copied, the track left out (its MP3
+    // cannot be taken from the card), or the end of the reading.
+    enum class Located { Yes, Skip, End };
+    Located locateMusicFile(CardRecord& r, QString* why);
     std::optional<QString> cardFileName(const QString& tag3);
+    // Copies source into the chosen folder at kept ("A/F.mp3"), or at the first free name
+    // made from it ("A/F (2).mp3", or "A (2)/F.mp3" when A is no folder of its own there).
+    // A place this import wrote or took is never taken again; a file that was there before
+    // is taken only when it holds the same bytes. The full path, or nullopt with why.
+    std::optional<QString> placeCopy(const QString& source, const QString& kept, QString* why);
 
     Core& c;
     QString cardRoot_;
@@ -46,4 +58,6 @@ private:
     QString cardListError_;                  // why the card root could not be listed
     std::optional<QString> target_;         // the folder chosen for the music files
     bool folderCancelled_ = false;
+    QSet<QString> written_;   // the places below target_ this import wrote or took
+    QStringList copied_;
 };

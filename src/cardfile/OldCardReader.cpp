@@ -1,5 +1,7 @@
 #include "cardfile/OldCardReader.h"
 
+#include "model/RecordKinds.h"
+
 #include <QRegularExpression>
 
 CardFileReader::Status OldCardReader::next(CardRecord& r) {
@@ -11,7 +13,8 @@ CardFileReader::Status OldCardReader::next(CardRecord& r) {
 
 CardRecord OldCardReader::convert(const CardRecord& old) {
     CardRecord r = old;  // kind, name, group, value, endlessLoop and loudVolume as they are
-    r.cancelOnInt = -1;
+    // The second attribute of a GPS trigger is its hemisphere (East); every item cancels.
+    if (r.kind != records::kGpsTrigger) r.cancelOnInt = -1;
     r.tag = QLatin1Char(' ') + old.tag;
     return r;
 }

@@ -16,8 +16,9 @@ public:
     qint64 recordOffset() const { return reader_.recordOffset(); }
     const QString& problem() const { return reader_.problem(); }
 
-    // The current record of an older one: every item cancels when interrupted, and the tag
-    // is a blank followed by the three old characters.
+    // The current record of an older one: every item cancels when interrupted, a GPS trigger
+    // keeps its second attribute (its East flag), and the tag is a blank followed by the
+    // three old characters.
     static CardRecord convert(const CardRecord& old);
     // The three characters of the old tag (the card file number of a music item's file).
     static QString oldTag(const CardRecord& converted) { return converted.tag.mid(1); }

@@ -353,19 +353,32 @@ void CardImageBuilder::writeGpsEntry(ImageWriter& w, const CardRecord& r) {
                                 : (r.group == kContinuousMix ? QStringLiteral("the continuous mix")
                                                              : QStringLiteral("%1 of the music list %2").arg(quoted(r.name.toText()), quoted(r.group.toText())));
     const QString who = QStringLiteral("The GPS trigger of ") + what;
+    // What it plays is named before its position is read.
+    const uint16_t played = speech ? playedReference(kSpeech, {}, r.name.toText(), who)
+                                   : playedReference(kMusic, r.group.toText(), r.name.toText(), who);
     const QString pos = r.value.toText();
     // Degrees and minutes of latitude, then of longitude, at the position's fixed fields.
+    // A text of another length or layout would be cut at the wrong places and give another
+    // position without a word.
     const std::array<QString, 4> fields = gpsformat::splitPosition(pos);
     const char* const partNames[4] = {"degrees of latitude", "minutes of latitude", "degrees of longitude",
                                       "minutes of longitude"};
+    const char* const patterns[4] = {"000", "00.000", "000", "00.000"};
+    if (pos.size() != gpsformat::kPositionLength)
+        fail(cardimage_error::GpsTextNotNumeric,
+             QStringLiteral("%1 has the position %2, which is %3 characters long instead of the %4 of a position "
+                            "(degrees as 000 and minutes as 00.000, of latitude and then of longitude).  "
+                            "Enter the position of that GPS trigger again and apply it.")
+                 .arg(who, quoted(pos)).arg(pos.size()).arg(gpsformat::kPositionLength));
     float num[4];
     for (int i = 0; i < 4; ++i) {
         double d = 0;
-        if (!readNumber(fields[size_t(i)], false, &d))
+        if (!gpsformat::inPattern(fields[size_t(i)], gpsformat::kFields[size_t(i)]) ||
+            !readNumber(fields[size_t(i)], false, &d))
             fail(cardimage_error::GpsTextNotNumeric,
-                 QStringLiteral("%1 has the position %2, whose %3 are not a number.  "
+                 QStringLiteral("%1 has the position %2, whose %3 are not a number written as %4.  "
                                 "Enter the position of that GPS trigger again and apply it.")
-                     .arg(who, quoted(pos), QLatin1String(partNames[i])));
+                     .arg(who, quoted(pos), QLatin1String(partNames[i]), QLatin1String(patterns[i])));
         num[i] = float(d);
     }
     // The field holds radians of a latitude up to 90 degrees and a longitude up to 180.
@@ -384,8 +397,7 @@ void CardImageBuilder::writeGpsEntry(ImageWriter& w, const CardRecord& r) {
         const QString text = QLatin1String(negative[i] ? "-" : "0") + QString::number(double(angles[i]), 'f', 5);
         w.appendText(text.left(L::GpsPositionWidth), L::GpsPositionWidth);
     }
-    w.append16(speech ? playedReference(kSpeech, {}, r.name.toText(), who)
-                      : playedReference(kMusic, r.group.toText(), r.name.toText(), who));
+    w.append16(played);
     double radius = 0;
     if (!readNumber(r.tag, true, &radius))
         fail(cardimage_error::GpsTextNotNumeric,

@@ -333,11 +333,15 @@ QString Decoder::gpsAngle(int trigger, int at, bool longitude) {
         const double deg = rad * 180.0 / M_PI;
         if (rad > limit)
             problems_.add(QStringLiteral("GPS trigger %1: the %2 %3 is beyond %4 deg.").arg(trigger).arg(name, readable(field)).arg(longitude ? 180 : 90));
-        const double whole = std::floor(deg + 1e-9);
         const QString hemi = longitude ? (minus ? QStringLiteral("E") : QStringLiteral("W"))
                                        : (minus ? QStringLiteral("S") : QStringLiteral("N"));
-        // Five decimals of a radian are about 0.03 minutes of arc.
-        words = QStringLiteral("about %1 deg %2 min %3").arg(int(whole)).arg(QString::number(std::max(0.0, (deg - whole) * 60.0), 'f', 1), hemi);
+        // Five decimals of a radian are about 0.03 minutes of arc. The angle is rounded to
+        // the tenth of a minute shown before the degrees are split off, so that 9.99999 deg
+        // shows as 10 deg 0.0 min, never as 9 deg 60.0 min.
+        const long long tenths = std::llround(deg * 600.0);
+        words = QStringLiteral("about %1 deg %2 min %3")
+                    .arg(tenths / 600)
+                    .arg(QString::number(double(tenths % 600) / 10.0, 'f', 1), hemi);
     }
     return QStringLiteral("%1 %2 (%3)").arg(name, readable(field), words);
 }

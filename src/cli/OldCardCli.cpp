@@ -11,6 +11,7 @@
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 
 int cliImportOld(const QStringList& args) {
     QStringList files;
@@ -36,11 +37,27 @@ int cliImportOld(const QStringList& args) {
     core.startUp->Form_Load();
 
     const OldCardImport::Result imported = core.oldCardImport->importPath(files[0]);
+    const auto listed = [](const QStringList& lines) {
+        for (const QString& line : lines) std::fprintf(stderr, "  %s\n", line.toUtf8().constData());
+    };
+    if (!imported.skipped.isEmpty()) {
+        errorLine(QStringLiteral("These tracks of %1 were left out, because their MP3 files could not be taken from the card:")
+                      .arg(files[0]));
+        listed(imported.skipped);
+    }
     if (!imported.ok || !imported.complete) {
         QString text = imported.error;
         if (imported.folderCancelled)
             text += QStringLiteral("  Some of its MP3 files are not on this computer: give --mp3-dir DIR to copy them there.");
-        errorLine(text + QStringLiteral("  Nothing was written."));
+        if (imported.copied.isEmpty()) {
+            errorLine(text + QStringLiteral("  Nothing was written."));
+        } else {
+            // The copies stay: they are whole files the operator may want, and removing them
+            // could remove what is no longer ours.
+            errorLine(text + QStringLiteral("  %1 was not written, but these MP3 files were copied before the reading ended:")
+                                 .arg(files[1]));
+            listed(imported.copied);
+        }
         return 1;
     }
     const CardFileCommands::Result saved = core.cardFile->savePath(files[1]);

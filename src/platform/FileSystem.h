@@ -99,6 +99,15 @@ public:
     // Writes bytes to a private temporary file beside path, flushes it to the medium and
     // renames it over path. On failure the old file is untouched and no temporary stays.
     virtual FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) = 0;
+    // Copies source into a new file at folder/relative ("Best Of/01.mp3"), made by this
+    // call, and flushes it to the medium. Below folder nothing is replaced and no link is
+    // followed: each folder of relative must be a folder (it is made when missing), and the
+    // file must not exist yet. When a regular file of that name holds the same bytes as
+    // source, nothing is written and *same is set. A file of that name with other bytes, a
+    // link or anything else there fails with EEXIST; a folder of relative that is a link or
+    // no folder fails with ENOTDIR. A copy that fails is removed.
+    virtual FsStatus copyToNewFile(const QString& source, const QString& folder, const QString& relative,
+                                   bool* same) = 0;
 
     // --- The private work folder of the card image build ---
     // Makes the folder (and every missing folder on the way) owner-only; a folder that
@@ -141,6 +150,8 @@ public:
     // ---- Whole files: the card file's reading and writing ----
     FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override;
     FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) override;
+    FsStatus copyToNewFile(const QString& source, const QString& folder, const QString& relative,
+                           bool* same) override;
 
     // --- The private work folder of the card image build ---
     FsStatus makePrivateFolder(const QString& path) override;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <vector>
 #include <limits>
 #include <cerrno>
 #include <cstring>
@@ -289,6 +290,105 @@ FsStatus PosixFileSystem::writeFileAtomic(const QString& path, const QByteArray&
         ::fsync(dir);
         ::close(dir);
     }
+    return status;
+}
+
+namespace {
+// Whether the open files a and b hold the same bytes, both read from their start.
+bool sameContents(int a, int b) {
+    static constexpr size_t kChunk = 1 << 16;
+    std::vector<char> x(kChunk), y(kChunk);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(a, x.data(), kChunk, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        ssize_t got = 0;
+        while (got < n) {
+            const ssize_t m = ::pread(b, y.data() + got, size_t(n - got), at + got);
+            if (m < 0 && errno == EINTR) continue;
+            if (m <= 0) return false;
+            got += m;
+        }
+        if (n == 0) {
+            char probe;
+            return ::pread(b, &probe, 1, at) == 0;
+        }
+        if (std::memcmp(x.data(), y.data(), size_t(n)) != 0) return false;
+        at += n;
+    }
+}
+}  // namespace
+
+FsStatus PosixFileSystem::copyToNewFile(const QString& source, const QString& folder, const QString& relative,
+                                        bool* same) {
+    if (same) *same = false;
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return FsStatus::fromErrno(EINVAL);
+    struct stat st;
+    FsStatus status;
+    const int in = openRegularFile(native(source), st, status);
+    if (in < 0) return status;
+    // The folder itself is the one chosen, links and all; below it every step is checked.
+    int dir = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) { status = fromErrno(); ::close(in); return status; }
+    for (int i = 0; i + 1 < parts.size() && status.ok; ++i) {
+        const QByteArray name = native(parts[i]);
+        int next = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT) {
+            if (::mkdirat(dir, name.constData(), 0755) != 0 && errno != EEXIST) status = fromErrno();
+            else next = ::openat(dir, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (status.ok && next < 0)
+            status = (errno == ELOOP || errno == ENOTDIR || errno == ENOENT) ? FsStatus::fromErrno(ENOTDIR) : fromErrno();
+        ::close(dir);
+        dir = next;
+    }
+    if (!status.ok) {
+        if (dir >= 0) ::close(dir);
+        ::close(in);
+        return status;
+    }
+    const QByteArray name = native(parts.last());
+    const int out = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+    if (out < 0) {
+        status = fromErrno();
+        if (errno == EEXIST || errno == ELOOP) {
+            status = FsStatus::fromErrno(EEXIST);
+            // Only a regular file itself is compared: a link there is never read through.
+            const int old = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            struct stat ost;
+            if (old >= 0 && ::fstat(old, &ost) == 0 && S_ISREG(ost.st_mode) && ost.st_size == st.st_size &&
+                sameContents(in, old)) {
+                if (same) *same = true;
+                status = FsStatus::success();
+            }
+            if (old >= 0) ::close(old);
+        }
+        ::close(dir);
+        ::close(in);
+        return status;
+    }
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) { if (errno == EINTR) continue; status = fromErrno(); break; }
+        ssize_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::write(out, buf + done, size_t(n - done));
+            if (w < 0) { if (errno == EINTR) continue; status = fromErrno(); break; }
+            done += w;
+        }
+        if (!status.ok) break;
+    }
+    if (status.ok && ::fsync(out) != 0) status = fromErrno();
+    if (::close(out) != 0 && status.ok) status = fromErrno();
+    if (!status.ok) ::unlinkat(dir, name.constData(), 0);
+    else ::fsync(dir);
+    ::close(dir);
+    ::close(in);
     return status;
 }
 

@@ -47,9 +47,27 @@ std::optional<QString> fixed(const QString& text, int intDigits, int decimals) {
 }
 
 std::optional<QString> field(const QString& text, const Field& f) {
+    if (text.isEmpty()) return std::nullopt;
     auto out = fixed(text, f.intDigits, f.decimals);
     if (out && out->size() > f.width) return std::nullopt;
     return out;
+}
+
+bool inPattern(const QString& text, const Field& f) {
+    if (text.size() != f.width) return false;
+    for (int i = 0; i < f.width; ++i) {
+        const bool point = f.decimals > 0 && i == f.intDigits;
+        if (point ? text[i] != QLatin1Char('.') : (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))) return false;
+    }
+    return true;
+}
+
+bool isPosition(const QString& position) {
+    if (position.size() != kPositionLength) return false;
+    const auto parts = splitPosition(position);
+    for (size_t i = 0; i < kFields.size(); ++i)
+        if (!inPattern(parts[i], kFields[i])) return false;
+    return true;
 }
 
 std::array<QString, 4> splitPosition(const QString& position) {

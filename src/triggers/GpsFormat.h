@@ -34,9 +34,16 @@ bool isNumber(const QString& text);
 // An empty text gives an empty text; nullopt when the text is not a number.
 std::optional<QString> fixed(const QString& text, int intDigits, int decimals);
 
-// The box's text in its field's pattern; nullopt when it is not a number or does not fit
-// the field's width (which would shift every field after it).
+// The box's text in its field's pattern; nullopt when it is empty, not a number or does not
+// fit the field's width: each would shift every field after it.
 std::optional<QString> field(const QString& text, const Field& f);
+
+// Whether text is exactly the field's pattern: digits, and the point where the pattern has
+// it ("000" for degrees, "00.000" for minutes).
+bool inPattern(const QString& text, const Field& f);
+// Whether a stored position is exactly the layout above: 18 characters, each field in its
+// pattern.
+bool isPosition(const QString& position);
 
 // The four parts of a position text, cut at the fixed positions (shorter when the text is).
 std::array<QString, 4> splitPosition(const QString& position);

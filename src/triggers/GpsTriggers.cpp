@@ -108,7 +108,7 @@ std::optional<QString> GpsTriggers::refusal() const {
                   {t.txtGPSLonMin, kLonMinutes, "minutes of longitude", "0 to 99.999"}};
     for (const auto& b : boxes)
         if (!field(b.box.text(), b.field))
-            return QStringLiteral("The %1 must be a number from %2, or empty.")
+            return QStringLiteral("The %1 must be a number from %2.")
                        .arg(QLatin1String(b.what), QLatin1String(b.range)) + kNotApplied;
     return std::nullopt;
 }

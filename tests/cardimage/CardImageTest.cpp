@@ -295,6 +295,43 @@ TEST(CardImage, GpsTextDoesNotFollowTheLocale) {
     EXPECT_EQ(img.right(20).left(8), QByteArray("00.91630"));
 }
 
+// Positions that are not the 18 characters of the layout (as older versions stored them for
+// an empty box, or as other programs write them) would be cut at the wrong places and reach
+// the card as another position: each is refused, naming the trigger.
+TEST(CardImage, GpsPositionsOutsideTheLayoutAreRefused) {
+    const struct { const char* pos; const char* says; } cases[] = {
+        {"05.00000907.250", "15 characters long"},           // latitude degrees empty
+        {"00000907.250", "12 characters long"},              // latitude minutes empty
+        {"00005.00007.250", "15 characters long"},           // longitude degrees empty
+        {"00005.000009", "12 characters long"},              // longitude minutes empty
+        {"", "0 characters long"},                           // every box empty
+        {"04530.50000907.2500", "19 characters long"},
+        {" 4530.50000907.250", "whose degrees of latitude are not a number written as 000"},
+        {"045305.0000907.250", "whose minutes of latitude are not a number written as 00.000"},
+        {"04530.500+0907.250", "whose degrees of longitude are not a number written as 000"},
+        {"04530.500009 7.250", "whose minutes of longitude are not a number written as 00.000"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.pos);
+        Card c;
+        c.title(QStringLiteral("Harbour"));
+        c.gps(QStringLiteral("!speech!"), QStringLiteral("Harbour"), QString::fromLatin1(k.pos), QStringLiteral("002"));
+        CardImageBuilder b(*c.t);
+        try {
+            b.buildCardImage();
+            ADD_FAILURE() << "no error";
+        } catch (const CardCreationError& e) {
+            EXPECT_EQ(e.number(), 526);
+            EXPECT_EQ(c.p.errorStage.toInt(), 214);
+            const QString d = e.description();
+            EXPECT_TRUE(d.startsWith(QStringLiteral("The GPS trigger of \"Harbour\" has the position \"%1\", ").arg(QString::fromLatin1(k.pos))))
+                << d.toStdString();
+            EXPECT_TRUE(d.contains(QLatin1String(k.says))) << d.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(b.binPath()));
+    }
+}
+
 TEST(CardImage, TwoBuildsDifferOnlyInTheIdentifierAndStayPrivate) {
     Card c;
     smallCard(c);

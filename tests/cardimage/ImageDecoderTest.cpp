@@ -54,6 +54,30 @@ TEST(ImageDecoder, PositionFieldsMustFollowTheirPattern) {
     }
 }
 
+// The minutes are rounded before the degrees are split off: no position shows 60.0 minutes.
+TEST(ImageDecoder, PositionsShowWholeDegreesRatherThanSixtyMinutes) {
+    const struct { const char* position; const char* latitude; const char* longitude; } cases[] = {
+        {"00000.00001000.000", "about 0 deg 0.0 min N", "about 10 deg 0.0 min W"},
+        {"05230.00000000.000", "about 52 deg 30.0 min N", "about 0 deg 0.0 min W"},
+        {"08959.99917959.990", "about 90 deg 0.0 min N", "about 180 deg 0.0 min W"},
+        {"04530.50000907.250", "about 45 deg 30.5 min N", "about 9 deg 7.3 min W"},
+        {"00159.50000000.000", "about 1 deg 59.5 min N", "about 0 deg 0.0 min W"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.position);
+        TestCore t;
+        t.p().lstSpTitles.addItem(QStringLiteral("T"));
+        t.addGpsTrigger(QStringLiteral("!speech!"), QStringLiteral("T"), QString::fromLatin1(k.position), QStringLiteral("001"));
+        CardImageBuilder b(*t);
+        b.numberFiles();
+        const auto d = imagedecode::describeImage(b.layoutImage(1));
+        EXPECT_TRUE(d.problems.isEmpty()) << d.problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(d.text.contains(QLatin1String(k.latitude))) << d.text.toStdString();
+        EXPECT_TRUE(d.text.contains(QLatin1String(k.longitude))) << d.text.toStdString();
+        EXPECT_FALSE(d.text.contains(QLatin1String("60.0 min")));
+    }
+}
+
 TEST(ImageDecoder, CountsBeyondTheImageShowNoTable) {
     QByteArray img = imageWithOneGpsTrigger().left(L::HeaderSize);
     img[L::LanguageCount] = char(16);

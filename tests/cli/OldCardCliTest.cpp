@@ -54,6 +54,37 @@ TEST_F(ImportOldCli, WritesTheCardFileOnlyWhenTheWholeFileWasRead) {
     EXPECT_FALSE(QFile::exists(out));
 }
 
+// A card cut short after its MP3 files were copied: no card file, and the copies named.
+// A track whose MP3 is not on the card is named, and the card file is written without it.
+TEST_F(ImportOldCli, NamesTheCopiedFilesOfACutCardAndTheTracksLeftOut) {
+    const QByteArray gone = CardBytes().t("music").t("Gone").t("Jazz").t("C:\\Music\\Jazz\\gone.mp3").attrs(0, 0, 0).tag("008").b;
+    writeFile(old, lang + track + gone + lang.left(lang.size() - 3));
+    CliRun r = cli({QStringLiteral("import-old"), old, out, QStringLiteral("--mp3-dir"), mp3});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(QFile::exists(out));
+    const QString copied = mp3 + QStringLiteral("/Jazz/blue.mp3");
+    EXPECT_EQ(QFileInfo(copied).size(), 7);
+    EXPECT_FALSE(r.err.contains(QLatin1String("Nothing was written"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("is damaged"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("%1 was not written, but these MP3 files were copied before the reading ended:\n  %2\n")
+                                   .arg(out, copied)))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("\n  \"Gone\" of the music list \"Jazz\": the MP3 file 008.mp3 is not in ")))
+        << r.err.toStdString();
+
+    writeFile(old, lang + gone + track);
+    r = cli({QStringLiteral("import-old"), old, out, QStringLiteral("--mp3-dir"), mp3});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("loadwise-cli: These tracks of %1 were left out, because their MP3 files "
+                                                "could not be taken from the card:\n  \"Gone\" of the music list \"Jazz\"")
+                                     .arg(old)))
+        << r.err.toStdString();
+    const QByteArray saved = fileBytes(out);
+    EXPECT_TRUE(saved.contains(copied.toUtf8()));  // the same bytes as before: the copy is taken again
+    EXPECT_FALSE(saved.contains("Gone"));
+    EXPECT_FALSE(QFile::exists(mp3 + QStringLiteral("/Jazz/blue (2).mp3")));
+}
+
 TEST_F(ImportOldCli, FoldersGivenRelativeToTheWorkingFolderAreStoredAsFullPaths) {
     writeFile(old, lang + track);
     const CliRun r = cli({QStringLiteral("import-old"), QStringLiteral("card/OLD.crd"), QStringLiteral("NEW.crd3"),

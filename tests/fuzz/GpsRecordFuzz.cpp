@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(p.gpsTriggers.size() == 2);
     const CardRecord& stored = p.gpsTriggers[1];
     if (!refused) {
-        check(stored.value.toText().size() <= gpsformat::kPositionLength);
+        // Every box filled: the card image reads the fields at their fixed places.
+        check(gpsformat::isPosition(stored.value.toText()));
         check(stored.tag.size() == 4 && stored.tag[3] == QLatin1Char(' '));
         check(gpsformat::isNumber(stored.tag));
     }

@@ -2,6 +2,7 @@
 #include "ImportFuzzCore.h"
 #include "cardfile/OldCardImport.h"
 #include "cardfile/OldCardReader.h"
+#include "model/RecordKinds.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OldCardReader reader(bytes);
     CardRecord r;
     while (reader.next(r) == CardFileReader::Status::Record) {
-        if (r.cancelOnInt != -1 || r.tag.size() != 1 + OldCardReader::TagBytes) std::abort();
+        // Items cancel when interrupted; a GPS trigger keeps its East flag as the file has it.
+        if ((r.kind != records::kGpsTrigger && r.cancelOnInt != -1) || r.tag.size() != 1 + OldCardReader::TagBytes)
+            std::abort();
         if (const auto kept = OldCardReader::keptPath(r.value.toText())) {
             for (const QString& part : kept->split(u'/'))
                 if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) std::abort();

@@ -111,15 +111,45 @@ TEST_F(GpsTest, DistancesAreStoredDoubledAndShownAsTheShortestHalf) {
     EXPECT_TRUE(t.dialogs.messages.empty());
 }
 
-TEST_F(GpsTest, EmptyBoxesGiveAShorterPositionSplitAtTheFixedPlaces) {
-    position("", "30.5", "9", "7.25");
+// An empty box would shorten the position text, and every field after it would be read at
+// the wrong place: 5 minutes north and 9 deg 7.25 min west would reach the card as
+// 5 deg 9 min and 7 deg 250 min. Apply refuses it and the applied position stays.
+TEST_F(GpsTest, ApplyRefusesAnEmptyBoxAndTheImageKeepsTheAppliedPosition) {
+    const auto gpsEntry = [this] {
+        CardImageBuilder b(*t);
+        b.numberFiles();
+        return b.layoutImage(1).right(20);
+    };
+    position("0", "5", "9", "7.25");
     tc.buttGPSapply.click();
-    EXPECT_EQ(slot(1).value, "30.50000907.250");
-    EXPECT_EQ(boxes(), QStringList({"30.", "500009", "07.", "250"}));
-    position("", "", "", "");
-    tc.buttGPSapply.click();
-    EXPECT_EQ(slot(1).value, "");
-    EXPECT_EQ(boxes(), QStringList({"", "", "", ""}));
+    ASSERT_EQ(p.gpsTriggers.size(), 2u);
+    EXPECT_EQ(slot(1).value, "00005.00000907.250");
+    // 5 min = 0.00145 rad, 9 deg 7.25 min = 0.15919 rad.
+    const QByteArray applied = gpsEntry();
+    EXPECT_EQ(applied.left(16), QByteArray("00.0014500.15919"));
+
+    const QString tail = QStringLiteral("  The GPS trigger was not applied.");
+    const struct { const char* boxes[4]; QString message; } cases[] = {
+        {{"", "5", "9", "7.25"}, "The degrees of latitude must be a number from 0 to 999." + tail},
+        {{"0", "", "9", "7.25"}, "The minutes of latitude must be a number from 0 to 99.999." + tail},
+        {{"0", "5", "", "7.25"}, "The degrees of longitude must be a number from 0 to 999." + tail},
+        {{"0", "5", "9", ""}, "The minutes of longitude must be a number from 0 to 99.999." + tail},
+        {{"", "", "", ""}, "The degrees of latitude must be a number from 0 to 999." + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        position(c.boxes[0], c.boxes[1], c.boxes[2], c.boxes[3]);
+        t.dialogs.messages.clear();
+        tc.buttGPSapply.click();
+        ASSERT_EQ(t.dialogs.messages.size(), 1u);
+        EXPECT_EQ(t.dialogs.lastText(), c.message);
+        EXPECT_EQ(t.dialogs.messages[0].request.icon, MsgIcon::Exclamation);
+        EXPECT_EQ(p.gpsTriggers.size(), 2u);
+        EXPECT_EQ(slot(1).value, "00005.00000907.250");
+        // The boxes keep what was typed, so that the operator can complete it.
+        EXPECT_EQ(boxes(), QStringList({c.boxes[0], c.boxes[1], c.boxes[2], c.boxes[3]}));
+        EXPECT_EQ(gpsEntry(), applied);
+    }
 }
 
 TEST_F(GpsTest, ApplyClearApplyUseOneSlotAndClearAloneOnlyEmpties) {
@@ -133,11 +163,11 @@ TEST_F(GpsTest, ApplyClearApplyUseOneSlotAndClearAloneOnlyEmpties) {
     EXPECT_EQ(slot(1).value, "01001.00002002.000");  // the other fields stay
     EXPECT_EQ(boxes(), QStringList({"", "", "", ""}));
     EXPECT_FALSE(tc.buttGPSapply.enabled());
-    position("11", "", "", "");
+    position("11", "0", "0", "0");
     tc.buttGPSapply.click();
     ASSERT_EQ(p.gpsTriggers.size(), 2u);
     EXPECT_EQ(slot(1).kind, kGpsTrigger);
-    EXPECT_EQ(slot(1).value, "011");
+    EXPECT_EQ(slot(1).value, "01100.00000000.000");
 
     // Clear on a title without a GPS trigger only empties the boxes.
     left("Bye");
@@ -146,7 +176,7 @@ TEST_F(GpsTest, ApplyClearApplyUseOneSlotAndClearAloneOnlyEmpties) {
     EXPECT_EQ(boxes(), QStringList({"", "", "", ""}));
     EXPECT_EQ(slot(1).kind, kGpsTrigger);
     // The next Apply for Bye takes a slot of its own.
-    position("5", "", "", "");
+    position("5", "0", "0", "0");
     tc.buttGPSapply.click();
     ASSERT_EQ(p.gpsTriggers.size(), 3u);
     EXPECT_EQ(slot(2).name, "Bye");
@@ -154,19 +184,21 @@ TEST_F(GpsTest, ApplyClearApplyUseOneSlotAndClearAloneOnlyEmpties) {
 
 TEST_F(GpsTest, MusicSelectionsGetTheirOwnSlots) {
     musicMode();
-    position("1", "", "", "");
+    position("1", "0", "0", "0");
     tc.buttGPSapply.click();
     left("Rock");
     EXPECT_FALSE(tc.Frame2.enabled());  // no track chosen
     right(kPlayFullList);
-    position("2", "", "", "");
+    position("2", "0", "0", "0");
     tc.buttGPSapply.click();
     right("R1");
-    position("3", "", "", "");
+    position("3", "0", "0", "0");
     tc.buttGPSapply.click();
     ASSERT_EQ(p.gpsTriggers.size(), 4u);
     const struct { const char* group; const char* name; const char* value; } want[] = {
-        {"<Continuous Mix>", "", "001"}, {"Rock", "<Play Full List>", "002"}, {"Rock", "R1", "003"}};
+        {"<Continuous Mix>", "", "00100.00000000.000"},
+        {"Rock", "<Play Full List>", "00200.00000000.000"},
+        {"Rock", "R1", "00300.00000000.000"}};
     for (size_t j = 0; j < 3; ++j) {
         EXPECT_EQ(slot(j + 1).group, want[j].group) << j;
         EXPECT_EQ(slot(j + 1).name, want[j].name) << j;
@@ -187,11 +219,12 @@ TEST_F(GpsTest, ApplyRefusesTextsThatCannotBeStoredAndNamesTheBox) {
         {nullptr, "0.2", "", distance},
         {nullptr, "127.6", "", distance},
         {nullptr, "500", "", distance},
-        {&tc.txtGPSLatDeg, "1", "4x", "The degrees of latitude must be a number from 0 to 999, or empty." + tail},
-        {&tc.txtGPSLatMin, "1", "100", "The minutes of latitude must be a number from 0 to 99.999, or empty." + tail},
-        {&tc.txtGPSLatMin, "1", ".", "The minutes of latitude must be a number from 0 to 99.999, or empty." + tail},
-        {&tc.txtGPSLonDeg, "1", "1000", "The degrees of longitude must be a number from 0 to 999, or empty." + tail},
-        {&tc.txtGPSLonMin, "1", "99.9996", "The minutes of longitude must be a number from 0 to 99.999, or empty." + tail},
+        {&tc.txtGPSLatDeg, "1", "4x", "The degrees of latitude must be a number from 0 to 999." + tail},
+        {&tc.txtGPSLatMin, "1", "100", "The minutes of latitude must be a number from 0 to 99.999." + tail},
+        {&tc.txtGPSLatMin, "1", ".", "The minutes of latitude must be a number from 0 to 99.999." + tail},
+        {&tc.txtGPSLonDeg, "1", "1000", "The degrees of longitude must be a number from 0 to 999." + tail},
+        {&tc.txtGPSLonMin, "1", "99.9996", "The minutes of longitude must be a number from 0 to 99.999." + tail},
+        {&tc.txtGPSLonMin, "1", " ", "The minutes of longitude must be a number from 0 to 99.999." + tail},
     };
     for (const auto& c : cases) {
         position("10", "20", "30", "40");
@@ -291,7 +324,7 @@ TEST_F(GpsTest, HemispheresAreChoiceListsThatTakeOnlyTheirRows) {
         EXPECT_TRUE(tc.buttGPSapply.enabled());
     }
     EXPECT_TRUE(tc.cmbGPSDist.editable);
-    position("1", "", "", "");
+    position("1", "0", "0", "0");
     tc.buttGPSapply.click();
     EXPECT_EQ(slot(1).endlessLoop, -1);
     EXPECT_EQ(slot(1).cancelOnInt, -1);
@@ -306,8 +339,8 @@ TEST_F(GpsTest, AppliedTriggersReachTheCardImageAndComeBackFromTheCardFile) {
     musicMode();
     left("Rock");
     right("R2");
-    position("10", "", "", "");  // no minutes: the image cannot take it yet
-    tc.buttGPSclear.click();     // so it is cleared again
+    position("10", "", "", "");  // not applied: its boxes are not all filled
+    tc.buttGPSclear.click();
     position("1", "0.5", "2", "1");
     tc.cmbLonEW.setListIndex(1);
     tc.optGPSPlayAlways.click();

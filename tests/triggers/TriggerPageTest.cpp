@@ -518,6 +518,9 @@ TEST(TriggerPageEntry, ShowingAnOpenedProjectIsNoChange) {
     f.enterPage();
     f.box(0).click();
     f.tc.txtGPSLatDeg.type("45");
+    f.tc.txtGPSLatMin.type("0");
+    f.tc.txtGPSLonDeg.type("0");
+    f.tc.txtGPSLonMin.type("0");
     f.tc.buttGPSapply.click();
     const QString file = f.t.path(QStringLiteral("speech.crd3"));
     ASSERT_TRUE(f.t->cardFile->savePath(file).ok);

@@ -65,6 +65,8 @@ click buttTrig(1)
 type txtGPSLatMin 75
 leave txtGPSLatMin
 type txtGPSLatDeg 1x
+type txtGPSLonDeg 0
+type txtGPSLonMin 0
 select cmbGPSDist "100"
 click buttGPSapply
 click Label3
@@ -78,6 +80,9 @@ click buttTrig(3)
 click chkEndlessLoop
 click buttCancelOnInt
 type cmbGPSDist 200
+type txtGPSLatDeg 0
+type txtGPSLatMin 0
+type txtGPSLonDeg 0
 type txtGPSLonMin 5
 click buttGPSapply
 set cmbGPSDist 0.3
@@ -148,8 +153,8 @@ click mnuFileSaveAs
         "dtrig|||empty|0|0|0|5   ",
         "dtrig||<Continuous Mix>|music|0|0|0|6   ",
         "gtrigs|Hello|!speech!|04530.50000907.250|0|-1|-1|001 ",
-        "gtrigs|Bye|!speech!|00175.000|0|-1|-1|200 ",
-        "gtrigs|R2|Rock|05.000|0|-1|-1|001 ",
+        "gtrigs|Bye|!speech!|00175.00000000.000|0|-1|-1|200 ",
+        "gtrigs|R2|Rock|00000.00000005.000|0|-1|-1|001 ",
     }).join(QLatin1Char('\n')));
 }
 

@@ -93,13 +93,16 @@ TEST_F(TriggerWindow, HemispheresAreChosenNeverTypedAndMinutesWarnOnLeaving) {
     find<QLineEdit>("txtGPSLonDeg")->setFocus();
     ASSERT_EQ(t.dialogs.messages.size(), 1u);
     EXPECT_EQ(t.dialogs.lastText(), "Minutes of latitude are usually a number less than 60.  Verify your input.");
+    QTest::keyClicks(find<QLineEdit>("txtGPSLonDeg"), "9");
+    find<QLineEdit>("txtGPSLonMin")->setFocus();
+    QTest::keyClicks(find<QLineEdit>("txtGPSLonMin"), "7.25");
 
     dist->lineEdit()->setFocus();
     QTest::keyClicks(dist->lineEdit(), "1.5");
     EXPECT_EQ(tc.cmbGPSDist.text(), "1.5");
     QTest::mouseClick(find<QPushButton>("buttGPSapply"), Qt::LeftButton);
     ASSERT_EQ(p.gpsTriggers.size(), 2u);
-    EXPECT_EQ(p.gpsTriggers[1].value, "00561.000");
+    EXPECT_EQ(p.gpsTriggers[1].value, "00561.00000907.250");
     EXPECT_EQ(p.gpsTriggers[1].tag, "003 ");
     EXPECT_EQ(degrees->text(), "005");
     EXPECT_EQ(minutes->text(), "61.000");
