@@ -9,6 +9,65 @@ using namespace records;
 
 namespace cardfile {
 
+namespace {
+// The track list shown for the music list named list: the last slot of muListNames that
+// holds the name, the spare last slot left out. -1 when none does.
+int trackListOf(const Project& p, const QString& list) {
+    int found = -1;
+    for (size_t k = 0; k + 1 < p.muListNames.size(); ++k)
+        if (p.muListNames[k] == list) found = int(k);
+    return found;
+}
+
+QHash<QString, std::vector<size_t>> musicItemsByList(const Project& p) {
+    QHash<QString, std::vector<size_t>> byList;
+    for (size_t i = 0; i < p.mediaItems.size(); ++i)
+        if (isMusic(p.mediaItems[i])) byList[p.mediaItems[i].group.toText()].push_back(i);
+    return byList;
+}
+}  // namespace
+
+std::vector<size_t> musicItemOrder(Project& p) {
+    const QHash<QString, std::vector<size_t>> byList = musicItemsByList(p);
+    std::vector<size_t> order;
+    std::vector<bool> taken(p.mediaItems.size(), false);
+    for (const QString& list : p.lstMuList.rows()) {
+        const auto it = byList.constFind(list);
+        if (it == byList.constEnd()) continue;
+        const std::vector<size_t>& items = *it;
+        // The items of the list's tracks, row by row.
+        const int k = trackListOf(p, list);
+        if (p.hasMuTrack(k)) {
+            QHash<QString, std::vector<size_t>> byTrack;
+            for (size_t i : items) byTrack[p.mediaItems[i].name.toText()].push_back(i);
+            for (const QString& track : p.lstMuTrack(k).rows()) {
+                auto t = byTrack.find(track);
+                if (t == byTrack.end()) continue;
+                for (size_t i : *t) {
+                    order.push_back(i);
+                    taken[i] = true;
+                }
+                byTrack.erase(t);
+            }
+        }
+        // Items that no track row names (a file that split a list into parts), in table order.
+        for (size_t i : items)
+            if (!taken[i]) {
+                order.push_back(i);
+                taken[i] = true;
+            }
+    }
+    return order;
+}
+
+QStringList listsWithoutItems(const Project& p) {
+    const QHash<QString, std::vector<size_t>> byList = musicItemsByList(p);
+    QStringList lists;
+    for (const QString& list : p.lstMuList.rows())
+        if (!byList.contains(list)) lists << list;
+    return lists;
+}
+
 std::vector<CardRecord> recordSequence(Core& c) {
     Project& p = c.p;
     SetupControls& s = c.f.setup;
@@ -68,12 +127,9 @@ std::vector<CardRecord> recordSequence(Core& c) {
     for (const CardRecord& r : p.mediaItems)
         if (r.kind == kSpeech) out.push_back(r);
 
-    // 7. Music items, list by list in the order of lstMuList, each list's in table order.
-    QHash<QString, std::vector<size_t>> byList;
-    for (size_t i = 0; i < p.mediaItems.size(); ++i)
-        if (isMusic(p.mediaItems[i])) byList[p.mediaItems[i].group.toText()].push_back(i);
-    for (const QString& list : p.lstMuList.rows())
-        for (size_t i : byList.value(list)) out.push_back(p.mediaItems[i]);
+    // 7. Music items, list by list in the order of lstMuList, each list's in the order of
+    // its track rows: Open rebuilds the track order from the order of the records.
+    for (size_t i : musicItemOrder(p)) out.push_back(p.mediaItems[i]);
 
     // 8. The seven triggers.
     for (const CardRecord& t : p.triggers) {
