@@ -102,14 +102,14 @@ QString CardFileCommands::unsavedListsMessage() const {
     if (lists.isEmpty()) return {};
     QStringList names;
     for (const QString& l : lists) names << QStringLiteral("\"%1\"").arg(l);
-    const QString head = lists.size() == 1
-        ? QStringLiteral("The music list %1 has no track with an MP3 file, so the card file has no place for it: "
-                         "it will be missing when the file is opened again.")
-              .arg(names.first())
-        : QStringLiteral("These music lists have no track with an MP3 file, so the card file has no place for them: "
-                         "they will be missing when the file is opened again.\r\n\r\n") +
-              names.join(QStringLiteral("\r\n"));
-    return head;
+    if (lists.size() == 1)
+        return QStringLiteral("The music list %1 has no track with an MP3 file, so the card file has no place for it: "
+                              "it will be missing when the file is opened again.  Add a track with an MP3 file to keep it.")
+            .arg(names.first());
+    return QStringLiteral("These music lists have no track with an MP3 file, so the card file has no place for them: "
+                          "they will be missing when the file is opened again.  Add a track with an MP3 file to each "
+                          "list to keep it.\r\n\r\n") +
+           names.join(QStringLiteral("\r\n"));
 }
 
 bool CardFileCommands::saveWithMessage(const QString& path) {

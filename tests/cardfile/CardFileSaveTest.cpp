@@ -99,7 +99,8 @@ TEST(CardFileSave, MusicListsTheFileCannotHoldAreNamedBeforeItIsWritten) {
     d.addTrack(QStringLiteral("No file yet"));
     const QString both = QStringLiteral(
         "These music lists have no track with an MP3 file, so the card file has no place for them: "
-        "they will be missing when the file is opened again.\r\n\r\n\"Empty\"\r\n\"Bare\"");
+        "they will be missing when the file is opened again.  Add a track with an MP3 file to each list to keep it."
+        "\r\n\r\n\"Empty\"\r\n\"Bare\"");
 
     // Said before the file is written: a write that fails comes after it.
     d.t.dialogs.files.push_back(d.t.path(QStringLiteral("no such folder/tour.crd3")));
@@ -129,7 +130,7 @@ TEST(CardFileSave, MusicListsTheFileCannotHoldAreNamedBeforeItIsWritten) {
     ASSERT_EQ(d.t.dialogs.messages.size(), 1u);
     EXPECT_EQ(d.t.dialogs.lastText(),
               QStringLiteral("The music list \"Bare\" has no track with an MP3 file, so the card file has no place for it: "
-                             "it will be missing when the file is opened again."));
+                             "it will be missing when the file is opened again.  Add a track with an MP3 file to keep it."));
     d.t.dialogs.messages.clear();
     d.selectTrack(QStringLiteral("No file yet"));
     d.trackFile(QStringLiteral("No file yet"), d.t.makeFile(QStringLiteral("late.mp3"), 1000));
