@@ -43,10 +43,11 @@ std::vector<size_t> musicItemOrder(Project& p) {
             for (const QString& track : p.lstMuTrack(k).rows()) {
                 auto t = byTrack.find(track);
                 if (t == byTrack.end()) continue;
-                for (size_t i : *t) {
-                    order.push_back(i);
-                    taken[i] = true;
-                }
+                for (size_t i : *t)
+                    if (!taken[i]) {
+                        order.push_back(i);
+                        taken[i] = true;
+                    }
                 byTrack.erase(t);
             }
         }
