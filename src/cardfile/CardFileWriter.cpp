@@ -10,13 +10,12 @@ using namespace records;
 namespace cardfile {
 
 namespace {
-// The track list shown for the music list named list: the last slot of muListNames that
-// holds the name, the spare last slot left out. -1 when none does.
-int trackListOf(const Project& p, const QString& list) {
-    int found = -1;
-    for (size_t k = 0; k + 1 < p.muListNames.size(); ++k)
-        if (p.muListNames[k] == list) found = int(k);
-    return found;
+// The track list shown for each music list name: the last slot of muListNames that holds
+// the name, the spare last slot left out.
+QHash<QString, int> trackLists(const Project& p) {
+    QHash<QString, int> trackSlots;
+    for (size_t k = 0; k + 1 < p.muListNames.size(); ++k) trackSlots.insert(p.muListNames[k], int(k));
+    return trackSlots;
 }
 
 QHash<QString, std::vector<size_t>> musicItemsByList(const Project& p) {
@@ -29,6 +28,10 @@ QHash<QString, std::vector<size_t>> musicItemsByList(const Project& p) {
 
 std::vector<size_t> musicItemOrder(Project& p) {
     const QHash<QString, std::vector<size_t>> byList = musicItemsByList(p);
+    const QHash<QString, int> trackSlots = trackLists(p);
+    QHash<std::pair<QString, QString>, std::vector<size_t>> byTrack;  // list and track name
+    for (size_t i = 0; i < p.mediaItems.size(); ++i)
+        if (isMusic(p.mediaItems[i])) byTrack[{p.mediaItems[i].group.toText(), p.mediaItems[i].name.toText()}].push_back(i);
     std::vector<size_t> order;
     std::vector<bool> taken(p.mediaItems.size(), false);
     for (const QString& list : p.lstMuList.rows()) {
@@ -36,19 +39,16 @@ std::vector<size_t> musicItemOrder(Project& p) {
         if (it == byList.constEnd()) continue;
         const std::vector<size_t>& items = *it;
         // The items of the list's tracks, row by row.
-        const int k = trackListOf(p, list);
+        const int k = trackSlots.value(list, -1);
         if (p.hasMuTrack(k)) {
-            QHash<QString, std::vector<size_t>> byTrack;
-            for (size_t i : items) byTrack[p.mediaItems[i].name.toText()].push_back(i);
             for (const QString& track : p.lstMuTrack(k).rows()) {
-                auto t = byTrack.find(track);
-                if (t == byTrack.end()) continue;
+                const auto t = byTrack.constFind({list, track});
+                if (t == byTrack.constEnd()) continue;
                 for (size_t i : *t)
                     if (!taken[i]) {
                         order.push_back(i);
                         taken[i] = true;
                     }
-                byTrack.erase(t);
             }
         }
         // Items that no track row names (a file that split a list into parts), in table order.
