@@ -43,7 +43,6 @@ void CardCreator::buttCreateCard_Click() {
 
 void CardCreator::buttCreateXD3_Click() {
     if (running_) return;
-    c.p.changed = true;
     c.p.settingsOnly = true;
     createCard();
 }
@@ -221,7 +220,7 @@ void CardCreator::writeCardFile(CardCopy& copy) {
     if (c.fs().fileExists(temp))
         if (const FsStatus s = c.fs().deleteFile(temp); !s) CardCopy::raise(s);
     setStage(card_stage::WriteCardFile);
-    const CardFileCommands::Result r = c.cardFile->savePath(temp);
+    const CardFileCommands::Result r = c.cardFile->writePath(temp);
     if (!r.ok) CardCopy::raise(card_error::CardFileFailed, r.error);
     setStage(card_stage::CloseCardFile);
     setStage(card_stage::CopyCardFile);
@@ -246,6 +245,7 @@ void CardCreator::finish() {
 }
 
 bool CardCreator::createCard() {
+    const bool unsaved = c.p.changed;  // a card made is no save of the operator's file
     // 1.
     c.p.changed = true;
     bool done = false;
@@ -272,6 +272,7 @@ bool CardCreator::createCard() {
             checkCardStillThere(card);
             finish();
             done = true;
+            c.p.changed = unsaved;
         }
     } catch (const CardCreationError& e) {
         // The card file written for the card is no saved project.

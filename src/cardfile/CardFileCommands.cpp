@@ -81,18 +81,40 @@ bool CardFileCommands::Form_QueryUnload() {
 
 // ---- Save, Save As --------------------------------------------------------------------
 
-CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
+CardFileCommands::Result CardFileCommands::writePath(const QString& path) {
     QByteArray bytes;
     QString why;
     if (!cardfile::encodeRecords(cardfile::recordSequence(c), bytes, &why))
         return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, why)};
     if (const FsStatus s = c.fs().writeFileAtomic(path, bytes); !s)
         return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
-    c.p.changed = false;
     return {};
 }
 
+CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
+    const Result r = writePath(path);
+    if (r.ok) c.p.changed = false;
+    return r;
+}
+
+QString CardFileCommands::unsavedListsMessage() const {
+    const QStringList lists = cardfile::listsWithoutItems(c.p);
+    if (lists.isEmpty()) return {};
+    QStringList names;
+    for (const QString& l : lists) names << QStringLiteral("\"%1\"").arg(l);
+    if (lists.size() == 1)
+        return QStringLiteral("The music list %1 has no track with an MP3 file, so the card file has no place for it: "
+                              "it will be missing when the file is opened again.  Add a track with an MP3 file to keep it.")
+            .arg(names.first());
+    return QStringLiteral("These music lists have no track with an MP3 file, so the card file has no place for them: "
+                          "they will be missing when the file is opened again.  Add a track with an MP3 file to each "
+                          "list to keep it.\r\n\r\n") +
+           names.join(QStringLiteral("\r\n"));
+}
+
 bool CardFileCommands::saveWithMessage(const QString& path) {
+    // Said before the file is written, which it still is.
+    if (const QString lost = unsavedListsMessage(); !lost.isEmpty()) c.dialogs().message(lost, MsgIcon::Exclamation);
     const Result r = savePath(path);
     if (!r.ok) c.dialogs().message(r.error, MsgIcon::Exclamation);
     else if (onCardFileUsed) onCardFileUsed(path);
@@ -194,7 +216,11 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     clearProject();
     const Result result = loadRecords(path, reader, first);
     postLoadCheck();
-    finishOpen();
+    const bool markedWhileReading = c.p.changed;
+    refreshAfterReading();
+    // A file read whole is the project as saved; a file read in part leaves the mark as
+    // reading left it (Save then asks for a name anyway).
+    c.p.changed = result.damaged && markedWhileReading;
     saveNeedsDialog_ = result.damaged;
     return result;
 }
@@ -227,6 +253,12 @@ void CardFileCommands::resetReadState() {
 }
 
 void CardFileCommands::finishOpen() {
+    refreshAfterReading();
+    // Read from elsewhere than a card file of this program: not saved as one yet.
+    c.p.changed = true;
+}
+
+void CardFileCommands::refreshAfterReading() {
     c.mp3->endBatch();  // the track shown and the totals, once
     c.triggers->refreshJogMode();
     if (c.f.frontFrame == 3) c.triggers->showOpenedProject();

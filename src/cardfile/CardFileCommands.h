@@ -28,6 +28,12 @@ public:
     // Write the project to path (what Save As does after its dialog); sets changed := false.
     // On failure nothing is written and the file that was there stays whole.
     Result savePath(const QString& path);
+    // Write the project to path as savePath does, but leave changed as it is: a copy of the
+    // project (the card file on a card) is no save of the operator's file.
+    Result writePath(const QString& path);
+    // What Save and Save As say before they write when music lists will not be in the file
+    // (lists without a track that has an MP3 file); empty when every list is stored.
+    QString unsavedListsMessage() const;
     // The largest card file Open reads.
     static constexpr int64_t kMaxCardFileBytes = 256LL * 1024 * 1024;
 
@@ -74,8 +80,9 @@ public:
     void resetReadState();
     // Removes assignments whose target is not in mediaItems.
     void postLoadCheck();
-    // After a file was read (Open, the older-model import), begun with Mp3Info::beginBatch:
-    // the shown track and the totals once, jog mode, and the page in front.
+    // After an older model's card file was read, begun with Mp3Info::beginBatch: what Open
+    // refreshes once it has read a file, and the project counts as unsaved (it is no card
+    // file of this program until it is saved as one).
     void finishOpen();
 
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
@@ -92,6 +99,8 @@ private:
 
     // Opens the file chosen, with its messages; before is the name Save knew until then.
     void openAndReport(const QString& path, const QString& before);
+    // The shown track and the totals once, jog mode, and the page in front.
+    void refreshAfterReading();
     bool saveWithMessage(const QString& path);
     Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
     Core& c;

@@ -82,8 +82,10 @@ void CardFileCommands::readSetupRecord(const CardRecord& r) {
     else if (key == setupkey::kDisableChime) s.buttDisableChime.setSelected(r.value.toBool());
     else if (key == setupkey::kCfDrive) c.p.cfDrive = r.value;
     else if (key == setupkey::kJogMode) {
-        // 1 is ticked; 0 and the grey state 2 are not.
+        // 1 is ticked; 0 and the grey state 2 are not. A state read from the file is no edit.
+        const bool mark = c.p.changed;
         c.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
+        c.p.changed = mark;
         c.triggers->refreshJogMode();
     }
     // Other keys are ignored.

@@ -9,6 +9,66 @@ using namespace records;
 
 namespace cardfile {
 
+namespace {
+// The track list shown for each music list name: the last slot of muListNames that holds
+// the name, the spare last slot left out.
+QHash<QString, int> trackLists(const Project& p) {
+    QHash<QString, int> trackSlots;
+    for (size_t k = 0; k + 1 < p.muListNames.size(); ++k) trackSlots.insert(p.muListNames[k], int(k));
+    return trackSlots;
+}
+
+QHash<QString, std::vector<size_t>> musicItemsByList(const Project& p) {
+    QHash<QString, std::vector<size_t>> byList;
+    for (size_t i = 0; i < p.mediaItems.size(); ++i)
+        if (isMusic(p.mediaItems[i])) byList[p.mediaItems[i].group.toText()].push_back(i);
+    return byList;
+}
+}  // namespace
+
+std::vector<size_t> musicItemOrder(Project& p) {
+    const QHash<QString, std::vector<size_t>> byList = musicItemsByList(p);
+    const QHash<QString, int> trackSlots = trackLists(p);
+    QHash<std::pair<QString, QString>, std::vector<size_t>> byTrack;  // list and track name
+    for (size_t i = 0; i < p.mediaItems.size(); ++i)
+        if (isMusic(p.mediaItems[i])) byTrack[{p.mediaItems[i].group.toText(), p.mediaItems[i].name.toText()}].push_back(i);
+    std::vector<size_t> order;
+    std::vector<bool> taken(p.mediaItems.size(), false);
+    for (const QString& list : p.lstMuList.rows()) {
+        const auto it = byList.constFind(list);
+        if (it == byList.constEnd()) continue;
+        const std::vector<size_t>& items = *it;
+        // The items of the list's tracks, row by row.
+        const int k = trackSlots.value(list, -1);
+        if (p.hasMuTrack(k)) {
+            for (const QString& track : p.lstMuTrack(k).rows()) {
+                const auto t = byTrack.constFind({list, track});
+                if (t == byTrack.constEnd()) continue;
+                for (size_t i : *t)
+                    if (!taken[i]) {
+                        order.push_back(i);
+                        taken[i] = true;
+                    }
+            }
+        }
+        // Items that no track row names (a file that split a list into parts), in table order.
+        for (size_t i : items)
+            if (!taken[i]) {
+                order.push_back(i);
+                taken[i] = true;
+            }
+    }
+    return order;
+}
+
+QStringList listsWithoutItems(const Project& p) {
+    const QHash<QString, std::vector<size_t>> byList = musicItemsByList(p);
+    QStringList lists;
+    for (const QString& list : p.lstMuList.rows())
+        if (!byList.contains(list)) lists << list;
+    return lists;
+}
+
 std::vector<CardRecord> recordSequence(Core& c) {
     Project& p = c.p;
     SetupControls& s = c.f.setup;
@@ -68,12 +128,9 @@ std::vector<CardRecord> recordSequence(Core& c) {
     for (const CardRecord& r : p.mediaItems)
         if (r.kind == kSpeech) out.push_back(r);
 
-    // 7. Music items, list by list in the order of lstMuList, each list's in table order.
-    QHash<QString, std::vector<size_t>> byList;
-    for (size_t i = 0; i < p.mediaItems.size(); ++i)
-        if (isMusic(p.mediaItems[i])) byList[p.mediaItems[i].group.toText()].push_back(i);
-    for (const QString& list : p.lstMuList.rows())
-        for (size_t i : byList.value(list)) out.push_back(p.mediaItems[i]);
+    // 7. Music items, list by list in the order of lstMuList, each list's in the order of
+    // its track rows: Open rebuilds the track order from the order of the records.
+    for (size_t i : musicItemOrder(p)) out.push_back(p.mediaItems[i]);
 
     // 8. The seven triggers.
     for (const CardRecord& t : p.triggers) {

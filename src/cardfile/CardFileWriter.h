@@ -3,9 +3,11 @@
 #include "model/CardRecord.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class Core;
+class Project;
 
 namespace cardfile {
 
@@ -13,6 +15,14 @@ namespace cardfile {
 // setup, power-up, speech items, music items by list, triggers, GPS triggers.
 // Rebuilds listRecords and passes the setup, power-up and trigger records through ioRecord.
 std::vector<CardRecord> recordSequence(Core& c);
+
+// The slots of the music items in the order they are written: list by list in the order of
+// lstMuList, each list's items in the order of its track rows, then any item of the list
+// that no row names, in table order. Items of lists not in lstMuList are left out.
+std::vector<size_t> musicItemOrder(Project& p);
+
+// The music lists that have no music item, so that the file has no record of them.
+QStringList listsWithoutItems(const Project& p);
 
 // The bytes of the records. False, with a message, when a text cannot be stored.
 bool encodeRecords(const std::vector<CardRecord>& records, QByteArray& out, QString* error);

@@ -200,6 +200,7 @@ void MusicContent::imgMuListUp_Click() {
     const QString ta = lists.text(a), tb = lists.text(a - 1);
     lists.setItemText(a, tb);
     lists.setItemText(a - 1, ta);
+    c.p.changed = true;  // the player's order, which Save writes
     lists.setListIndex(a - 1);
 }
 
@@ -210,6 +211,7 @@ void MusicContent::imgMuListDn_Click() {
     const QString ta = lists.text(a), tb = lists.text(a + 1);
     lists.setItemText(a, tb);
     lists.setItemText(a + 1, ta);
+    c.p.changed = true;  // the player's order, which Save writes
     lists.setListIndex(a + 1);
 }
 
@@ -221,9 +223,11 @@ void MusicContent::moveTrack(int step) {
         c.dialogs().beep();
         return;
     }
-    // Keep the items in the order of the rows: the card file stores a list's items in
-    // table order and rebuilds the track order from it. An item in the first or last
-    // slot has no neighbour on the far side; then only the rows change places.
+    // The item goes along with its row when its neighbouring slot holds the neighbouring
+    // track's item, so that the table keeps the play order where it can (the files are
+    // numbered in table order). Save writes each list's items in the order of its rows
+    // whatever the table order. An item in the first or last slot has no neighbour on the
+    // far side; then only the rows change places.
     auto& items = c.p.mediaItems;
     const QString list = shownListName();
     const QString track = tracks.text(a);
@@ -239,6 +243,7 @@ void MusicContent::moveTrack(int step) {
     const QString tb = tracks.text(b);
     tracks.setItemText(a, tb);
     tracks.setItemText(b, track);
+    c.p.changed = true;  // the play order, which Save writes
     tracks.setListIndex(b);
 }
 

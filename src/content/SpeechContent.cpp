@@ -166,6 +166,8 @@ void SpeechContent::moveRow(ListBox& list, int step) {
     const QString tb = list.text(b);
     list.setItemText(a, tb);
     list.setItemText(b, ta);
+    // The order of the rows is the player's order, which Save writes.
+    c.p.changed = true;
     list.setListIndex(b);
 }
 

@@ -42,7 +42,12 @@ void AttributeWriter::setCancelOnInt(bool cancel) {
 void AttributeWriter::chkEndlessLoop_Click() {
     if (!sel.musicMode()) return;  // endless loop is an attribute of tracks only
     const bool on = t.chkEndlessLoop.checked();
-    forSelectedItems([on](CardRecord& item) { item.endlessLoop = flag(on); });
+    // Showing a track sets the box from its item: only a value that changes is an edit.
+    forSelectedItems([this, on](CardRecord& item) {
+        if (item.endlessLoop == flag(on)) return;
+        item.endlessLoop = flag(on);
+        p.changed = true;
+    });
 }
 
 const CardRecord* AttributeWriter::firstItem() const {

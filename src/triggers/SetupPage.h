@@ -21,7 +21,8 @@ public:
     // Key filter of the title lines: a key beyond the 16th character is refused with a
     // beep; either way the project counts as changed.
     bool txtCardTitle_KeyPress(TextBox& box, int code);
-    // The selection of lstDefaultLangs changed: rebuild defaultLangs in row order.
+    // The selection of lstDefaultLangs changed: rebuild defaultLangs in row order. A change
+    // of the default languages is a change of the project.
     void lstDefaultLangs_Click();
 
     ChimeSettings& chime() { return chime_; }

@@ -53,12 +53,15 @@ void TriggerAssignment::chkPowerUp_Click() {
         up.kind = CardValue(music ? kMusic : kSpeech);
         up.group = CardValue(music ? sel.L() : QString());
         up.name = CardValue(music ? sel.R() : sel.L());
+        p.changed = true;
         return;
     }
     // Only the selection's own assignment is freed; the other fields stay.
     const bool own = music ? (up.kind == kMusic && up.group == sel.L() && up.name == sel.R())
                            : (up.kind == kSpeech && up.group == QString() && up.name == sel.L());
-    if (own) up.kind = CardValue(kEmpty);
+    if (!own) return;
+    up.kind = CardValue(kEmpty);
+    p.changed = true;
 }
 
 void TriggerAssignment::tickQuietly(CheckBox& box) {

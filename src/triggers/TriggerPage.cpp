@@ -25,7 +25,7 @@ TriggerPage::TriggerPage(Project& project, TriggerControls& controls, Dialogs& d
     p.lstTrigLeft.onClick = [this] { lstTrigLeft_Click(); };
     p.lstTrigRight.onClick = [this] { lstTrigRight_Click(); };
     p.lstTrigRight.setVisible(false);  // speech mode at start-up
-    t.chkJogMode.onClick = [this] { refreshJogMode(); };
+    t.chkJogMode.onClick = [this] { p.changed = true; refreshJogMode(); };
 }
 
 // ---- Panel procedures ----

@@ -85,9 +85,10 @@ TEST(CardCreate, WritesEveryFileOfTheCardAndClearsWhatWasThere) {
     ASSERT_EQ(other.p().mediaItems.size(), cp.p.mediaItems.size());
     for (size_t i = 1; i < cp.p.mediaItems.size(); ++i) EXPECT_EQ(other.p().mediaItems[i].tag, cp.p.mediaItems[i].tag);
 
-    // The temporary files are gone, the project is saved, the card can be ejected.
+    // The temporary files are gone, the card can be ejected; the card is no save of the
+    // project, whose unsaved change (the internal chime) is still unsaved.
     EXPECT_TRUE(QDir(cp.p.workDir).entryList(QDir::Files).isEmpty()) << QDir(cp.p.workDir).entryList(QDir::Files).join(u' ').toStdString();
-    EXPECT_FALSE(cp.p.changed);
+    EXPECT_TRUE(cp.p.changed);
     EXPECT_FALSE(cp.p.settingsOnly);
     EXPECT_TRUE(cp.t.f().create.buttEject.enabled());
     EXPECT_FALSE(cp.t.f().create.Bar1.visible());

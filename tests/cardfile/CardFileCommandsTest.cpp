@@ -104,7 +104,7 @@ TEST_F(CardFileCommandsTest, OpenAsksFirstWhenChangedAndKeepsTheProjectUntilAFil
     t.dialogs.files.push_back(file);
     t.f().mnuFileOpen.click();
     EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"EN"}));
-    EXPECT_TRUE(t.p().changed);  // Open keeps changed as it was
+    EXPECT_FALSE(t.p().changed);  // a file read whole is the project as saved
     EXPECT_EQ(t.dialogs.messages.size(), 3u);  // three questions, no warning
 
     // Unchanged: no question.

@@ -229,7 +229,7 @@ TEST_F(CardFileFormat, EdgeCases) {
              ASSERT_EQ(p.mediaItems.size(), 4u);
              EXPECT_EQ(p.mediaItems[3].group, QStringLiteral("L"));
              EXPECT_EQ(p.lstMuTrack(2).rows(), QStringList({"c"}));
-             EXPECT_TRUE(p.changed);
+             EXPECT_FALSE(p.changed);  // read whole: the lists made while reading are no edit
          }},
         {"a power-up tag that is neither spee nor musi",
          CardBytes().t("music").t("a").t("L").t("/a").attrs(0, -1, 0).noTag()

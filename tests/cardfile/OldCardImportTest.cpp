@@ -169,6 +169,7 @@ TEST_F(OldCardImportTest, ReadingThatEndsEarlyKeepsWhatWasReadAndWarns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         t.dialogs.messages.clear();
+        p.changed = false;  // the import before marked the project; no question this time
         t.dialogs.folders = {c.folder};
         const bool truncatedLast = c.tail == truncated.b;
         write(lang() + c.tail + (truncatedLast ? QByteArray() : lang()));

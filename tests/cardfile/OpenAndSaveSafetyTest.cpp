@@ -182,7 +182,7 @@ TEST(ProjectClear, NewAndOpenLeaveNoTextOfTheProjectBefore) {
         t.f().mnuFileOpen.click();
         expectNothingShown("0.0 MB");  // the list selected at the end has no track selected
         EXPECT_EQ(t.p().lstDefaultLangs.rows(), QStringList({"EN"}));
-        EXPECT_TRUE(t.p().changed);  // lists were added
+        EXPECT_FALSE(t.p().changed);  // read whole: the lists made while reading are no edit
     }
     EXPECT_TRUE(t.dialogs.messages.size() == 2u);  // only the two questions
 }

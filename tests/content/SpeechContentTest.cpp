@@ -275,7 +275,7 @@ TEST_F(Speech, MovesExchangeRowsAndBeepAtTheEnds) {
         EXPECT_EQ(p.lstLangs.rows(), m.rows);
         EXPECT_EQ(p.lstLangs.listIndex(), m.after);
         EXPECT_EQ(t.dialogs.beeps, beeps + (m.beep ? 1 : 0));
-        EXPECT_FALSE(p.changed);  // moves are not changes
+        EXPECT_EQ(p.changed, !m.beep);  // the order is the player's: a move is a change
     }
     addTitle(QStringLiteral("X"));
     addTitle(QStringLiteral("Y"));

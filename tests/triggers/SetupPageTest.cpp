@@ -152,7 +152,7 @@ TEST_F(SetupTest, DefaultLanguagesFollowTheRowOrderAndSurviveTheRebuild) {
     EXPECT_EQ(groups(), QStringList({"", "EN", "FR"}));
     EXPECT_EQ(p.defaultLangs[1].kind, records::kDefaultLanguage);
     EXPECT_TRUE(p.defaultLangs[0].kind.isEmpty());
-    EXPECT_FALSE(p.changed);
+    EXPECT_TRUE(p.changed);  // the default languages are saved and reach the card
     rows.setSelected(0, false);
     rows.setSelected(2, false);
     EXPECT_EQ(groups(), QStringList({""}));

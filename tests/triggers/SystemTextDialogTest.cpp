@@ -108,7 +108,7 @@ TEST(JogMode, HidesTheRowsOfTriggers1267AndKeepsTheirAssignments) {
         EXPECT_EQ(trig.buttViewTrig[size_t(i)].visible(), shown) << i;
     }
     EXPECT_EQ(t.p().triggers[5].value, QStringLiteral("speech"));
-    EXPECT_FALSE(t.p().changed);
+    EXPECT_TRUE(t.p().changed);  // jog mode is saved and reaches the card
     trig.chkJogMode.setChecked(false);
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(trig.buttTrig[size_t(i)].visible() && trig.lblTrig[size_t(i)].visible());
 }

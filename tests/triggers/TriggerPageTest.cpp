@@ -197,7 +197,7 @@ TEST_F(TriggerPageTest, PowerUpIsTheSelectionsOwnUntilUntickedThere) {
     EXPECT_FALSE(tc.buttViewPowerUp.enabled());
     p.changed = false;
     tc.chkPowerUp.click();
-    EXPECT_FALSE(p.changed);
+    EXPECT_TRUE(p.changed);
     EXPECT_EQ(p.powerUp.kind, kSpeech);
     EXPECT_EQ(p.powerUp.group, "");
     EXPECT_EQ(p.powerUp.name, "Hello");
@@ -357,7 +357,7 @@ TEST_F(TriggerPageTest, VolumeAndInterruptionReachEveryLanguageEndlessLoopOnlyTr
     EXPECT_TRUE(tc.buttPlayNormVolume.selected());
     p.changed = false;
     tc.chkEndlessLoop.click();
-    EXPECT_FALSE(p.changed);
+    EXPECT_TRUE(p.changed);
     EXPECT_EQ(p.mediaItems[p.mediaItems.size() - 2].endlessLoop, -1);
     EXPECT_EQ(p.mediaItems.back().endlessLoop, -1);
     EXPECT_EQ(p.mediaItems.back().loudVolume, -1);
@@ -540,7 +540,7 @@ TEST_F(TriggerPageTest, JogModeHidesFourRowsAndTheirAssignmentsStillReachTheCard
     for (int i = 0; i < 7; ++i) box(i).click();
     p.changed = false;
     tc.chkJogMode.click();
-    EXPECT_FALSE(p.changed);
+    EXPECT_TRUE(p.changed);
     for (int i = 0; i < 7; ++i) {
         const bool shown = !(i == 0 || i == 1 || i == 5 || i == 6);
         EXPECT_EQ(box(i).visible(), shown) << i;
