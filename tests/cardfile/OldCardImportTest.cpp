@@ -204,6 +204,7 @@ TEST_F(OldCardImportTest, ATrackWhoseFileCannotBeTakenIsLeftOutAndTheReadingGoes
     const QByteArray german = CardBytes().t("lstLangs").e().e().t("DE").attrs(0, 0, 0).tag("   ").b;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        p.changed = false;  // each import marks the project; the next one starts from a saved one
         t.dialogs.messages.clear();
         t.dialogs.folderCaptions.clear();
         t.dialogs.folders = {dest};
