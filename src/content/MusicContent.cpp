@@ -346,4 +346,17 @@ void MusicContent::txtNewMuTrack_Change() {
     m.buttAddMuTrack.setDefault(true);
 }
 
-void MusicContent::txtMuFile_Change() { c.p.changed = true; }
+// The box shows the file of the selected track; showing it is no edit, so only a text that
+// differs from that item's file marks the project.
+void MusicContent::txtMuFile_Change() {
+    const QString list = c.p.lstMuList.selectedText();
+    const QString track = shownTracks().selectedText();
+    QString held;
+    for (const CardRecord& item : c.p.mediaItems) {
+        if (item.kind.toText() == kMusic && item.name == track && item.group == list) {
+            held = item.value.toText();
+            break;
+        }
+    }
+    if (c.f.music.txtMuFile.text() != held) c.p.changed = true;
+}

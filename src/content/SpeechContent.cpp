@@ -259,6 +259,7 @@ void SpeechContent::buttAddSpFile_Click() {
     if (!mediafile::acceptMp3(c.dialogs(), c.pf.tags, *chosen)) return;
     mediafile::assign(c.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
                       c.p.lstSpTitles.selectedText(), c.p.lstLangs.selectedText(), *chosen);
+    c.p.changed = true;
     showSpeechFile();
 }
 
@@ -283,7 +284,20 @@ void SpeechContent::showSpeechFile() {
     c.mp3->refreshCardTotals();
 }
 
-void SpeechContent::txtSpeechFile_Change() { c.p.changed = true; }
+// The box shows the file of the selected title and language; showing it is no edit, so
+// only a text that differs from that item's file marks the project.
+void SpeechContent::txtSpeechFile_Change() {
+    const QString title = c.p.lstSpTitles.selectedText();
+    const QString lang = c.p.lstLangs.selectedText();
+    QString held;
+    for (const CardRecord& item : c.p.mediaItems) {
+        if (isSpeechItem(item) && item.name == title && item.group == lang) {
+            held = item.value.toText();
+            break;
+        }
+    }
+    if (c.f.speech.txtSpeechFile.text() != held) c.p.changed = true;
+}
 
 void SpeechContent::syncBrowse() {
     c.f.speech.buttAddSpFile.setEnabled(c.p.lstSpTitles.listIndex() >= 0 && c.p.lstLangs.listIndex() >= 0);

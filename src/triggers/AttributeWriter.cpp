@@ -12,10 +12,10 @@ int16_t flag(bool on) { return on ? int16_t(-1) : int16_t(0); }
 
 AttributeWriter::AttributeWriter(Project& project, TriggerControls& controls, const CurrentSelection& selection)
     : p(project), t(controls), sel(selection) {
-    t.buttPlayLoudVolume.onClick = [this] { p.changed = true; setLoudVolume(true); };
-    t.buttPlayNormVolume.onClick = [this] { p.changed = true; setLoudVolume(false); };
-    t.buttCancelOnInt.onClick = [this] { p.changed = true; setCancelOnInt(true); };
-    t.buttResumeOnInt.onClick = [this] { p.changed = true; setCancelOnInt(false); };
+    t.buttPlayLoudVolume.onClick = [this] { setLoudVolume(true); };
+    t.buttPlayNormVolume.onClick = [this] { setLoudVolume(false); };
+    t.buttCancelOnInt.onClick = [this] { setCancelOnInt(true); };
+    t.buttResumeOnInt.onClick = [this] { setCancelOnInt(false); };
     t.chkEndlessLoop.onClick = [this] { chkEndlessLoop_Click(); };
 }
 
@@ -31,12 +31,22 @@ void AttributeWriter::forSelectedItems(const std::function<void(CardRecord&)>& w
     }
 }
 
+// Showing an item selects its options, which writes them back: only a value that changes is
+// an edit that marks the project.
 void AttributeWriter::setLoudVolume(bool loud) {
-    forSelectedItems([loud](CardRecord& item) { item.loudVolume = flag(loud); });
+    forSelectedItems([this, loud](CardRecord& item) {
+        if (item.loudVolume == flag(loud)) return;
+        item.loudVolume = flag(loud);
+        p.changed = true;
+    });
 }
 
 void AttributeWriter::setCancelOnInt(bool cancel) {
-    forSelectedItems([cancel](CardRecord& item) { item.cancelOnInt = flag(cancel); });
+    forSelectedItems([this, cancel](CardRecord& item) {
+        if (item.cancelOnInt == flag(cancel)) return;
+        item.cancelOnInt = flag(cancel);
+        p.changed = true;
+    });
 }
 
 void AttributeWriter::chkEndlessLoop_Click() {

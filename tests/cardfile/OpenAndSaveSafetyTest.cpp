@@ -177,14 +177,14 @@ TEST(ProjectClear, NewAndOpenLeaveNoTextOfTheProjectBefore) {
         t.f().mnuFileOpen.click();
         t->music->shownTracks().setListIndex(0);
         ASSERT_EQ(m.lblMP3tagTitle.caption(), QStringLiteral("Title"));
+        EXPECT_FALSE(t.p().changed);  // showing a track is no edit
         t.dialogs.files.push_back(withMusic);
-        t.dialogs.answers = {MsgAnswer::Yes};
         t.f().mnuFileOpen.click();
         expectNothingShown("0.0 MB");  // the list selected at the end has no track selected
         EXPECT_EQ(t.p().lstDefaultLangs.rows(), QStringList({"EN"}));
         EXPECT_FALSE(t.p().changed);  // read whole: the lists made while reading are no edit
     }
-    EXPECT_TRUE(t.dialogs.messages.size() == 2u);  // only the two questions
+    EXPECT_TRUE(t.dialogs.messages.size() == 1u);  // only the question of New
 }
 
 // Forged files whose references match only a filler slot or the spare list slot.

@@ -40,6 +40,11 @@ struct Files {
         d.addList(QStringLiteral("Jazz"));
         d.addTrack(QStringLiteral("Blue"));
         d.trackFile(QStringLiteral("Blue"), d.t.makeFile(QStringLiteral("media/blue.mp3"), 1000));
+        // Attributes that are not those the trigger page shows at start-up.
+        d.triggerPageSpeech(QStringLiteral("Bye"));
+        d.tc.buttPlayLoudVolume.click();
+        d.tc.buttResumeOnInt.click();
+        d.t.f().Tabs.select(1);
         // Setup items other than those of start-up, a default language among them.
         SetupControls& setup = d.t.f().setup;
         setup.buttDisableChime.click();
@@ -140,6 +145,40 @@ TEST(UnsavedMark, EachActionThenExit) {
              EXPECT_EQ(d.p.lstMuList.rows(), QStringList({"Rock", "Jazz"}));
          }, false},
         {"a card file dropped on the window", [](Desk& d, const Files& f) { d.t->desktop->frmMain_OLEDragDrop({f.whole}); }, false},
+        // Looking at what was opened is no edit.
+        {"showing a speech file and a track after Open",
+         [](Desk& d, const Files& f) {
+             d.open(f.whole);
+             d.p.lstSpTitles.setListIndex(0);
+             d.p.lstLangs.setListIndex(1);
+             EXPECT_TRUE(d.s.txtSpeechFile.text().endsWith(QLatin1String("hello-de.mp3")));
+             d.selectList(QStringLiteral("Rock"));
+             d.selectTrack(QStringLiteral("Two"));
+             EXPECT_TRUE(d.m.txtMuFile.text().endsWith(QLatin1String("two.mp3")));
+             d.selectList(QStringLiteral("Jazz"));
+         }, false},
+        {"showing titles and tracks with their attributes on the Triggers page after Open",
+         [](Desk& d, const Files& f) {
+             d.open(f.whole);
+             d.triggerPageSpeech(QStringLiteral("Bye"));
+             EXPECT_TRUE(d.tc.buttPlayLoudVolume.selected());
+             EXPECT_TRUE(d.tc.buttResumeOnInt.selected());
+             d.triggerPageSpeech(QStringLiteral("Hello"));
+             EXPECT_TRUE(d.tc.buttPlayNormVolume.selected());
+             d.triggerPageTrack(QStringLiteral("Rock"), QStringLiteral("One"));
+             d.triggerPageSpeech(QStringLiteral("Bye"));
+         }, false},
+        {"choosing a speech file after Save",
+         [](Desk& d, const Files& f) {
+             savedThen(d, f, {}, [&](Desk& d) {
+                 d.speechFile(QStringLiteral("Bye"), QStringLiteral("DE"), d.t.makeFile(QStringLiteral("media/bye-de.mp3"), 1000));
+             });
+         }, true},
+        {"choosing another volume for a speech title after Save",
+         [](Desk& d, const Files& f) {
+             savedThen(d, f, [](Desk& d) { d.triggerPageSpeech(QStringLiteral("Hello")); },
+                       [](Desk& d) { d.tc.buttPlayLoudVolume.click(); });
+         }, true},
         {"Import of an older model's card file: not saved as a card file yet",
          [](Desk& d, const Files& f) {
              d.t.dialogs.files.push_back(f.older);

@@ -332,7 +332,7 @@ TEST_F(Speech, APairWithoutAFileShowsAnEmptyBoxAndKeepsTheSize) {
     p.lstSpTitles.setListIndex(1);
     EXPECT_EQ(s.txtSpeechFile.text(), "");
     EXPECT_EQ(s.lblSpFilesize.caption(), "2.5 MB");
-    EXPECT_TRUE(p.changed);  // the box changed
+    EXPECT_FALSE(p.changed);  // showing another pair is no edit
     EXPECT_TRUE(s.buttAddSpFile.enabled());
 }
 
