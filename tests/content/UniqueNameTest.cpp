@@ -1,5 +1,7 @@
 #include "content/UniqueName.h"
 
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,79 @@ TEST(MakeUniqueNameLong, NumbersPastNinetyNineStillReplaceTwoCharacters) {
     // "99 X" -> "100 X" (taken) -> "101" + "0 X".
     EXPECT_EQ(got, QStringLiteral("1010 X"));
     EXPECT_EQ(steps.size(), 101);
+}
+
+// The namer against the rule: every add of a sequence gets the name makeUniqueName gives
+// against the rows as they stand, whatever was added, removed or renamed before.
+struct AddRun {
+    const char* what;
+    QStringList before;                     // rows already in the list
+    std::function<QString(int i)> name;     // the candidate of the i-th add
+    int adds;
+    std::function<void(ListBox&, int i)> between = {};  // done to the list before the i-th add
+};
+
+TEST(UniqueNamer, GivesTheNamesOfTheRuleAddAfterAdd) {
+    const QString wolfgang = QStringLiteral("Wolfgang Amadeus");
+    const AddRun runs[] = {
+        {"one name of 16 characters 300 times", {}, [&](int) { return wolfgang; }, 300},
+        {"a one-character name", {}, [](int) { return QStringLiteral("X"); }, 150},
+        {"the empty name", {}, [](int) { return QString(); }, 120},
+        {"a name ending in a number", {}, [](int) { return QStringLiteral("Track 01"); }, 130},
+        {"a name that starts like a numbered one", {}, [](int) { return QStringLiteral("01 Intro"); }, 130},
+        {"numbered rows there before",
+         {"Song", "01 Song", "03 Song", "100 Song", "1010 Song", "05 Song"}, [](int) { return QStringLiteral("Song"); }, 140},
+        {"numbered rows of a longer name there before",
+         {"The Hobbit - Cha", "02 The Hobbit - Cha", "99 e Hobbit - Cha"}, [](int) { return QStringLiteral("The Hobbit - Cha"); }, 120},
+        {"names that are each other's numbers, in turns",
+         {}, [](int i) { return QStringList{"Disc", "01 Disc", "Disc", "02 Disc", "1"}[i % 5]; }, 300},
+        {"a few names repeated in turns", {}, [](int i) { return QStringLiteral("Part %1").arg(i % 3); }, 300},
+        {"a numbered row removed on the way", {}, [](int) { return QStringLiteral("Aria"); }, 200,
+         [](ListBox& l, int i) { if (i == 120) l.removeItem(7); if (i == 150) l.removeItem(l.indexOf(QStringLiteral("Aria"))); }},
+        {"a numbered row renamed on the way", {}, [](int) { return QStringLiteral("Aria"); }, 200,
+         [](ListBox& l, int i) { if (i == 110) l.setItemText(30, QStringLiteral("Other")); }},
+        {"the list emptied on the way", {}, [](int) { return QStringLiteral("Aria"); }, 200,
+         [](ListBox& l, int i) { if (i == 105) l.clear(); }},
+        {"rows exchanged on the way (a move)", {}, [](int) { return QStringLiteral("Aria"); }, 130,
+         [](ListBox& l, int i) {
+             if (i != 101) return;
+             const QString a = l.text(3), b = l.text(4);
+             l.setItemText(3, b);
+             l.setItemText(4, a);
+         }},
+    };
+    for (const AddRun& run : runs) {
+        SCOPED_TRACE(run.what);
+        ListBox list;
+        for (const QString& r : run.before) list.addItem(r);
+        UniqueNamer namer;
+        for (int i = 0; i < run.adds; ++i) {
+            if (run.between) run.between(list, i);
+            const QString candidate = run.name(i);
+            const QString expected = makeUniqueName(candidate, list.rows());
+            QStringList handedBack;
+            const QString got = namer.unique(candidate, list, [&](const QString& s) { handedBack << s; });
+            ASSERT_EQ(got, expected) << "add " << i;
+            EXPECT_EQ(handedBack, got == candidate ? QStringList() : QStringList{got}) << "add " << i;
+            list.addItem(got);
+        }
+    }
+}
+
+TEST(UniqueNamer, StartsAfreshOnAnotherList) {
+    ListBox first, second;
+    UniqueNamer namer;
+    for (int i = 0; i < 5; ++i) first.addItem(namer.unique(QStringLiteral("T"), first));
+    second.addItem(QStringLiteral("T"));
+    EXPECT_EQ(namer.unique(QStringLiteral("T"), second), QStringLiteral("01 T"));
+    {
+        auto gone = std::make_unique<ListBox>();
+        gone->addItem(QStringLiteral("T"));
+        gone->addItem(namer.unique(QStringLiteral("T"), *gone));
+    }
+    ListBox fresh;
+    fresh.addItem(QStringLiteral("T"));
+    EXPECT_EQ(namer.unique(QStringLiteral("T"), fresh), QStringLiteral("01 T"));
 }
 
 struct SizeCase { int64_t bytes; const char* text; };
