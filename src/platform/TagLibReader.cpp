@@ -132,6 +132,9 @@ private:
     QString error_;
 };
 
+// 01 in the layer bits of an MPEG audio frame header is Layer III (10 is II, 11 is I).
+bool isLayer3(unsigned char secondHeaderByte) { return ((secondHeaderByte >> 1) & 0x03) == 0x01; }
+
 // TagLib's MPEG reader over bytes held in memory; audio properties are never read.
 struct MemoryMpeg {
     explicit MemoryMpeg(const TagLib::ByteVector& bytes)
@@ -179,6 +182,11 @@ Mp3Probe TagLibReader::probe(const QString& path) {
     const TagLib::ByteVector window = f.readAt(f.id3v2Length(), kFrameWindow);
     if (window.isEmpty()) return {Mp3Probe::Kind::NotMpeg, {}};
     MemoryMpeg start(window);
-    if (!start.file.isValid() || start.file.firstFrameOffset() < 0) return {Mp3Probe::Kind::NotMpeg, {}};
+    if (!start.file.isValid()) return {Mp3Probe::Kind::NotMpeg, {}};
+    const auto frame = start.file.firstFrameOffset();
+    // MPEG audio of Layer I or II (".mp2", but some encoders name it ".mp3") is no MP3 file:
+    // the player plays Layer III only. The layer is bits 2 and 1 of the header's second byte.
+    if (frame < 0 || frame + 1 >= long(window.size()) || !isLayer3(static_cast<unsigned char>(window[int(frame) + 1])))
+        return {Mp3Probe::Kind::NotMpeg, {}};
     return {Mp3Probe::Kind::Mpeg, {}};
 }

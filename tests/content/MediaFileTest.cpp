@@ -4,6 +4,7 @@
 #include "content/MediaFile.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
+#include "platform/ScriptedDialogs.h"
 #include "support/TestCore.h"
 
 #include <QDir>
@@ -100,6 +101,41 @@ TEST_F(TagLibFiles, TagsAreReadFromTheEndsOfTheFileWhateverLiesBetween) {
     EXPECT_EQ(tags->second.title, QStringLiteral("Back"));
     EXPECT_EQ(tags->second.album, QStringLiteral("Album 1"));
     EXPECT_TRUE(reader.probe(mp3).isMpeg());
+}
+
+// The player plays MP3 files, MPEG audio of Layer III at any of its sample rates; MPEG
+// audio of Layer I or II named ".mp3" is no MP3 file, and the MP3 dialogs refuse it by name.
+TEST_F(TagLibFiles, OnlyLayerThreeIsAnMp3File) {
+    const QString fixtures = QStringLiteral(CONTENT_FIXTURES "/");
+    // Layer I frames: 32 kbit/s, 44.1 kHz, mono, 32 bytes each.
+    QByteArray layer1;
+    for (int i = 0; i < 40; ++i) layer1 += QByteArray("\xFF\xFF\x10\xC0", 4) + QByteArray(28, '\0');
+    const QString layer1File = write("layer1.mp3", layer1);
+    struct Case { QString file; bool mp3; };
+    const Case cases[] = {
+        {fixtures + "layer3.mp3", true},
+        {fixtures + "layer3-22khz.mp3", true},
+        {fixtures + "layer3-8khz.mp3", true},
+        {fixtures + "layer2.mp3", false},
+        {fixtures + "layer2-22khz.mp3", false},
+        {fixtures + "layer2-id3.mp3", false},
+        {layer1File, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(reader.probe(c.file).kind, c.mp3 ? Mp3Probe::Kind::Mpeg : Mp3Probe::Kind::NotMpeg);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(mediafile::acceptMp3(dialogs, reader, c.file), c.mp3);
+        EXPECT_EQ(dialogs.messages.size(), c.mp3 ? 0u : 1u);
+        if (!c.mp3) {
+            EXPECT_EQ(dialogs.lastText(), mediafile::notMp3Message(c.file));
+        }
+    }
+    // The tags of such a file still read.
+    QString error;
+    const auto tags = reader.read(fixtures + "layer2-id3.mp3", &error);
+    ASSERT_TRUE(tags) << error.toStdString();
+    EXPECT_EQ(tags->first.title, QStringLiteral("Symphony 40"));
 }
 
 // Both MP3 dialogs refuse a file without MPEG audio and a named pipe or device, and take a
