@@ -103,6 +103,44 @@ TEST_F(TagLibFiles, TagsAreReadFromTheEndsOfTheFileWhateverLiesBetween) {
     EXPECT_TRUE(reader.probe(mp3).isMpeg());
 }
 
+// Single-byte tag text is Windows-1252, as Windows taggers write it and the card stores it;
+// bytes that are valid UTF-8 (as many Linux taggers write them) are UTF-8.
+TEST_F(TagLibFiles, SingleByteTagTextIsWindows1252UnlessItIsUtf8) {
+    // An ID3v1 tag of 128 bytes: "TAG", title, artist and album of 30 bytes each, then
+    // year, comment and genre.
+    auto id3v1 = [](const QByteArray& title, const QByteArray& artist) {
+        auto field = [](QByteArray b) { b.resize(30, '\0'); return b; };
+        return QByteArray("TAG") + field(title) + field(artist) + field("Album") + QByteArray(4, '0') +
+               QByteArray(30, '\0') + QByteArray(1, '\xFF');
+    };
+    struct Case { const char* what; QByteArray bytes; QString text; };
+    const Case cases[] = {
+        {"en dash", "Caf\xE9 \x96 Live", QStringLiteral("Caf\u00E9 \u2013 Live")},
+        {"euro sign and ellipsis", "\x80 5\x85", QStringLiteral("\u20AC 5\u2026")},
+        {"curly quotes", "\x93Hey\x94 \x91Jude\x92", QStringLiteral("\u201CHey\u201D \u2018Jude\u2019")},
+        {"trade mark, OE and S with caron", "\x99 \x8C\x8A", QStringLiteral("\u2122 \u0152\u0160")},
+        {"UTF-8", "M\xC3\xBCller \xE2\x80\x93 K\xC3\xB6nig", QStringLiteral("M\u00FCller \u2013 K\u00F6nig")},
+        {"plain ASCII", "Symphony 40", QStringLiteral("Symphony 40")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString v1 = write("v1.mp3", silentMp3() + id3v1(c.bytes, "Artist"));
+        QString error;
+        const auto tags = reader.read(v1, &error);
+        ASSERT_TRUE(tags) << error.toStdString();
+        EXPECT_EQ(tags->second.title, c.text);
+        EXPECT_EQ(tags->second.artist, QStringLiteral("Artist"));
+
+        // The same bytes in ID3v2 frames marked Latin-1.
+        const QString v2 = path("v2.mp3");
+        const TagSet set{c.bytes.constData(), "Artist", "Album"};
+        writeMp3(v2, &set, nullptr, true);
+        const auto front = reader.read(v2, &error);
+        ASSERT_TRUE(front) << error.toStdString();
+        EXPECT_EQ(front->first.title, c.text);
+    }
+}
+
 // The player plays MP3 files, MPEG audio of Layer III at any of its sample rates; MPEG
 // audio of Layer I or II named ".mp3" is no MP3 file, and the MP3 dialogs refuse it by name.
 TEST_F(TagLibFiles, OnlyLayerThreeIsAnMp3File) {
