@@ -1,4 +1,6 @@
 #include "content/UniqueName.h"
+#include "content/MusicContent.h"
+#include "support/TestCore.h"
 
 #include <functional>
 #include <memory>
@@ -134,6 +136,50 @@ TEST(UniqueNamer, StartsAfreshOnAnotherList) {
     ListBox fresh;
     fresh.addItem(QStringLiteral("T"));
     EXPECT_EQ(namer.unique(QStringLiteral("T"), fresh), QStringLiteral("01 T"));
+}
+
+// The Music page numbers its adds and renames as the rule does, while lists are switched,
+// tracks removed and renamed between the adds.
+TEST(UniqueNamer, TheMusicPageNumbersAsTheRule) {
+    TestCore t;
+    MusicControls& m = t.f().music;
+    Project& p = t.p();
+    auto addList = [&](const QString& name) {
+        const QString expected = makeUniqueName(name, p.lstMuList.rows());
+        m.txtNewMuList.setText(name);
+        t->music->buttAddMuList_Click();
+        EXPECT_EQ(p.lstMuList.rows().last(), expected);
+        EXPECT_EQ(m.txtNewMuList.text(), QString());
+    };
+    auto addTracks = [&](const QString& name, int times) {
+        for (int i = 0; i < times; ++i) {
+            const QString expected = makeUniqueName(name, t->music->shownTracks().rows());
+            m.txtNewMuTrack.setText(name);
+            t->music->buttAddMuTrack_Click();
+            ASSERT_EQ(t->music->shownTracks().rows().last(), expected);
+            EXPECT_EQ(p.lastTrackName.toText(), expected);
+        }
+    };
+    for (int i = 0; i < 3; ++i) addList(QStringLiteral("Mozart"));
+    addTracks(QStringLiteral("Wolfgang Amadeus"), 120);
+    p.lstMuList.setListIndex(0);
+    addTracks(QStringLiteral("Wolfgang Amadeus"), 5);
+    p.lstMuList.setListIndex(2);
+    // Remove the 50th track, rename the 60th, and go on adding.
+    t->music->shownTracks().setListIndex(49);
+    t->music->buttDelMuTrack_Click();
+    addTracks(QStringLiteral("Wolfgang Amadeus"), 3);
+    t->music->shownTracks().setListIndex(59);
+    t.dialogs.inputs = {QStringLiteral("Wolfgang Amadeus")};
+    const QString renamed = makeUniqueName(QStringLiteral("Wolfgang Amadeus"), t->music->shownTracks().rows());
+    t->music->buttEditMuTrack_Click();
+    EXPECT_EQ(t->music->shownTracks().text(59), renamed);
+    addTracks(QStringLiteral("Wolfgang Amadeus"), 3);
+    // The same for the lists.
+    p.lstMuList.setListIndex(1);
+    t->music->buttDelMuList_Click();
+    addList(QStringLiteral("Mozart"));
+    addList(QStringLiteral("Mozart"));
 }
 
 struct SizeCase { int64_t bytes; const char* text; };
