@@ -203,7 +203,7 @@ void CardChecks::checkCharacters() {
     if (!bad.isEmpty()) {
         k.crcCharacterCheck.setColor(Indicator::Yellow);
         k.lblCharacterCheck.setCaption(QStringLiteral(
-            "The following names contain characters the player cannot display; each of them shows as \"?\".  This IS allowable, just make sure it's what you want!"));
+            "The following names and texts contain characters the player cannot display; it shows each such character as \"?\".  This IS allowable, just make sure it's what you want!"));
         return;
     }
     k.crcCharacterCheck.setColor(Indicator::Green);

@@ -104,7 +104,7 @@ TEST(CardChecks, OffendersAreListedAndBlockOnlyWhereTheyMust) {
 // reach the image count (8 of a language, 16 of the others).
 TEST(CardChecks, TextsWithCharactersThePlayerCannotShowAreAWarning) {
     const QString warning = QStringLiteral(
-        "The following names contain characters the player cannot display; each of them shows as \"?\".  "
+        "The following names and texts contain characters the player cannot display; it shows each such character as \"?\".  "
         "This IS allowable, just make sure it's what you want!");
     struct Case { const char* what; std::function<void(CardProject&)> edit; QStringList offenders; };
     const Case cases[] = {
