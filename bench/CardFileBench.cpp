@@ -3,8 +3,11 @@
 #include "BenchCore.h"
 #include "ForgedCardFiles.h"
 #include "cardfile/CardFileCommands.h"
+#include "content/MusicContent.h"
+#include "content/MusicControls.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -117,6 +120,82 @@ void BM_SaveOneTrackLists(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOneTrackLists)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Opens the card file at path, timed, and reports the tracks read.
+void runOpenFile(benchmark::State& state, const QString& card) {
+    Bench b;
+    for (auto _ : state) {
+        const auto r = b.core.cardFile->openPath(card);
+        if (!r.ok || r.damaged) state.SkipWithError(r.error.toUtf8().constData());
+    }
+    state.counters["items"] = double(b.core.p.mediaItems.size() - 1);
+    state.counters["lists"] = b.core.p.lstMuList.count();
+}
+
+// Forged: one track name in every record of one list (argument: the records); every
+// track after the first is numbered, past 99 with a name one character longer each time.
+void BM_OpenOneTrackNameRepeated(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString card = dir.filePath(QStringLiteral("card.crd3"));
+    forged::writeFile(card, forged::musicRecords(int(state.range(0)), [](int) { return QStringLiteral("Mozart"); },
+                                                 [](int) { return QStringLiteral("Wolfgang Amadeus"); }));
+    runOpenFile(state, card);
+}
+BENCHMARK(BM_OpenOneTrackNameRepeated)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Forged: the records of two lists in turns, so that each record starts a run and a list
+// of its own (argument: the records); the list names are numbered as the track names above.
+void BM_OpenListsInAlternatingRuns(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString card = dir.filePath(QStringLiteral("card.crd3"));
+    forged::writeFile(card, forged::musicRecords(int(state.range(0)), [](int i) { return QString::fromLatin1(i % 2 ? "Bach" : "Mozart"); },
+                                                 [](int) { return QStringLiteral("Track"); }));
+    runOpenFile(state, card);
+}
+BENCHMARK(BM_OpenListsInAlternatingRuns)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The card file saved after 10,000 tracks of one name were added (as an import adds
+// them): every item carries its numbered name, the longest about 19,000 characters.
+QString savedAfterRepeats(const QTemporaryDir& dir, int tracks) {
+    Bench b;
+    MusicControls& m = b.core.f.music;
+    m.txtNewMuList.setText(QStringLiteral("Mozart"));
+    b.core.music->buttAddMuList_Click();
+    for (int i = 0; i < tracks; ++i) {
+        m.txtNewMuTrack.setText(QStringLiteral("Wolfgang Amadeus"));
+        b.core.music->buttAddMuTrack_Click();
+        CardRecord r;
+        r.kind = CardValue(QStringLiteral("music"));
+        r.name = b.core.p.lastTrackName;
+        r.group = CardValue(QStringLiteral("Mozart"));
+        r.value = CardValue(QStringLiteral("/cards/%1.mp3").arg(i));
+        r.cancelOnInt = -1;
+        b.core.p.mediaItems.push_back(r);
+    }
+    const QString card = dir.filePath(QStringLiteral("saved.crd3"));
+    b.core.cardFile->savePath(card);
+    return card;
+}
+
+void BM_OpenSavedAfterRepeats(benchmark::State& state) {
+    QTemporaryDir dir;
+    runOpenFile(state, savedAfterRepeats(dir, int(state.range(0))));
+}
+BENCHMARK(BM_OpenSavedAfterRepeats)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAfterRepeats(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString card = savedAfterRepeats(dir, int(state.range(0)));
+    Bench b;
+    if (!b.core.cardFile->openPath(card).ok) state.SkipWithError("open failed");
+    const QString out = dir.filePath(QStringLiteral("again.crd3"));
+    for (auto _ : state) {
+        const auto r = b.core.cardFile->savePath(out);
+        if (!r.ok) state.SkipWithError(r.error.toUtf8().constData());
+    }
+    state.counters["bytes"] = double(QFileInfo(out).size());
+}
+BENCHMARK(BM_SaveAfterRepeats)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }
 

@@ -61,7 +61,8 @@ void BM_AddTracks(benchmark::State& state) {
 // Second argument: how many distinct names the tracks have. 2,000 is the usual Open or
 // import; 100 names repeat 20 times each (every repeat is numbered); with one name the
 // numbering passes 99, after which each further clash makes the name one character longer.
-BENCHMARK(BM_AddTracks)->Args({2000, 2000})->Args({2000, 100})->Args({2000, 1})->Unit(benchmark::kMillisecond);
+// 10,000 of one name: a Mozart playlist, every name cut to "Wolfgang Amadeus", many times over.
+BENCHMARK(BM_AddTracks)->Args({2000, 2000})->Args({2000, 100})->Args({2000, 1})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 // The MPEG check and the tags of a 200 MB file of zeros named .mp3 (no frame, no tag):
 // only the start and the end of the file are read.

@@ -60,6 +60,16 @@ QByteArray cardFile(const Shape& s) {
     return out;
 }
 
+QByteArray musicRecords(int records, const std::function<QString(int)>& listOf, const std::function<QString(int)>& trackOf) {
+    QByteArray out;
+    for (int i = 0; i < records; ++i) {
+        CardRecord r = record(kMusic, CardValue(trackOf(i)), CardValue(listOf(i)), CardValue(QStringLiteral("/cards/%1.mp3").arg(i)));
+        r.cancelOnInt = -1;
+        cardfile::appendRecord(out, r);
+    }
+    return out;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();

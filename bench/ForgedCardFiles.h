@@ -20,6 +20,9 @@ struct Shape {
 };
 QByteArray cardFile(const Shape& shape);
 
+// A card file of music records only, the i-th of list listOf(i) and track trackOf(i).
+QByteArray musicRecords(int records, const std::function<QString(int)>& listOf, const std::function<QString(int)>& trackOf);
+
 // Writes bytes to path; false when that fails.
 bool writeFile(const QString& path, const QByteArray& bytes);
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -62,6 +63,34 @@ void BM_ImportPlaylist(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ImportPlaylist)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// A Mozart playlist: every title cut to 16 characters is "Wolfgang Amadeus", so each track
+// after the first is numbered, past 99 with a name one character longer each time.
+// "tracks" counts the tracks the import added.
+void BM_ImportOneNameRepeated(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Mozart.m3u"));
+    QByteArray b = "#EXTM3U\n";
+    for (int i = 0; i < state.range(0); ++i)
+        b += "#EXTINF:300,Wolfgang Amadeus Mozart - Symphony " + QByteArray::number(i) + "\n" + QByteArray::number(i) + ".mp3\n";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(b);
+    f.close();
+    int tracks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto bench = std::make_unique<Bench>();
+        state.ResumeTiming();
+        bench->core.playlistImport->importFile(path);
+        state.PauseTiming();
+        tracks = int(bench->core.p.mediaItems.size()) - 1;
+        bench.reset();
+        state.ResumeTiming();
+    }
+    state.counters["tracks"] = tracks;
+}
+BENCHMARK(BM_ImportOneNameRepeated)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Natural order of a large folder listing.
 void BM_NaturalOrder(benchmark::State& state) {

@@ -1,4 +1,4 @@
-// The Create Card page: six check panels, the creation buttons and the progress display.
+// The Create Card page: seven check panels, the creation buttons and the progress display.
 // While a card is written, or other long work runs (an import of many files), the main
 // window takes no input; its close box waits for the end.
 #include "app/Binder.h"
@@ -125,6 +125,7 @@ QWidget* buildCreateCardPage(Core& core, QWidget* parent) {
     grid->addWidget(panel(page, k.fraCC5, {{&k.crcCFCardPresent, &k.lblCFCardPresent}, {&k.crcCFCardBigEnough, &k.lblCFCardBigEnough}},
                           nullptr, &k.buttCFCheckAgain), 1, 1);
     grid->addWidget(panel(page, k.fraCC6, {{&k.crcCheckTrackCount, &k.lblCheckTrackCount}}), 1, 2);
+    grid->addWidget(panel(page, k.fraCC7, {{&k.crcCharacterCheck, &k.lblCharacterCheck}}, &k.lstBadCharacters), 2, 0, 1, 3);
 
     auto* none = new QGroupBox(page);
     bind::frame(none, k.fraCCnone);
@@ -139,13 +140,13 @@ QWidget* buildCreateCardPage(Core& core, QWidget* parent) {
     for (Button* b : {&k.buttCreateCard, &k.buttCreateXD3, &k.buttUpdateFirmware, &k.buttEject})
         actions->addWidget(parts::pushButton(page, *b));
     actions->addStretch(1);
-    grid->addLayout(actions, 2, 0, 1, 3);
+    grid->addLayout(actions, 3, 0, 1, 3);
     auto* bar = new QProgressBar(page);
     bar->setTextVisible(false);
     bind::progressBar(bar, k.Bar1);
-    grid->addWidget(bar, 3, 0, 1, 3);
+    grid->addWidget(bar, 4, 0, 1, 3);
     QLabel* progress = parts::label(page, k.lblCopyProgress);
-    grid->addWidget(progress, 4, 0, 1, 3);
+    grid->addWidget(progress, 5, 0, 1, 3);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
 

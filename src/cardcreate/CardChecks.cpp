@@ -3,7 +3,10 @@
 #include "cardcreate/CardCopy.h"
 #include "cardcreate/CardErrors.h"
 #include "content/Mp3Info.h"
+#include "cardimage/ImageLayout.h"
 #include "model/Core.h"
+#include "model/Cp1252.h"
+#include "triggers/SystemTextDialog.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QPair>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -155,6 +159,57 @@ void CardChecks::checkSpeechTitles() {
     k.lblSpTitleCheck.setCaption(QStringLiteral("Speech Titles OK - All speech titles are present in all languages."));
 }
 
+QStringList CardChecks::textsTheCardCannotShow() const {
+    namespace L = imagelayout;
+    Project& p = c.p;
+    QStringList out;
+    // The image holds the first width characters of a text, one byte each; entry names it.
+    auto check = [&](const QString& entry, const QString& text, int width) {
+        const QList<uint> chars = text.toUcs4();
+        for (qsizetype i = 0; i < std::min<qsizetype>(chars.size(), width); ++i)
+            if (cp1252::byteOf(char32_t(chars[i])) < 0) {
+                out << entry;
+                return;
+            }
+    };
+    auto named = [](const char* what, const QString& text) { return QLatin1String(what) + QStringLiteral(": ") + text; };
+    for (const TextBox* box : {&c.f.setup.txtCardTitle1, &c.f.setup.txtCardTitle2})
+        check(named(box == &c.f.setup.txtCardTitle1 ? "Card Title 1" : "Card Title 2", box->text()), box->text(), L::TitleWidth);
+    for (const QString& lang : p.lstLangs.rows()) check(named("Language", lang), lang, L::LanguageNameWidth);
+    for (const QString& title : p.lstSpTitles.rows()) check(named("Speech Title", title), title, L::NameWidth);
+    for (const QString& list : p.lstMuList.rows()) check(named("Music List", list), list, L::NameWidth);
+    for (const QString& list : p.lstMuList.rows()) {
+        // The track list of a music list is the first slot of its name, as for the image.
+        const auto slot = std::find(p.muListNames.begin(), p.muListNames.end(), list);
+        const int k = int(slot - p.muListNames.begin());
+        if (slot == p.muListNames.end() || !p.hasMuTrack(k)) continue;
+        for (const QString& track : p.lstMuTrack(k).rows())
+            check(named("Track", list + QStringLiteral(" - ") + track), track, L::NameWidth);
+    }
+    // The display texts reach the image from their boxes; until the dialog is loaded its
+    // boxes take the original texts.
+    const SystemTextForm& s = c.f.systemText;
+    for (int i = 0; i < SystemTextForm::TextCount; ++i) {
+        const QString& text = c.systemText->loaded() ? s.txtSystemText[size_t(i)].text() : s.lblSystemText[size_t(i)].caption();
+        check(QStringLiteral("Display Text %1: %2").arg(i + 1).arg(text), text, L::NameWidth);
+    }
+    return out;
+}
+
+void CardChecks::checkCharacters() {
+    CreateCardControls& k = c.f.create;
+    const QStringList bad = textsTheCardCannotShow();
+    showOffenders(k.lstBadCharacters, bad);
+    if (!bad.isEmpty()) {
+        k.crcCharacterCheck.setColor(Indicator::Yellow);
+        k.lblCharacterCheck.setCaption(QStringLiteral(
+            "The following names and texts contain characters the player cannot display; it shows each such character as \"?\".  This IS allowable, just make sure it's what you want!"));
+        return;
+    }
+    k.crcCharacterCheck.setColor(Indicator::Green);
+    k.lblCharacterCheck.setCaption(QStringLiteral("Characters OK - The player can display every name and text."));
+}
+
 bool CardChecks::checkDrive(int64_t totalBytesBefore) {
     CreateCardControls& k = c.f.create;
     const QString drive = c.p.cfDrive.toText();
@@ -213,7 +268,7 @@ void CardChecks::refreshCardChecks() {
     // 1. Content present.
     bool content = false;
     for (size_t i = 1; i < c.p.mediaItems.size() && !content; ++i) content = records::isItem(c.p.mediaItems[i]);
-    for (Frame* fr : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6}) fr->setVisible(content);
+    for (Frame* fr : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6, &k.fraCC7}) fr->setVisible(content);
     k.fraCC4.setVisible(true);
     k.fraCCnone.setVisible(!content);
     k.buttCreateCard.setVisible(content);
@@ -226,6 +281,7 @@ void CardChecks::refreshCardChecks() {
     if (!checkMusicLists()) blocked = true;
     if (!checkLanguages()) blocked = true;
     checkSpeechTitles();
+    checkCharacters();  // a warning only
     // 5. The capacity is compared with the total as it stood before this run.
     if (!checkDrive(c.p.totalBytes.toText().toLongLong())) blocked = true;
     // 6, 7.

@@ -35,6 +35,11 @@ public:
     // Why such a volume is not written.
     static QString tooLargeDescription(const QString& drive, int64_t totalBytes);
 
+    // Every name and text the card image stores in the card's single-byte code page, with
+    // the characters of it that reach the image, which the code page lacks (they become
+    // "?"): one entry per text, saying what it is ("Track: Rock - Ἀγάπη").
+    QStringList textsTheCardCannotShow() const;
+
     static constexpr int64_t kSpareBytes = 500000;
     static constexpr int64_t kMaxTracks = 65500;
 
@@ -46,5 +51,6 @@ private:
     void checkSpeechTitles();
     bool checkDrive(int64_t totalBytesBefore);
     bool checkTrackCount();
+    void checkCharacters();
     Core& c;
 };

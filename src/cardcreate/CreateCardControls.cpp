@@ -7,6 +7,7 @@ CreateCardControls::CreateCardControls() {
     fraCC4.setCaption(QStringLiteral("Select CompactFlash Drive"));
     fraCC5.setCaption(QStringLiteral("CompactFlash Drive Check"));
     fraCC6.setCaption(QStringLiteral("Check Track Count"));
+    fraCC7.setCaption(QStringLiteral("Character Check"));
     lblEmpty.setCaption(QStringLiteral("There are no Speech or Music files selected."));
     buttSelectCF.setCaption(QStringLiteral("Select..."));
     buttCFCheckAgain.setCaption(QStringLiteral("Check Again"));

@@ -30,6 +30,10 @@ struct CreateCardControls {
     LW_CONTROL(Frame, fraCC6);
     LW_CONTROL(Indicator, crcCheckTrackCount);
     LW_CONTROL(Label, lblCheckTrackCount);
+    LW_CONTROL(Frame, fraCC7);
+    LW_CONTROL(Indicator, crcCharacterCheck);
+    LW_CONTROL(Label, lblCharacterCheck);
+    LW_CONTROL(ComboBox, lstBadCharacters);
     LW_CONTROL(Frame, fraCCnone);
     LW_CONTROL(Label, lblEmpty);
     LW_CONTROL(Button, buttCreateCard);

@@ -248,8 +248,6 @@ CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, Card
 void CardFileCommands::resetReadState() {
     musicSeen_ = false;
     lastMusicGroup_ = CardValue();
-    runTrackNames_.clear();
-    listRuns_.clear();
 }
 
 void CardFileCommands::finishOpen() {

@@ -91,7 +91,7 @@ public:
 
 private:
     // One reader per record kind (CardFileRecords.cpp); false with a reason ends reading.
-    bool readMusicRecord(const CardRecord& r, QString* error);
+    void readMusicRecord(const CardRecord& r);
     bool readDisplayText(const CardRecord& r, QString* error);
     void readSetupRecord(const CardRecord& r);
     void readPowerUp(const CardRecord& r);
@@ -109,7 +109,4 @@ private:
     bool saveNeedsDialog_ = false;
     bool musicSeen_ = false;  // a "music" record was read from this file already
     CardValue lastMusicGroup_;
-    QHash<QString, int> runTrackNames_;  // track names of the current run of music records
-    QHash<QString, int> listRuns_;       // runs of music records read so far, per list name
-    static constexpr int kMaxNameRepeats = 99;  // "01 " to "99 " before the names start to grow
 };

@@ -15,7 +15,7 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
     else if (kind == kLanguage) p.lstLangs.addItem(r.value.toText());
     else if (kind == kDefaultLanguage) p.defaultLangs.push_back(r);
     else if (kind == kSpeech) p.mediaItems.push_back(r);
-    else if (kind == kMusic) return readMusicRecord(r, error);
+    else if (kind == kMusic) readMusicRecord(r);
     else if (kind == kDisplayText) return readDisplayText(r, error);
     else if (kind == kSetup) readSetupRecord(r);
     else if (kind == kPowerUp) readPowerUp(r);
@@ -25,36 +25,20 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
     return true;
 }
 
-bool CardFileCommands::readMusicRecord(const CardRecord& r, QString* error) {
-    // A new run of one list's records makes a new music list.
-    // Names that clash get numbered, and past 99 clashes every numbered name grows by
-    // a character. This program writes each list's records in one run with distinct
-    // track names; a forged file that splits one list into hundreds of runs, or
-    // repeats a track name hundreds of times, could otherwise keep Open busy for hours.
+void CardFileCommands::readMusicRecord(const CardRecord& r) {
+    // A new run of one list's records makes a new music list. Names that clash are
+    // numbered by the add operations, which stay fast however often a name repeats: a file
+    // that splits a list into many runs, or repeats a track name thousands of times,
+    // opens whole.
     if (!musicSeen_ || r.group != lastMusicGroup_) {
-        if (++listRuns_[r.group.toText()] > kMaxNameRepeats) {
-            if (error)
-                *error = QStringLiteral("the records of the music list \"%1\" are split into more than %2 parts")
-                             .arg(r.group.toText()).arg(kMaxNameRepeats);
-            return false;
-        }
         c.f.music.txtNewMuList.setText(r.group.toText());
         c.music->buttAddMuList_Click();
-        runTrackNames_.clear();
-    }
-    int& repeats = runTrackNames_[r.name.toText()];
-    if (++repeats > kMaxNameRepeats) {
-        if (error)
-            *error = QStringLiteral("the track \"%1\" stands more than %2 times in the music list \"%3\"")
-                         .arg(r.name.toText()).arg(kMaxNameRepeats).arg(r.group.toText());
-        return false;
     }
     musicSeen_ = true;
     lastMusicGroup_ = r.group;
     c.f.music.txtNewMuTrack.setText(r.name.toText());
     c.music->buttAddMuTrack_Click();
     c.p.mediaItems.push_back(r);
-    return true;
 }
 
 bool CardFileCommands::readDisplayText(const CardRecord& r, QString* error) {

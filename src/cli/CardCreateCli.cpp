@@ -93,6 +93,7 @@ QStringList panelLines(const CreateCardControls& k, bool failingOnly) {
         {k.fraCC4, {{&k.crcSelectCF, &k.lblSelectCF}}, nullptr},
         {k.fraCC5, {{&k.crcCFCardPresent, &k.lblCFCardPresent}, {&k.crcCFCardBigEnough, &k.lblCFCardBigEnough}}, nullptr},
         {k.fraCC6, {{&k.crcCheckTrackCount, &k.lblCheckTrackCount}}, nullptr},
+        {k.fraCC7, {{&k.crcCharacterCheck, &k.lblCharacterCheck}}, &k.lstBadCharacters},
     };
     QStringList out;
     for (const Panel& p : panels) {

@@ -15,7 +15,7 @@ std::optional<QString> choose(Dialogs& dialogs) {
 }
 
 QString notMp3Message(const QString& path) {
-    return QStringLiteral("The file %1 is not an MP3 file.  The player can play only MPEG audio files.").arg(path);
+    return QStringLiteral("The file %1 is not an MP3 file.  The player can play only MP3 files (MPEG audio Layer III).").arg(path);
 }
 
 QString skippedFilesMessage(const QStringList& paths) {

@@ -12,7 +12,7 @@ namespace mediafile {
 // Asks for an existing MP3 file; nullopt when the operator cancels.
 std::optional<QString> choose(Dialogs& dialogs);
 // The one rule for a file that becomes a speech file, a track or the chime: it must hold
-// MPEG audio. A readable file that does not, and anything that is no regular file (a named
+// MP3 audio (MPEG audio Layer III; Layer I or II is refused). A readable file that does not, and anything that is no regular file (a named
 // pipe, a device), is refused with a message naming it (false); a file that cannot be read
 // passes, so that its size and tags report why.
 bool acceptMp3(Dialogs& dialogs, TagReader& tags, const QString& path);

@@ -62,7 +62,7 @@ void MusicContent::buttAddMuList_Click() {
     Project& p = c.p;
     p.changed = true;
     const size_t k = p.muListNames.size() - 1;
-    makeUniqueName(m.txtNewMuList.text(), p.lstMuList, [&](const QString& n) { m.txtNewMuList.setText(n); });
+    listNamer_.unique(m.txtNewMuList.text(), p.lstMuList, [&](const QString& n) { m.txtNewMuList.setText(n); });
     const QString name = m.txtNewMuList.text();
     p.lstMuList.addItem(name);
     m.buttAddMuList.setEnabled(false);
@@ -80,7 +80,7 @@ void MusicContent::buttAddMuTrack_Click() {
     MusicControls& m = c.f.music;
     c.p.changed = true;
     ListBox& tracks = shownTracks();
-    makeUniqueName(m.txtNewMuTrack.text(), tracks, [&](const QString& n) { m.txtNewMuTrack.setText(n); });
+    trackNamer_.unique(m.txtNewMuTrack.text(), tracks, [&](const QString& n) { m.txtNewMuTrack.setText(n); });
     tracks.addItem(m.txtNewMuTrack.text());
     c.p.lastTrackName = CardValue(m.txtNewMuTrack.text());
     m.txtNewMuTrack.setText(QString());
@@ -96,7 +96,7 @@ void MusicContent::buttEditMuList_Click() {
     p.changed = true;
     const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new name of Music List:"), QString(), p.lstMuList.text(k));
     if (answer.isEmpty()) return;  // cancelled
-    const QString name = makeUniqueName(answer, p.lstMuList);
+    const QString name = listNamer_.unique(answer, p.lstMuList);
     if (name.isEmpty()) return;
     const QString old = p.lstMuList.text(k);
     const CardValue renamed(name);
@@ -123,7 +123,7 @@ void MusicContent::buttEditMuTrack_Click() {
     p.changed = true;
     const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for Music Track:"), QString(), tracks.text(k));
     if (answer.isEmpty()) return;  // cancelled
-    const QString name = makeUniqueName(answer, tracks);
+    const QString name = trackNamer_.unique(answer, tracks);
     if (name.isEmpty()) return;
     const QString list = shownListName();
     const QString old = tracks.text(k);

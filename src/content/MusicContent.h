@@ -1,4 +1,5 @@
 #pragma once
+#include "content/UniqueName.h"
 #include <QString>
 class Core;
 class ListBox;
@@ -46,4 +47,8 @@ private:
     void moveTrack(int step);
     Core& c;
     int addedSlot_ = -1;  // the slot of the list just added, which its selection shows
+    // The numbering of list names and of the shown list's track names: Open and the
+    // imports add thousands of rows in a row, many of one name.
+    UniqueNamer listNamer_;
+    UniqueNamer trackNamer_;
 };

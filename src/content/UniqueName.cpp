@@ -38,6 +38,32 @@ QString makeUniqueName(const QString& candidate, const ListBox& list,
     return uniqueName(candidate, [&](const QString& s) { return list.contains(s); }, onChange);
 }
 
+void UniqueNamer::forget() { reached_.clear(); }
+
+void UniqueNamer::watch(ListBox& list) {
+    if (list_ == &list && watch_.active()) return;
+    forget();
+    list_ = &list;
+    // A row that goes, or takes another text, may free a name counted as taken.
+    watch_ = list.listen([this](ControlEvent e, int) {
+        if (e == ControlEvent::RowRemoved || e == ControlEvent::RowChanged || e == ControlEvent::RowsReset) forget();
+    });
+}
+
+QString UniqueNamer::unique(const QString& candidate, ListBox& list, const std::function<void(const QString&)>& onChange) {
+    watch(list);
+    if (!list.contains(candidate)) return candidate;
+    auto it = reached_.find(candidate);
+    Reached r = it != reached_.end() ? *it : Reached{0, candidate};
+    while (list.contains(r.name)) {
+        ++r.n;
+        r.name = nextCandidate(r.name, r.n);
+    }
+    reached_.insert(candidate, r);
+    if (onChange) onChange(r.name);
+    return r.name;
+}
+
 QString megabytesText(int64_t bytes, const QLocale& locale) {
     // Tenths of a megabyte, rounded half away from zero.
     const bool negative = bytes < 0;

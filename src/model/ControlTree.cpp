@@ -34,6 +34,7 @@ const Nest kNests[] = {
     {"frmMain", "fraCC5", {"crcCFCardPresent", "lblCFCardPresent", "crcCFCardBigEnough", "lblCFCardBigEnough",
                            "buttCFCheckAgain"}},
     {"frmMain", "fraCC6", {"crcCheckTrackCount", "lblCheckTrackCount"}},
+    {"frmMain", "fraCC7", {"crcCharacterCheck", "lblCharacterCheck", "lstBadCharacters"}},
     {"frmMain", "fraCCnone", {"lblEmpty"}},
 };
 

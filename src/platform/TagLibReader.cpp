@@ -1,5 +1,6 @@
 #include "platform/TagReader.h"
 #include "platform/FileSystem.h"
+#include "model/Cp1252.h"
 
 #include <QFile>
 #include <algorithm>
@@ -18,23 +19,23 @@
 
 namespace {
 
-// Many Linux taggers store UTF-8 bytes in frames marked Latin-1: read such bytes as UTF-8
-// when they are valid UTF-8, else as Latin-1.
-TagLib::String decodeLatin1OrUtf8(const TagLib::ByteVector& data) {
+// Text fields of a single-byte code page (all of ID3v1, the frames of ID3v2 marked Latin-1)
+// hold what the tagger's system used: Windows taggers write Windows-1252, the card's code
+// page, and many Linux taggers write UTF-8. Bytes that are valid UTF-8 are read as UTF-8,
+// others as Windows-1252 (read as Latin-1, its bytes 0x80-0x9F would be control characters).
+TagLib::String decodeSingleByteOrUtf8(const TagLib::ByteVector& data) {
     const QByteArray bytes(data.data(), int(data.size()));
     bool high = false;
     for (char c : bytes) if (static_cast<unsigned char>(c) >= 0x80) { high = true; break; }
-    if (high) {
-        const QString asUtf8 = QString::fromUtf8(bytes);
-        if (!asUtf8.contains(QChar::ReplacementCharacter))
-            return TagLib::String(data, TagLib::String::UTF8);
-    }
-    return TagLib::String(data, TagLib::String::Latin1);
+    if (!high) return TagLib::String(data, TagLib::String::Latin1);
+    const QString asUtf8 = QString::fromUtf8(bytes);
+    if (!asUtf8.contains(QChar::ReplacementCharacter)) return TagLib::String(data, TagLib::String::UTF8);
+    return TagLib::String(cp1252::decode(bytes).toStdString(), TagLib::String::UTF8);
 }
 
 class Id3v2Latin1Handler : public TagLib::ID3v2::Latin1StringHandler {
 public:
-    TagLib::String parse(const TagLib::ByteVector& data) const override { return decodeLatin1OrUtf8(data); }
+    TagLib::String parse(const TagLib::ByteVector& data) const override { return decodeSingleByteOrUtf8(data); }
 };
 
 class Id3v1Handler : public TagLib::ID3v1::StringHandler {
@@ -44,7 +45,7 @@ public:
         TagLib::ByteVector d = data;
         const int nul = d.find('\0');
         if (nul >= 0) d.resize(unsigned(nul));
-        return decodeLatin1OrUtf8(d).stripWhiteSpace();
+        return decodeSingleByteOrUtf8(d).stripWhiteSpace();
     }
 };
 
@@ -132,6 +133,9 @@ private:
     QString error_;
 };
 
+// 01 in the layer bits of an MPEG audio frame header is Layer III (10 is II, 11 is I).
+bool isLayer3(unsigned char secondHeaderByte) { return ((secondHeaderByte >> 1) & 0x03) == 0x01; }
+
 // TagLib's MPEG reader over bytes held in memory; audio properties are never read.
 struct MemoryMpeg {
     explicit MemoryMpeg(const TagLib::ByteVector& bytes)
@@ -179,6 +183,11 @@ Mp3Probe TagLibReader::probe(const QString& path) {
     const TagLib::ByteVector window = f.readAt(f.id3v2Length(), kFrameWindow);
     if (window.isEmpty()) return {Mp3Probe::Kind::NotMpeg, {}};
     MemoryMpeg start(window);
-    if (!start.file.isValid() || start.file.firstFrameOffset() < 0) return {Mp3Probe::Kind::NotMpeg, {}};
+    if (!start.file.isValid()) return {Mp3Probe::Kind::NotMpeg, {}};
+    const auto frame = start.file.firstFrameOffset();
+    // MPEG audio of Layer I or II (".mp2", but some encoders name it ".mp3") is no MP3 file:
+    // the player plays Layer III only. The layer is bits 2 and 1 of the header's second byte.
+    if (frame < 0 || frame + 1 >= long(window.size()) || !isLayer3(static_cast<unsigned char>(window[int(frame) + 1])))
+        return {Mp3Probe::Kind::NotMpeg, {}};
     return {Mp3Probe::Kind::Mpeg, {}};
 }

@@ -6,7 +6,8 @@
 struct TagTexts { QString title, artist, album; };
 struct Mp3Tags { TagTexts first; TagTexts second; };
 
-// What a file chosen as an MP3 file is: MPEG audio, a readable file that is not MPEG audio,
+// What a file chosen as an MP3 file is: MP3 audio (MPEG audio Layer III, what the player
+// plays), a readable file that is not (other audio, MPEG Layer I or II included, or no audio),
 // something that is no file at all (a named pipe, a device, a folder), or a file that cannot
 // be read (missing, no rights), the last two with the reason.
 struct Mp3Probe {
@@ -21,7 +22,7 @@ public:
     // nullopt with the system's description when the file cannot be read.
     // A file without tags gives empty texts.
     virtual std::optional<Mp3Tags> read(const QString& path, QString* error) = 0;
-    // Whether path is a regular file holding an MPEG audio stream.
+    // Whether path is a regular file holding an MPEG audio Layer III stream.
     virtual Mp3Probe probe(const QString& path) = 0;
 };
 

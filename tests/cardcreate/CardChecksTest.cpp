@@ -5,6 +5,7 @@
 #include "cardcreate/CardProject.h"
 #include "content/Mp3Info.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +99,80 @@ TEST(CardChecks, OffendersAreListedAndBlockOnlyWhereTheyMust) {
     EXPECT_TRUE(k.buttUpdateFirmware.enabled());
 }
 
+// Names and texts with characters that the card's code page lacks reach the player as "?":
+// a warning that names each of them, which never blocks creation. Only the characters that
+// reach the image count (8 of a language, 16 of the others).
+TEST(CardChecks, TextsWithCharactersThePlayerCannotShowAreAWarning) {
+    const QString warning = QStringLiteral(
+        "The following names and texts contain characters the player cannot display; it shows each such character as \"?\".  "
+        "This IS allowable, just make sure it's what you want!");
+    struct Case { const char* what; std::function<void(CardProject&)> edit; QStringList offenders; };
+    const Case cases[] = {
+        {"Windows-1252 characters only",
+         [](CardProject& cp) {
+             cp.t.f().setup.txtCardTitle1.setText(QStringLiteral("Caf\u00E9 \u20AC5 \u0152uvre"));
+             cp.p.lstSpTitles.setItemText(0, QStringLiteral("Fran\u00E7ais"));
+         },
+         {}},
+        {"card titles",
+         [](CardProject& cp) {
+             cp.t.f().setup.txtCardTitle1.setText(QStringLiteral("\u6771\u4EAC"));
+             cp.t.f().setup.txtCardTitle2.setText(QStringLiteral("Tour \U0001F68C"));
+         },
+         {QStringLiteral("Card Title 1: \u6771\u4EAC"), QStringLiteral("Card Title 2: Tour \U0001F68C")}},
+        {"a language, and one whose ninth character never reaches the card",
+         [](CardProject& cp) {
+             for (const QString& lang : {QStringLiteral("\u65E5\u672C\u8A9E"), QStringLiteral("Deutsch-\u65E5")}) {
+                 cp.p.lstLangs.addItem(lang);
+                 cp.item(records::kSpeech, QStringLiteral("Welcome"), lang, 10, 'x');
+             }
+         },
+         {QStringLiteral("Language: \u65E5\u672C\u8A9E")}},
+        {"a speech title",
+         [](CardProject& cp) { cp.p.lstSpTitles.setItemText(0, QStringLiteral("\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1")); },
+         {QStringLiteral("Speech Title: \u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1")}},
+        {"a music list and its tracks",
+         [](CardProject& cp) {
+             const QString greek = QStringLiteral("\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC");
+             cp.list(greek, {QStringLiteral("Syrtos \U0001F3B5"), QStringLiteral("Plain")});
+             cp.item(records::kMusic, QStringLiteral("Plain"), greek, 10, 'y');
+         },
+         {QStringLiteral("Music List: \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC"),
+          QStringLiteral("Track: \u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC - Syrtos \U0001F3B5")}},
+        {"a track, and one whose 17th character never reaches the card",
+         [](CardProject& cp) {
+             cp.p.lstMuTrack(0).addItem(QStringLiteral("\u3055\u304F\u3089"));
+             cp.p.lstMuTrack(0).addItem(QStringLiteral("Wolfgang Amadeus \U0001F3B5"));
+         },
+         {QStringLiteral("Track: Pop - \u3055\u304F\u3089")}},
+        {"a display text",
+         [](CardProject& cp) { cp.t.f().systemText.txtSystemText[3].setText(QStringLiteral("\u039C\u03AF\u03BE")); },
+         {QStringLiteral("Display Text 4: \u039C\u03AF\u03BE")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardProject cp;
+        const CreateCardControls& k = cp.t.f().create;
+        cp.p.cfDrive = CardValue(QStringLiteral("/media/card"));
+        cp.t.fs.volume = ready(64 << 20);
+        c.edit(cp);
+        cp.t->checks->refreshCardChecks();
+        EXPECT_TRUE(k.fraCC7.visible());
+        EXPECT_EQ(k.fraCC7.caption(), QStringLiteral("Character Check"));
+        EXPECT_EQ(k.lstBadCharacters.rows(), c.offenders);
+        EXPECT_EQ(k.lstBadCharacters.visible(), !c.offenders.isEmpty());
+        if (c.offenders.isEmpty()) {
+            EXPECT_EQ(k.crcCharacterCheck.color(), Indicator::Green);
+            EXPECT_EQ(k.lblCharacterCheck.caption(), QStringLiteral("Characters OK - The player can display every name and text."));
+        } else {
+            EXPECT_EQ(k.crcCharacterCheck.color(), Indicator::Yellow);
+            EXPECT_EQ(k.lblCharacterCheck.caption(), warning);
+            EXPECT_EQ(k.lstBadCharacters.listIndex(), 0);
+        }
+        EXPECT_TRUE(cp.t->checks->creationAllowed());
+    }
+}
+
 TEST(CardChecks, AMissingFileBlocksWithoutAMessage) {
     CardProject cp;
     cp.p.cfDrive = CardValue(QStringLiteral("/media/card"));
@@ -155,7 +230,7 @@ TEST(CardChecks, WithoutContentOnlyTheDrivePanelShows) {
     TestCore t;
     const CreateCardControls& k = t.f().create;
     t->checks->refreshCardChecks();
-    for (const Frame* f : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6}) EXPECT_FALSE(f->visible());
+    for (const Frame* f : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6, &k.fraCC7}) EXPECT_FALSE(f->visible());
     EXPECT_TRUE(k.fraCC4.visible());
     EXPECT_TRUE(k.fraCCnone.visible());
     EXPECT_EQ(k.lblEmpty.caption(), QStringLiteral("There are no Speech or Music files selected."));

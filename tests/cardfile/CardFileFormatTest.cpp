@@ -4,10 +4,12 @@
 #include "cardfile/CardFileCodec.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/CardFileReader.h"
+#include "content/MediaFile.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
 #include "support/TestCore.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 using cardfile::appendRecord;
@@ -364,24 +366,62 @@ QByteArray musicRecords(int count, const std::function<QByteArray(int)>& group, 
     return b.b;
 }
 
-TEST_F(CardFileFormat, ForgedRunsOfNamesStopReadingInsteadOfHanging) {
-    struct Case { const char* what; QByteArray bytes; int lists; int items; };
+// Names repeated thousands of times are numbered without end; such files open whole, and
+// Save then Open then Save gives the same bytes.
+TEST_F(CardFileFormat, RunsOfRepeatedNamesOpenWholeAndSaveAgainAlike) {
+    struct Case { const char* what; QByteArray bytes; int lists; QStringList firstLists; };
     const Case cases[] = {
-        // Runs alternate B, A, B, A...: the 100th run of B stops reading.
+        // Each run of records makes a list; the runs of A and B alternate.
         {"music records alternating between two lists",
          musicRecords(5000, [](int i) { return QByteArray(i % 2 ? "A" : "B"); }, [](int) { return QByteArray("T"); }),
-         198, 198},
-        {"one track name repeated in one list",
-         musicRecords(500, [](int) { return QByteArray("A"); }, [](int) { return QByteArray("T"); }), 1, 99},
+         5000, {"B", "A", "01 B", "01 A", "02 B", "02 A"}},
+        {"one track name 10,000 times in one list",
+         musicRecords(10000, [](int) { return QByteArray("A"); }, [](int) { return QByteArray("Wolfgang Amadeus"); }),
+         1, {"A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto r = open(c.bytes);
         EXPECT_TRUE(r.ok);
-        EXPECT_TRUE(r.damaged);
-        EXPECT_EQ(t.p().lstMuList.count(), c.lists);
-        EXPECT_EQ(int(t.p().mediaItems.size()) - 1, c.items);
+        EXPECT_FALSE(r.damaged) << r.error.toStdString();
+        ASSERT_EQ(t.p().lstMuList.count(), c.lists);
+        EXPECT_EQ(t.p().lstMuList.rows().mid(0, int(c.firstLists.size())), c.firstLists);
+        EXPECT_EQ(int(t.p().mediaItems.size()) - 1, 10000 / (c.lists == 1 ? 1 : 2));
+        const QByteArray first = save();
+        ASSERT_FALSE(open(first).damaged);
+        EXPECT_TRUE(save() == first);
     }
+    // The tracks of the one list: the numbered names, all different.
+    const ListBox& tracks = t->music->shownTracks();
+    ASSERT_EQ(tracks.count(), 10000);
+    EXPECT_EQ(tracks.text(0), QStringLiteral("Wolfgang Amadeus"));
+    EXPECT_EQ(tracks.text(99), QStringLiteral("99 Wolfgang Amadeus"));
+    EXPECT_EQ(tracks.text(101), QStringLiteral("1010 Wolfgang Amadeus"));
+    EXPECT_EQ(QSet<QString>(tracks.rows().begin(), tracks.rows().end()).size(), 10000);
+}
+
+// A list of 10,000 tracks of one name, as an import adds them (each item named as its
+// row), saves and opens again whole, with the same names and the same bytes.
+TEST_F(CardFileFormat, TenThousandTracksOfOneNameSaveAndOpenAgainWhole) {
+    auto& m = t.f().music;
+    m.txtNewMuList.setText(QStringLiteral("Mozart"));
+    t->music->buttAddMuList_Click();
+    for (int i = 0; i < 10000; ++i) {
+        m.txtNewMuTrack.setText(QStringLiteral("Wolfgang Amadeus"));
+        t->music->buttAddMuTrack_Click();
+        mediafile::assign(t.p().mediaItems, false, QStringLiteral("music"), t.p().lastTrackName.toText(),
+                          QStringLiteral("Mozart"), QStringLiteral("/cards/%1.mp3").arg(i));
+    }
+    const QStringList rows = t->music->shownTracks().rows();
+    const QByteArray first = save();
+    const auto r = open(first);
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.damaged) << r.error.toStdString();
+    EXPECT_EQ(t.p().lstMuList.rows(), QStringList{"Mozart"});
+    EXPECT_EQ(t->music->shownTracks().rows(), rows);
+    EXPECT_EQ(int(t.p().mediaItems.size()) - 1, 10000);
+    // Open leaves the GPS filler slot with an empty kind: one more filler at the end.
+    EXPECT_TRUE(save() == first + CardBytes().filler().b);
 }
 
 TEST_F(CardFileFormat, ALargeProjectLoadsWhole) {

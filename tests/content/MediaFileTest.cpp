@@ -4,6 +4,7 @@
 #include "content/MediaFile.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
+#include "platform/ScriptedDialogs.h"
 #include "support/TestCore.h"
 
 #include <QDir>
@@ -100,6 +101,79 @@ TEST_F(TagLibFiles, TagsAreReadFromTheEndsOfTheFileWhateverLiesBetween) {
     EXPECT_EQ(tags->second.title, QStringLiteral("Back"));
     EXPECT_EQ(tags->second.album, QStringLiteral("Album 1"));
     EXPECT_TRUE(reader.probe(mp3).isMpeg());
+}
+
+// Single-byte tag text is Windows-1252, as Windows taggers write it and the card stores it;
+// bytes that are valid UTF-8 (as many Linux taggers write them) are UTF-8.
+TEST_F(TagLibFiles, SingleByteTagTextIsWindows1252UnlessItIsUtf8) {
+    // An ID3v1 tag of 128 bytes: "TAG", title, artist and album of 30 bytes each, then
+    // year, comment and genre.
+    auto id3v1 = [](const QByteArray& title, const QByteArray& artist) {
+        auto field = [](QByteArray b) { b.resize(30, '\0'); return b; };
+        return QByteArray("TAG") + field(title) + field(artist) + field("Album") + QByteArray(4, '0') +
+               QByteArray(30, '\0') + QByteArray(1, '\xFF');
+    };
+    struct Case { const char* what; QByteArray bytes; QString text; };
+    const Case cases[] = {
+        {"en dash", "Caf\xE9 \x96 Live", QStringLiteral("Caf\u00E9 \u2013 Live")},
+        {"euro sign and ellipsis", "\x80 5\x85", QStringLiteral("\u20AC 5\u2026")},
+        {"curly quotes", "\x93Hey\x94 \x91Jude\x92", QStringLiteral("\u201CHey\u201D \u2018Jude\u2019")},
+        {"trade mark, OE and S with caron", "\x99 \x8C\x8A", QStringLiteral("\u2122 \u0152\u0160")},
+        {"UTF-8", "M\xC3\xBCller \xE2\x80\x93 K\xC3\xB6nig", QStringLiteral("M\u00FCller \u2013 K\u00F6nig")},
+        {"plain ASCII", "Symphony 40", QStringLiteral("Symphony 40")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString v1 = write("v1.mp3", silentMp3() + id3v1(c.bytes, "Artist"));
+        QString error;
+        const auto tags = reader.read(v1, &error);
+        ASSERT_TRUE(tags) << error.toStdString();
+        EXPECT_EQ(tags->second.title, c.text);
+        EXPECT_EQ(tags->second.artist, QStringLiteral("Artist"));
+
+        // The same bytes in ID3v2 frames marked Latin-1.
+        const QString v2 = path("v2.mp3");
+        const TagSet set{c.bytes.constData(), "Artist", "Album"};
+        writeMp3(v2, &set, nullptr, true);
+        const auto front = reader.read(v2, &error);
+        ASSERT_TRUE(front) << error.toStdString();
+        EXPECT_EQ(front->first.title, c.text);
+    }
+}
+
+// The player plays MP3 files, MPEG audio of Layer III at any of its sample rates; MPEG
+// audio of Layer I or II named ".mp3" is no MP3 file, and the MP3 dialogs refuse it by name.
+TEST_F(TagLibFiles, OnlyLayerThreeIsAnMp3File) {
+    const QString fixtures = QStringLiteral(CONTENT_FIXTURES "/");
+    // Layer I frames: 32 kbit/s, 44.1 kHz, mono, 32 bytes each.
+    QByteArray layer1;
+    for (int i = 0; i < 40; ++i) layer1 += QByteArray("\xFF\xFF\x10\xC0", 4) + QByteArray(28, '\0');
+    const QString layer1File = write("layer1.mp3", layer1);
+    struct Case { QString file; bool mp3; };
+    const Case cases[] = {
+        {fixtures + "layer3.mp3", true},
+        {fixtures + "layer3-22khz.mp3", true},
+        {fixtures + "layer3-8khz.mp3", true},
+        {fixtures + "layer2.mp3", false},
+        {fixtures + "layer2-22khz.mp3", false},
+        {fixtures + "layer2-id3.mp3", false},
+        {layer1File, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        EXPECT_EQ(reader.probe(c.file).kind, c.mp3 ? Mp3Probe::Kind::Mpeg : Mp3Probe::Kind::NotMpeg);
+        ScriptedDialogs dialogs;
+        EXPECT_EQ(mediafile::acceptMp3(dialogs, reader, c.file), c.mp3);
+        EXPECT_EQ(dialogs.messages.size(), c.mp3 ? 0u : 1u);
+        if (!c.mp3) {
+            EXPECT_EQ(dialogs.lastText(), mediafile::notMp3Message(c.file));
+        }
+    }
+    // The tags of such a file still read.
+    QString error;
+    const auto tags = reader.read(fixtures + "layer2-id3.mp3", &error);
+    ASSERT_TRUE(tags) << error.toStdString();
+    EXPECT_EQ(tags->first.title, QStringLiteral("Symphony 40"));
 }
 
 // Both MP3 dialogs refuse a file without MPEG audio and a named pipe or device, and take a
