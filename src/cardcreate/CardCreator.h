@@ -25,8 +25,8 @@ public:
     bool running() const { return running_; }
     // Read-back verification of every copied file (benchmarks measure without it).
     bool verify = true;
-    // How often, in milliseconds, the card is judged again between the MP3 copies: the
-    // folder of a card pulled meanwhile would take the rest of them onto the volume below.
+    // How often, in milliseconds, the card is judged again between the MP3 copies: a card
+    // pulled meanwhile is told at once rather than after every copy to it was lost.
     int recheckMs = 500;
 
 private:
