@@ -55,7 +55,18 @@ int listAt(int dir, std::vector<Entry>& out) {
 // that this process may not write is made writable first; no file's mode is changed.
 // Returns 0 or the errno, with the path (shown is the folder's) of what was not removed.
 int removeTree(int parent, const QByteArray& name, dev_t device, const QString& shown, QString* failed) {
-    Fd dir(::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    Fd dir(::openat(parent, name.constData(), flags));
+    if (dir.fd < 0 && errno == EACCES) {
+        // A folder of the card that this process may not read is opened after its mode
+        // is changed, never one of another device, never through a link.
+        struct stat st;
+        if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
+            st.st_dev == device && ::fchmodat(parent, name.constData(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
+            dir.fd = ::openat(parent, name.constData(), flags);
+        else
+            errno = EACCES;
+    }
     if (dir.fd < 0) {
         // A link or a file put there since the listing is removed itself.
         if ((errno == ELOOP || errno == ENOTDIR) && ::unlinkat(parent, name.constData(), 0) == 0) return 0;
