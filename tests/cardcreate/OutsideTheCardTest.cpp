@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -157,3 +158,45 @@ TEST(CardCreate, NothingOutsideTheCardChanges) {
     }
 }
 
+
+// As an ordinary user (the tests run as root, whom no mode stops): read-only files, a
+// folder without write permission and one without any permission on the card are erased.
+TEST(CardErase, AnOrdinaryUserErasesReadOnlyFilesAndLockedFolders) {
+    LW_NEED_TMPFS_CARD();
+    constexpr uid_t kNobody = 65534;
+    TmpfsCard card(QStringLiteral("1m,uid=65534,gid=65534,mode=0755"));
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(10);
+        auto make = [&](const char* name, const char* bytes, mode_t mode) {
+            QFile f(card.path(QString::fromLatin1(name)));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0) ::_exit(11);
+            f.close();
+            ::chmod(QFile::encodeName(f.fileName()).constData(), mode);
+        };
+        for (const char* folder : {"DCIM", "DCIM/sub", "none"})
+            if (::mkdir(QFile::encodeName(card.path(QString::fromLatin1(folder))).constData(), 0755) != 0) ::_exit(12);
+        make("top.txt", "t", 0400);
+        make("DCIM/sub/photo.jpg", "p", 0444);
+        make("none/f", "f", 0644);
+        ::chmod(QFile::encodeName(card.path(QStringLiteral("DCIM/sub"))).constData(), 0500);
+        ::chmod(QFile::encodeName(card.path(QStringLiteral("none"))).constData(), 0000);
+        PosixFileSystem fs;
+        CardRoot root;
+        if (!PosixFileSystem::openCardFolder(card.root(), root)) ::_exit(13);
+        const FsListing l = fs.listCardRoot(root);
+        if (!l.ok || l.files != QStringList{QStringLiteral("top.txt")}) ::_exit(14);
+        for (const QString& f : l.files)
+            if (!fs.deleteCardFile(root, f)) ::_exit(15);
+        for (const QString& f : l.folders)
+            if (!fs.deleteCardFolder(root, f, nullptr)) ::_exit(16);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(cardNames(card.root()), QStringList());
+}
