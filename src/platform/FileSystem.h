@@ -51,8 +51,8 @@ public:
     virtual FsStatus copyFile(const QString& source, const QString& target) = 0;
     virtual FsListing listFolder(const QString& path) = 0;
     virtual FsStatus makeFolders(const QString& path) = 0;
-    // Deletes read-only files too, without changing any mode (a link is removed itself); a
-    // folder is made writable only when it is on the device of the folder being deleted.
+    // Deletes read-only files too, without changing any file's mode (a link is removed
+    // itself); a folder's mode is changed only on the device of the folder being deleted.
     virtual FsStatus deleteFileForced(const QString& path) = 0;
     virtual FsStatus deleteFolderForced(const QString& path) = 0;
     // Total size of the volume that holds root; NotReady when there is no medium.
@@ -101,7 +101,8 @@ public:
                                  CardSourceCopy* kept) = 0;
     // Reads name back from the medium, past the page cache, and compares every byte with
     // source: with the bytes the copy held in kept, otherwise with source read again.
-    // A source that changed since the copy began (kept) is reported, never passed.
+    // A source that changed since the copy began (kept) is reported, never passed. On a
+    // failure, result's sourceFailed tells whether it was reading the source that failed.
     virtual FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,
                                        const CardSourceCopy* kept, FsCompare* result) = 0;
     // Flushes everything written to the card's volume.
