@@ -205,7 +205,9 @@ bool CardChecks::checkDrive(int64_t totalBytesBefore) {
     const CardVolume v = judgeDrive(drive);
     if (v.state != CardVolume::State::Ready) {
         k.crcCFCardPresent.setColor(Indicator::Red);
-        k.lblCFCardPresent.setCaption(QStringLiteral("CF Card not inserted"));
+        // A volume that is never a card is there, but says why it is not written.
+        k.lblCFCardPresent.setCaption(v.state == CardVolume::State::Refused ? v.reason
+                                                                            : QStringLiteral("CF Card not inserted"));
         k.crcCFCardBigEnough.setColor(Indicator::Grey);
         k.lblCFCardBigEnough.setEnabled(false);
         return false;

@@ -135,7 +135,12 @@ TEST(CardChecks, DriveStates) {
         {"no card", QStringLiteral("/media/card"), [](int64_t) { return notReady(); }, Indicator::Red, Indicator::Grey,
          QStringLiteral("CF Card not inserted"), {}, false, false},
         {"not a card", QStringLiteral("/media/card"), [](int64_t) { return refused(); }, Indicator::Red, Indicator::Grey,
-         QStringLiteral("CF Card not inserted"), {}, false, false},
+         QStringLiteral("/ is the system's own volume, not a card."), {}, false, false},
+        {"the home folder's volume", QStringLiteral("/media/disk"), [](int64_t) { return holding(1); }, Indicator::Red,
+         Indicator::Grey,
+         QStringLiteral("The volume at /media/disk holds the home folder (%1), so it is never written as a card.")
+             .arg(QDir::homePath()),
+         {}, false, false},
         {"exactly the total and the spare", QStringLiteral("/media/card"), [](int64_t t) { return ready(t + 500000); },
          Indicator::Green, Indicator::Red, QStringLiteral("CF Card detected"), tooSmall, false, true},
         {"one byte more", QStringLiteral("/media/card"), [](int64_t t) { return ready(t + 500001); }, Indicator::Green,
