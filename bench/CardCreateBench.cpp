@@ -215,18 +215,23 @@ void BM_ReadWrittenBytesOnce(benchmark::State& state) {
 void BM_CardCopyStage(benchmark::State& state) {
     BenchCard* b = shared(state);
     if (!b) return;
-    CardCopy copy(b->cp->t.fs, nullptr);
+    CardRoot root;
+    if (!PosixFileSystem::openCardFolder(b->card->root(), root)) {
+        state.SkipWithError("the card cannot be opened");
+        return;
+    }
+    CardCopy copy(b->cp->t.fs, root, nullptr);
     copy.verify = state.range(0) != 0;
     if (state.range(0) == 2) copy.holdSourceUpTo = 0;
     QStringList targets;
-    for (int i = 0; i < b->cp->sources.size(); ++i) targets << b->card->path(QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')));
+    for (int i = 0; i < b->cp->sources.size(); ++i) targets << QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0'));
     Timings t;
     for (auto _ : state) {
         b->clearCard();
         t.start();
         try {
             for (int i = 0; i < b->cp->sources.size(); ++i) copy.copy(b->cp->sources[i], targets[i]);
-            copy.sync(b->card->root());
+            copy.sync();
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
@@ -293,18 +298,22 @@ void BM_CardCopyStagePaired(benchmark::State& state) {
     BenchCard* b = shared(state);
     if (!b) return;
     std::unique_ptr<char[]> buf(new char[1 << 20]);
+    CardRoot root;
+    if (!PosixFileSystem::openCardFolder(b->card->root(), root)) {
+        state.SkipWithError("the card cannot be opened");
+        return;
+    }
     QStringList targets;
-    for (int i = 0; i < b->cp->sources.size(); ++i)
-        targets << b->card->path(QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')));
+    for (int i = 0; i < b->cp->sources.size(); ++i) targets << QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0'));
     auto stage = [&](bool verify, int64_t holdUpTo) {
-        CardCopy copy(b->cp->t.fs, nullptr);
+        CardCopy copy(b->cp->t.fs, root, nullptr);
         copy.verify = verify;
         copy.holdSourceUpTo = holdUpTo;
         b->clearCard();
         const Clock::time_point t0 = Clock::now();
         try {
             for (int i = 0; i < b->cp->sources.size(); ++i) copy.copy(b->cp->sources[i], targets[i]);
-            copy.sync(b->card->root());
+            copy.sync();
         } catch (const std::exception&) {
             return -1.0;
         }

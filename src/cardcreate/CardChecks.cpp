@@ -45,32 +45,59 @@ CardChecks::CardChecks(Core& core) : c(core) {
     k.buttCFCheckAgain.onClick = [this] { buttCFCheckAgain_Click(); };
 }
 
-QStringList CardChecks::keepOffFolders() const {
-    QStringList out{QStringLiteral("/"), QDir::homePath(), QDir::currentPath()};
-    for (const QString& d : {c.pf.programDir, c.p.appDir, c.p.workDir})
-        if (!d.isEmpty()) out << d;
+std::vector<CardChecks::KeptFolder> CardChecks::keptFolders() const {
+    std::vector<KeptFolder> out{{QStringLiteral("/"), QStringLiteral("the system's root folder")},
+                                {QDir::homePath(), QStringLiteral("the home folder")},
+                                {QDir::currentPath(), QStringLiteral("the working folder")}};
+    const std::pair<QString, QString> program[] = {{c.pf.programDir, QStringLiteral("the program")},
+                                                   {c.p.appDir, QStringLiteral("the program's files")},
+                                                   {c.p.workDir, QStringLiteral("the program's work folder")}};
+    for (const auto& [path, what] : program)
+        if (!path.isEmpty()) out.push_back({path, what});
     // The running program itself, wherever its data folders were taken from.
-    if (QCoreApplication::instance()) out << QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) out.push_back({QCoreApplication::applicationDirPath(), QStringLiteral("the program")});
     return out;
 }
 
-CardVolume CardChecks::judgeDrive(const QString& drive) const { return c.fs().cardVolume(drive, keepOffFolders()); }
+QStringList CardChecks::pathsOf(const std::vector<KeptFolder>& kept) {
+    QStringList out;
+    for (const KeptFolder& k : kept) out << k.path;
+    return out;
+}
 
-CardVolume CardChecks::writableCard(const QString& drive) const {
-    const CardVolume v = judgeDrive(drive);
-    if (v.state == CardVolume::State::NotReady)
-        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
-    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
-    if (tooLargeForCard(v.totalBytes)) CardCopy::raise(card_error::CardTooLarge, tooLargeDescription(drive, v.totalBytes));
+QStringList CardChecks::keepOffFolders() const { return pathsOf(keptFolders()); }
+
+CardVolume CardChecks::explained(CardVolume v, const std::vector<KeptFolder>& kept) const {
+    if (v.state != CardVolume::State::Refused || v.keptFolder < 0 || size_t(v.keptFolder) >= kept.size()) return v;
+    const KeptFolder& k = kept[size_t(v.keptFolder)];
+    v.reason = QStringLiteral("The volume at %1 holds %2 (%3), so it is never written as a card.")
+                   .arg(v.mount.mountPoint, k.what, k.path);
     return v;
 }
 
-QString CardChecks::cardChangedSince(const CardVolume& before) const {
-    const QString drive = c.p.cfDrive.toText();
-    const CardVolume now = judgeDrive(drive);
+CardVolume CardChecks::judgeDrive(const QString& drive) const {
+    const std::vector<KeptFolder> kept = keptFolders();
+    return explained(c.fs().cardVolume(drive, pathsOf(kept)), kept);
+}
+
+CardVolume CardChecks::openCard(const QString& folder, CardRoot& root) const {
+    const std::vector<KeptFolder> kept = keptFolders();
+    const CardVolume v = explained(c.fs().openCardRoot(folder, pathsOf(kept), root), kept);
+    if (v.state == CardVolume::State::NotReady)
+        CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
+    if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
+    if (tooLargeForCard(v.totalBytes)) CardCopy::raise(card_error::CardTooLarge, tooLargeDescription(folder, v.totalBytes));
+    return v;
+}
+
+QString CardChecks::cardChangedSince(const CardRoot& root, const CardVolume& before, bool* gone) const {
+    const CardVolume now = c.fs().cardRootVolume(root, keepOffFolders());
+    if (gone) *gone = now.state == CardVolume::State::NotReady;
     if (now.state != CardVolume::State::Ready) return now.reason;
-    if (now.mount.id != before.mount.id || now.mount.device != before.mount.device)
-        return QStringLiteral("%1 is another volume now than the card that was written.").arg(drive);
+    if (now.mount.id != before.mount.id || now.mount.device != before.mount.device) {
+        if (gone) *gone = true;
+        return QStringLiteral("%1 is another volume now than the card that was written.").arg(root.path());
+    }
     return {};
 }
 
@@ -102,7 +129,10 @@ void CardChecks::buttSelectCF_Click() {
         refreshCardChecks();
         return;
     }
-    if (v.state == CardVolume::State::Refused || tooLargeForCard(v.totalBytes))
+    // A volume that is never a card says why; one too large for a card is not a card.
+    if (v.state == CardVolume::State::Refused)
+        c.dialogs().message(v.reason, MsgIcon::Exclamation);
+    else if (tooLargeForCard(v.totalBytes))
         c.dialogs().message(QStringLiteral("That drive is not a CompactFlash card!"), MsgIcon::Exclamation);
     else
         c.p.cfDrive = CardValue(*picked);
@@ -230,7 +260,9 @@ bool CardChecks::checkDrive(int64_t totalBytesBefore) {
     const CardVolume v = judgeDrive(drive);
     if (v.state != CardVolume::State::Ready) {
         k.crcCFCardPresent.setColor(Indicator::Red);
-        k.lblCFCardPresent.setCaption(QStringLiteral("CF Card not inserted"));
+        // A volume that is never a card is there, but says why it is not written.
+        k.lblCFCardPresent.setCaption(v.state == CardVolume::State::Refused ? v.reason
+                                                                            : QStringLiteral("CF Card not inserted"));
         k.crcCFCardBigEnough.setColor(Indicator::Grey);
         k.lblCFCardBigEnough.setEnabled(false);
         return false;

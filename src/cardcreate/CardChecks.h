@@ -3,6 +3,7 @@
 #include "platform/CardVolume.h"
 #include "platform/Controls.h"
 #include <QStringList>
+#include <vector>
 
 class Core;
 
@@ -18,18 +19,25 @@ public:
 
     // "Create Card..." is shown and enabled.
     bool creationAllowed() const;
+    // A folder whose volume is never a card, and what it is for the operator ("the home folder").
+    struct KeptFolder {
+        QString path;
+        QString what;
+    };
     // The folders whose volumes are never a card: /, the home folder, the program's
     // folders and the current working folder.
+    std::vector<KeptFolder> keptFolders() const;
     QStringList keepOffFolders() const;
-    // The state of the folder named as the card.
+    // The state of the folder named as the card; a refusal says why.
     CardVolume judgeDrive(const QString& drive) const;
-    // The same for a card about to be written: raises the card error (not inserted, not a
-    // card, too large) unless the volume is ready for writing.
-    CardVolume writableCard(const QString& drive) const;
-    // Why the volume at cfDrive is no longer the one judged as before, or "" while it is:
-    // a card pulled during writing leaves its folder, and what follows lands on the volume
-    // below it.
-    QString cardChangedSince(const CardVolume& before) const;
+    // Judges the card's folder (resolved once by the caller) and opens it as root for
+    // writing: raises the card error (not inserted, not a card, too large) unless the
+    // volume is ready for writing.
+    CardVolume openCard(const QString& folder, CardRoot& root) const;
+    // Why the card opened as root is no longer the volume judged as before, or "" while it
+    // is: a card pulled during writing leaves its folder. With gone, whether the card is
+    // no longer there at all (rather than still there but no card any more).
+    QString cardChangedSince(const CardRoot& root, const CardVolume& before, bool* gone = nullptr) const;
     // Whether a ready volume is too large for a CompactFlash card.
     static bool tooLargeForCard(int64_t totalBytes);
     // Why such a volume is not written.
@@ -44,6 +52,9 @@ public:
     static constexpr int64_t kMaxTracks = 65500;
 
 private:
+    // A refusal for holding a kept folder names what that folder is.
+    CardVolume explained(CardVolume v, const std::vector<KeptFolder>& kept) const;
+    static QStringList pathsOf(const std::vector<KeptFolder>& kept);
     bool checkGroups(const ListBox& groups, const QString& kind, ComboBox& offenders, Indicator& crc, Label& message,
                      const QString& failed, const QString& passed);
     bool checkMusicLists();

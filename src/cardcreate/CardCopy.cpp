@@ -11,25 +11,27 @@ void CardCopy::raise(int number, const QString& description) {
     throw CardCreationError(number, MainForm::programName(), description);
 }
 
-void CardCopy::raise(const FsStatus& s) {
+void CardCopy::raise(const FsStatus& s, const QString& file) {
     // A failure without a number of its own is reported as an input/output error.
-    raise(s.code > 0 ? s.code : EIO, s.error.isEmpty() ? systemError(EIO) : s.error);
+    raise(s.code > 0 ? s.code : EIO, file + QStringLiteral(": ") + (s.error.isEmpty() ? systemError(EIO) : s.error));
 }
 
-void CardCopy::copy(const QString& source, const QString& cardFile) {
+void CardCopy::copy(const QString& source, const QString& name) {
     kept_.holdUpTo = holdSourceUpTo;
-    const FileSystem::CardWrite w = fs_.copyToCard(source, cardFile, [this](int64_t) {
+    const QString cardFile = root_.pathOf(name);
+    const FileSystem::CardWrite w = fs_.copyToCard(source, root_, name, [this](int64_t) {
         if (betweenChunks_) betweenChunks_();
     }, verify ? &kept_ : nullptr);
     if (!w.status) {
         if (w.atFlush)
             raise(card_error::FlushFailed,
                   QStringLiteral("%1 could not be flushed to the card: %2").arg(cardFile, w.status.error));
-        raise(w.status);
+        raise(w.status, w.atSource ? source : cardFile);
     }
     if (!verify) return;
     FsCompare cmp;
-    if (const FsStatus s = fs_.compareWithSource(source, cardFile, &kept_, &cmp); !s) raise(s);
+    if (const FsStatus s = fs_.compareWithSource(source, root_, name, &kept_, &cmp); !s)
+        raise(s, cmp.sourceFailed ? source : cardFile);
     // A source changed while it was copied cannot vouch for the card's copy of it.
     if (cmp.sourceChanged)
         raise(card_error::ReadBackDiffers,
@@ -40,7 +42,7 @@ void CardCopy::copy(const QString& source, const QString& cardFile) {
                   .arg(cardFile, source, QString::number(cmp.firstDifference)));
 }
 
-void CardCopy::sync(const QString& root) {
-    if (const FsStatus s = fs_.syncVolume(root); !s)
-        raise(card_error::SyncFailed, QStringLiteral("The card at %1 could not be synced: %2").arg(root, s.error));
+void CardCopy::sync() {
+    if (const FsStatus s = fs_.syncVolume(root_); !s)
+        raise(card_error::SyncFailed, QStringLiteral("The card at %1 could not be synced: %2").arg(root_.path(), s.error));
 }

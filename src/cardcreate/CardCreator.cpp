@@ -32,8 +32,6 @@ CardCreator::CardCreator(Core& core) : c(core) {
     k.buttEject.onClick = [this] { buttEject_Click(); };
 }
 
-QString CardCreator::cardPath(const QString& name) const { return joinPath(c.p.cfDrive.toText(), name); }
-
 void CardCreator::setStage(int stage) { c.p.errorStage = CardValue::integer(int16_t(stage)); }
 
 void CardCreator::buttCreateCard_Click() {
@@ -72,11 +70,17 @@ void CardCreator::hideProgress() {
     c.f.create.lblCopyProgress.setVisible(false);
 }
 
+// A source that cannot be read now would fail its copy after the card was erased.
+void CardCreator::checkReadable(const QString& path, int64_t* bytes) {
+    if (const FsStatus s = c.fs().checkCardSource(path, bytes); !s) CardCopy::raise(s, path);
+}
+
 void CardCreator::checkSources() {
     setStage(card_stage::Sources);
-    auto checkSize = [this](const QString& path) {
-        const FsSize size = c.fs().fileSize(path);
-        if (size.ok() && *size.bytes >= kMaxCardFileBytes)
+    auto checkFile = [this](const QString& path) {
+        int64_t bytes = 0;
+        checkReadable(path, &bytes);
+        if (bytes >= kMaxCardFileBytes)
             CardCopy::raise(card_error::SourceTooLarge,
                             QStringLiteral("The file %1 is 4 GB or larger; a CompactFlash card cannot hold it.").arg(path));
     };
@@ -86,7 +90,7 @@ void CardCreator::checkSources() {
         if (!records::isItem(r)) continue;
         const QString file = r.value.toText();
         if (!c.fs().fileExists(file)) CardCopy::raise(card_error::SourceMissing, QStringLiteral("Cannot find file ") + file);
-        checkSize(file);
+        checkFile(file);
         files << file;
     }
     const SetupControls& s = c.f.setup;
@@ -94,7 +98,7 @@ void CardCreator::checkSources() {
         const QString chime = s.txtChimeFileName.text();
         if (!c.fs().fileExists(chime))
             CardCopy::raise(card_error::ChimeMissing, QStringLiteral("Cannot find chime file ") + chime + QLatin1Char('.'));
-        checkSize(chime);
+        checkFile(chime);
         files << chime;
     }
     checkSourcesOffCard(files);
@@ -103,14 +107,13 @@ void CardCreator::checkSources() {
 // Erasing the card would take a file of the project kept on the card with it, before it
 // is copied: such a file is refused while the card is still whole.
 void CardCreator::checkSourcesOffCard(const QStringList& files) {
-    const QString drive = c.p.cfDrive.toText();
-    if (c.p.settingsOnly || drive.isEmpty() || files.isEmpty()) return;
+    if (c.p.settingsOnly || folder_.isEmpty() || files.isEmpty()) return;
     const QStringList keepOff = c.checks->keepOffFolders();
     // Whether the card is judged at all is the check right before writing.
-    if (c.checks->judgeDrive(drive).state != CardVolume::State::Ready) return;
-    if (c.fs().cardVolume(drive, keepOff + files).state != CardVolume::State::Refused) return;
+    if (c.checks->judgeDrive(folder_).state != CardVolume::State::Ready) return;
+    if (c.fs().cardVolume(folder_, keepOff + files).state != CardVolume::State::Refused) return;
     for (const QString& file : files)
-        if (c.fs().cardVolume(drive, {file}).state == CardVolume::State::Refused)
+        if (c.fs().cardVolume(folder_, {file}).state == CardVolume::State::Refused)
             CardCopy::raise(card_error::SourceOnCard,
                             QStringLiteral("The file %1 is on the CF card, which is erased before it is copied; keep "
                                            "it on this computer.").arg(file));
@@ -121,11 +124,16 @@ void CardCreator::checkProgramFiles() {
     const QString firmware = joinPath(c.p.firmwareDir, kFirmware);
     if (!c.fs().fileExists(firmware))
         CardCopy::raise(card_error::FirmwareMissing, QStringLiteral("Cannot find firmware file ") + firmware + QLatin1Char('.'));
+    checkReadable(firmware);
     setStage(card_stage::Calibration);
     const QString calibration = joinPath(c.p.filesDir, kCalibration);
     if (!c.fs().fileExists(calibration))
         CardCopy::raise(card_error::CalibrationMissing,
                         QStringLiteral("Cannot find calibration file ") + calibration + QLatin1Char('.'));
+    checkReadable(calibration);
+    // The configuration file has no number of its own: the stage of its copy tells it.
+    setStage(card_stage::CopyConfig);
+    checkReadable(joinPath(c.p.filesDir, kConfig));
 }
 
 void CardCreator::buildImage() {
@@ -137,29 +145,42 @@ void CardCreator::buildImage() {
     k.Bar1.setValue(0);
 }
 
-CardVolume CardCreator::checkCardBeforeWriting() {
-    setStage(card_stage::DriveCheck);
-    const QString drive = c.p.cfDrive.toText();
-    if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
-    return c.checks->writableCard(drive);
+// The card file for the card, in the work folder: written once the image has given every
+// item its card number, so it carries them.
+void CardCreator::writeCardFile() {
+    const QString temp = joinPath(c.p.workDir, kCardFileTemp);
+    setStage(card_stage::NewCardFile);
+    if (c.fs().fileExists(temp))
+        if (const FsStatus s = c.fs().deleteFile(temp); !s) CardCopy::raise(s, temp);
+    setStage(card_stage::WriteCardFile);
+    const CardFileCommands::Result r = c.cardFile->writePath(temp);
+    if (!r.ok) CardCopy::raise(card_error::CardFileFailed, r.error);
+    setStage(card_stage::CloseCardFile);
 }
 
-void CardCreator::checkCardStillThere(const CardVolume& before) {
-    if (const QString why = c.checks->cardChangedSince(before); !why.isEmpty())
+void CardCreator::openCard() {
+    setStage(card_stage::DriveCheck);
+    if (folder_.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
+    judged_ = c.checks->openCard(folder_, card_);
+}
+
+void CardCreator::checkCardStillThere() {
+    if (const QString why = c.checks->cardChangedSince(card_, judged_); !why.isEmpty())
         CardCopy::raise(card_error::CardNotReady, QStringLiteral("The CF card was removed while it was written: ") + why);
 }
 
 void CardCreator::clearCard() {
-    const QString root = c.p.cfDrive.toText();
     setStage(card_stage::ListCard);
-    const FsListing l = c.fs().listFolder(root);
-    if (!l.ok) CardCopy::raise(FsStatus::failure(l.error, l.code));
+    const FsListing l = c.fs().listCardRoot(card_);
+    if (!l.ok) CardCopy::raise(FsStatus::failure(l.error, l.code), card_.path());
     setStage(card_stage::DeleteFiles);
     for (const QString& f : l.files)
-        if (const FsStatus s = c.fs().deleteFileForced(joinPath(root, f)); !s) CardCopy::raise(s);
+        if (const FsStatus s = c.fs().deleteCardFile(card_, f); !s) CardCopy::raise(s, card_.pathOf(f));
     setStage(card_stage::DeleteFolders);
-    for (const QString& f : l.folders)
-        if (const FsStatus s = c.fs().deleteFolderForced(joinPath(root, f)); !s) CardCopy::raise(s);
+    for (const QString& f : l.folders) {
+        QString failed = card_.pathOf(f);
+        if (const FsStatus s = c.fs().deleteCardFolder(card_, f, &failed); !s) CardCopy::raise(s, failed);
+    }
 }
 
 void CardCreator::clearSettings() {
@@ -168,13 +189,12 @@ void CardCreator::clearSettings() {
                                              {card_stage::DeleteCalibration, kCalibration}};
     for (const auto& [stage, name] : files) {
         setStage(stage);
-        const QString path = cardPath(name);
-        if (!c.fs().fileExists(path)) continue;
-        if (const FsStatus s = c.fs().deleteFileForced(path); !s) CardCopy::raise(s);
+        if (!c.fs().cardFileExists(card_, name)) continue;
+        if (const FsStatus s = c.fs().deleteCardFile(card_, name); !s) CardCopy::raise(s, card_.pathOf(name));
     }
 }
 
-void CardCreator::copyTracks(CardCopy& copy, const CardVolume& card) {
+void CardCreator::copyTracks(CardCopy& copy) {
     setStage(card_stage::CopyTracks);
     CreateCardControls& k = c.f.create;
     const QString total = c.p.filesCopied.toText();
@@ -191,40 +211,56 @@ void CardCreator::copyTracks(CardCopy& copy, const CardVolume& card) {
         k.Bar1.setValue(k.Bar1.value() + 1);
         c.dialogs().processEvents();
         if (sinceCheck.elapsed() >= recheckMs) {
-            checkCardStillThere(card);
+            checkCardStillThere();
             sinceCheck.restart();
         }
-        copy.copy(r.value.toText(), cardPath(r.tag.trimmed() + QStringLiteral(".mp3")));
+        copy.copy(r.value.toText(), r.tag.trimmed() + QStringLiteral(".mp3"));
     }
 }
 
 void CardCreator::copyFixedFiles(CardCopy& copy) {
     CardImageBuilder image(c);
     setStage(card_stage::CopySettings);
-    copy.copy(image.hexPath(), cardPath(kSettings));
+    copy.copy(image.hexPath(), kSettings);
     setStage(card_stage::CopyFirmware);
-    copy.copy(joinPath(c.p.firmwareDir, kFirmware), cardPath(kFirmware));
+    copy.copy(joinPath(c.p.firmwareDir, kFirmware), kFirmware);
     setStage(card_stage::CopyCalibration);
-    copy.copy(joinPath(c.p.filesDir, kCalibration), cardPath(kCalibration));
+    copy.copy(joinPath(c.p.filesDir, kCalibration), kCalibration);
     setStage(card_stage::CopyConfig);
-    copy.copy(joinPath(c.p.filesDir, kConfig), cardPath(kConfig));
+    copy.copy(joinPath(c.p.filesDir, kConfig), kConfig);
     setStage(card_stage::CopyChime);
     const SetupControls& s = c.f.setup;
     if (s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty())
-        copy.copy(s.txtChimeFileName.text(), cardPath(kChime));
+        copy.copy(s.txtChimeFileName.text(), kChime);
 }
 
-void CardCreator::writeCardFile(CardCopy& copy) {
-    const QString temp = joinPath(c.p.workDir, kCardFileTemp);
-    setStage(card_stage::NewCardFile);
-    if (c.fs().fileExists(temp))
-        if (const FsStatus s = c.fs().deleteFile(temp); !s) CardCopy::raise(s);
-    setStage(card_stage::WriteCardFile);
-    const CardFileCommands::Result r = c.cardFile->writePath(temp);
-    if (!r.ok) CardCopy::raise(card_error::CardFileFailed, r.error);
-    setStage(card_stage::CloseCardFile);
+void CardCreator::copyCardFile(CardCopy& copy) {
     setStage(card_stage::CopyCardFile);
-    copy.copy(temp, cardPath(kCardFile));
+    copy.copy(joinPath(c.p.workDir, kCardFileTemp), kCardFile);
+}
+
+// Erases and writes the card opened as card_. A failure of a card that is gone by then is
+// reported as the pulled card it is, not as what the system said about the failed file.
+void CardCreator::writeCard() {
+    try {
+        if (c.p.settingsOnly) clearSettings();
+        else clearCard();
+        CardCopy copy(c.fs(), card_, [this] { c.dialogs().processEvents(); });
+        copy.verify = verify;
+        if (!c.p.settingsOnly) copyTracks(copy);
+        copyFixedFiles(copy);
+        copyCardFile(copy);
+        setStage(card_stage::SyncCard);
+        copy.sync();
+    } catch (const CardCreationError& e) {
+        bool gone = false;
+        if (e.number() != card_error::CardNotReady)
+            if (const QString why = c.checks->cardChangedSince(card_, judged_, &gone); gone)
+                CardCopy::raise(card_error::CardNotReady, QStringLiteral("The CF card was removed while it was written: ") + why);
+        throw;
+    }
+    setStage(card_stage::CardCheckAfter);
+    checkCardStillThere();
 }
 
 void CardCreator::finish() {
@@ -255,21 +291,14 @@ bool CardCreator::createCard() {
             Running guard(running_);
             c.f.create.buttEject.setEnabled(false);
             showProgressStart();
+            // The drive is followed to its folder once: every check and write is on that folder.
+            folder_ = c.p.cfDrive.toText().isEmpty() ? QString() : c.fs().resolveCardDrive(c.p.cfDrive.toText());
             checkSources();
             checkProgramFiles();
             buildImage();
-            const CardVolume card = checkCardBeforeWriting();
-            if (c.p.settingsOnly) clearSettings();
-            else clearCard();
-            CardCopy copy(c.fs(), [this] { c.dialogs().processEvents(); });
-            copy.verify = verify;
-            if (!c.p.settingsOnly) copyTracks(copy, card);
-            copyFixedFiles(copy);
-            writeCardFile(copy);
-            setStage(card_stage::SyncCard);
-            copy.sync(c.p.cfDrive.toText());
-            setStage(card_stage::CardCheckAfter);
-            checkCardStillThere(card);
+            writeCardFile();
+            openCard();
+            writeCard();
             finish();
             done = true;
             c.p.changed = unsaved;
@@ -283,6 +312,7 @@ bool CardCreator::createCard() {
                             CardCreationError::title(c.p.errorStage.toInt()));
         c.dialogs().message(QStringLiteral("Card has NOT been created"), MsgIcon::Information);
     }
+    card_ = CardRoot();
     // 13.
     c.p.settingsOnly = false;
     return done;

@@ -25,30 +25,35 @@ public:
     bool running() const { return running_; }
     // Read-back verification of every copied file (benchmarks measure without it).
     bool verify = true;
-    // How often, in milliseconds, the card is judged again between the MP3 copies: the
-    // folder of a card pulled meanwhile would take the rest of them onto the volume below.
+    // How often, in milliseconds, the card is judged again between the MP3 copies: a card
+    // pulled meanwhile is told at once rather than after every copy to it was lost.
     int recheckMs = 500;
-
-    // Card names joined to the card's root folder.
-    QString cardPath(const QString& name) const;
 
 private:
     bool confirm();
+    // Everything the card receives is checked and made before anything on it changes.
     void checkSources();
     void checkSourcesOffCard(const QStringList& files);
     void checkProgramFiles();
+    void checkReadable(const QString& path, int64_t* bytes = nullptr);
     void buildImage();
-    CardVolume checkCardBeforeWriting();
-    void checkCardStillThere(const CardVolume& before);
+    void writeCardFile();
+    // Then the card, through its root folder opened once.
+    void openCard();
+    void writeCard();
+    void checkCardStillThere();
     void clearCard();
     void clearSettings();
-    void copyTracks(CardCopy& copy, const CardVolume& card);
+    void copyTracks(CardCopy& copy);
     void copyFixedFiles(CardCopy& copy);
-    void writeCardFile(CardCopy& copy);
+    void copyCardFile(CardCopy& copy);
     void finish();
     void showProgressStart();
     void hideProgress();
     void setStage(int stage);
     Core& c;
     bool running_ = false;
+    QString folder_;     // the drive resolved once: the folder every check judges
+    CardRoot card_;      // that folder, opened once it was judged a card
+    CardVolume judged_;  // what it was judged
 };

@@ -24,22 +24,40 @@ FirmwareUpdate::Relation FirmwareUpdate::compareVersions(const QString& card, co
     return cmp == 0 ? Relation::Same : cmp > 0 ? Relation::Newer : Relation::Older;
 }
 
-void FirmwareUpdate::install() {
-    const QString drive = c.p.cfDrive.toText();
-    c.p.errorStage = CardValue::integer(card_stage::DriveCheck);
-    const CardVolume v = c.checks->writableCard(drive);
+void FirmwareUpdate::checkProgramFirmware() {
     c.p.errorStage = CardValue::integer(card_stage::Firmware);
     const QString source = joinPath(c.p.firmwareDir, kFirmware);
     if (!c.fs().fileExists(source))
         CardCopy::raise(card_error::FirmwareMissing, QStringLiteral("Cannot find firmware file ") + source + QLatin1Char('.'));
-    CardCopy copy(c.fs(), [this] { c.dialogs().processEvents(); });
+    if (const FsStatus s = c.fs().checkCardSource(source, nullptr); !s) CardCopy::raise(s, source);
+}
+
+void FirmwareUpdate::install() {
+    // The drive is followed to its folder once; the copy goes through that folder opened.
+    const QString drive = c.p.cfDrive.toText();
+    c.p.errorStage = CardValue::integer(card_stage::DriveCheck);
+    if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
+    CardRoot root;
+    const CardVolume v = c.checks->openCard(c.fs().resolveCardDrive(drive), root);
+    checkProgramFirmware();
+    CardCopy copy(c.fs(), root, [this] { c.dialogs().processEvents(); });
     c.p.errorStage = CardValue::integer(card_stage::CopyFirmware);
-    copy.copy(source, joinPath(drive, kFirmware));
-    c.p.errorStage = CardValue::integer(card_stage::SyncCard);
-    copy.sync(drive);
+    try {
+        copy.copy(joinPath(c.p.firmwareDir, kFirmware), kFirmware);
+        c.p.errorStage = CardValue::integer(card_stage::SyncCard);
+        copy.sync();
+    } catch (const CardCreationError&) {
+        // A card pulled meanwhile is reported as such.
+        bool gone = false;
+        if (const QString why = c.checks->cardChangedSince(root, v, &gone); gone) cardRemoved(why);
+        throw;
+    }
     c.p.errorStage = CardValue::integer(card_stage::CardCheckAfter);
-    if (const QString why = c.checks->cardChangedSince(v); !why.isEmpty())
-        CardCopy::raise(card_error::CardNotReady, QStringLiteral("The CF card was removed while it was written: ") + why);
+    if (const QString why = c.checks->cardChangedSince(root, v); !why.isEmpty()) cardRemoved(why);
+}
+
+void FirmwareUpdate::cardRemoved(const QString& why) {
+    CardCopy::raise(card_error::CardNotReady, QStringLiteral("The CF card was removed while it was written: ") + why);
 }
 
 bool FirmwareUpdate::buttUpdateFirmware_Click() {
@@ -50,11 +68,13 @@ bool FirmwareUpdate::buttUpdateFirmware_Click() {
         return false;
     }
     try {
+        // Without the program's own firmware there is nothing to offer.
+        checkProgramFirmware();
         // 2.
         c.p.errorStage = CardValue::integer(card_stage::ReadCardFirmware);
         QString why;
         const std::optional<QString> line = c.fs().readFirstLine(cardFile, &why);
-        if (!line) CardCopy::raise(EIO, why.isEmpty() ? systemError(EIO) : why);
+        if (!line) CardCopy::raise(EIO, cardFile + QStringLiteral(": ") + (why.isEmpty() ? systemError(EIO) : why));
         const QString cardVersion = versionOfLine(*line);
         const QString& ours = c.p.firmwareVersion;
         // 3.

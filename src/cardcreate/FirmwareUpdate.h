@@ -19,6 +19,9 @@ public:
     static QString versionOfLine(const QString& firstLine) { return firstLine.mid(1, 5); }
 
 private:
+    // Raises 514 when the program's firmware file is missing or cannot be read.
+    void checkProgramFirmware();
     void install();
+    [[noreturn]] void cardRemoved(const QString& why);
     Core& c;
 };

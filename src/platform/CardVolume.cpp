@@ -133,7 +133,9 @@ bool isPseudoFileSystem(const QString& fsType) {
     return pseudo.contains(fsType);
 }
 
-QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, const QStringList& keepOff) {
+QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, const QStringList& keepOff,
+                    int* keptFolder) {
+    if (keptFolder) *keptFolder = -1;
     const QString& mp = m.mountPoint;
     if (isPseudoFileSystem(m.fsType))
         return QStringLiteral("%1 is a system file system (%2), not a card.").arg(mp, m.fsType);
@@ -143,10 +145,12 @@ QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, 
     if (isAtOrBelow(mp, QStringLiteral("/run")) && !isStrictlyBelow(mp, QStringLiteral("/run/media")))
         return QStringLiteral("%1 belongs to the system, not a card.").arg(mp);
     if (mp == QLatin1String("/")) return QStringLiteral("/ is the system's own volume, not a card.");
-    for (const QString& folder : keepOff) {
-        const MountEntry* holder = mountOf(folder, mounts);
-        if (holder && (holder->device == m.device || holder->mountPoint == mp))
-            return QStringLiteral("The volume at %1 holds %2, so it is never written as a card.").arg(mp, folder);
+    for (qsizetype i = 0; i < keepOff.size(); ++i) {
+        const QString& folder = keepOff[i];
+        const MountEntry* holder = folder.isEmpty() ? nullptr : mountOf(folder, mounts);
+        if (!holder || (holder->device != m.device && holder->mountPoint != mp)) continue;
+        if (keptFolder) *keptFolder = int(i);
+        return QStringLiteral("The volume at %1 holds %2, so it is never written as a card.").arg(mp, folder);
     }
     for (const MountEntry& inner : mounts)
         if (isStrictlyBelow(inner.mountPoint, mp))
@@ -190,7 +194,7 @@ CardVolume judgeCardVolume(const QString& path, const std::vector<MountEntry>& m
         return v;
     }
     v.mount = *m;
-    const QString refusal = cardRefusal(*m, mounts, keepOff);
+    const QString refusal = cardRefusal(*m, mounts, keepOff, &v.keptFolder);
     if (!refusal.isEmpty()) {
         v.state = CardVolume::State::Refused;
         v.reason = refusal;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // One line of the kernel's mount table (/proc/self/mountinfo), escapes decoded.
@@ -46,8 +47,10 @@ const MountEntry* mountOf(const QString& path, const std::vector<MountEntry>& mo
 // a mount at or below /dev, /proc, /sys, /boot or /run (but /run/media), a volume with
 // another mounted inside it, or the volume of a keepOff folder. keepOff holds the
 // folders whose volumes are never written: "/", the home folder, the program's folder
-// and the current working folder.
-QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, const QStringList& keepOff);
+// and the current working folder ("" entries are skipped). With keptFolder, the index in
+// keepOff of the folder that the volume holds, or -1 when the refusal has another reason.
+QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, const QStringList& keepOff,
+                    int* keptFolder = nullptr);
 bool isPseudoFileSystem(const QString& fsType);
 
 // A volume as the drive picker shows it.
@@ -77,6 +80,37 @@ struct CardVolume {
     MountEntry mount;
     QString reason;  // for NotReady and Refused, a sentence for the operator
     int code = 0;    // the system's error number when a call failed
+    int keptFolder = -1;  // Refused for holding a keepOff folder: its index in keepOff
+};
+
+// The root folder of a card as it was judged, opened once (a directory descriptor): every
+// erase, write and read-back of a card goes through it, so that a link, a folder or a
+// mount put in the place of the card's name after the checks is never followed. device
+// and inode are those of the opened folder; every file opened below it must be on device.
+class CardRoot {
+public:
+    CardRoot() = default;
+    CardRoot(int fd, const QString& path, uint64_t device, uint64_t inode)
+        : fd_(fd), path_(path), device_(device), inode_(inode) {}
+    ~CardRoot();
+    CardRoot(CardRoot&& o) noexcept { *this = std::move(o); }
+    CardRoot& operator=(CardRoot&& o) noexcept;
+    CardRoot(const CardRoot&) = delete;
+    CardRoot& operator=(const CardRoot&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    // The folder it was opened at (absolute, free of links): for messages and rechecks.
+    const QString& path() const { return path_; }
+    uint64_t device() const { return device_; }
+    uint64_t inode() const { return inode_; }
+    // A name in the root folder as a path, for messages.
+    QString pathOf(const QString& name) const;
+
+private:
+    int fd_ = -1;
+    QString path_;
+    uint64_t device_ = 0, inode_ = 0;
 };
 // Judges path (made absolute and free of symbolic links by the caller) over a mount table;
 // the total size comes from sizeOf, which returns a negative errno when the volume does
@@ -89,6 +123,7 @@ struct FsCompare {
     bool equal = false;
     int64_t firstDifference = -1;  // byte offset, or the shorter length when the sizes differ
     bool sourceChanged = false;    // the source was changed or replaced since the copy began
+    bool sourceFailed = false;     // set with a failed comparison when reading the source failed
 };
 
 // What a card copy keeps of its source for the read-back: the bytes it copied when the

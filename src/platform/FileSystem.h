@@ -52,7 +52,8 @@ public:
     virtual FsStatus copyFile(const QString& source, const QString& target) = 0;
     virtual FsListing listFolder(const QString& path) = 0;
     virtual FsStatus makeFolders(const QString& path) = 0;
-    // Deletes read-only files too.
+    // Deletes read-only files too, without changing any file's mode (a link is removed
+    // itself); a folder's mode is changed only on the device of the folder being deleted.
     virtual FsStatus deleteFileForced(const QString& path) = 0;
     virtual FsStatus deleteFolderForced(const QString& path) = 0;
     // Total size of the volume that holds root; NotReady when there is no medium.
@@ -61,26 +62,54 @@ public:
     virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
 
     // ---- Card volumes: writing a card and asking about the volume it lives on ----
+    // A card is written through its root folder opened once (CardRoot): names on the card
+    // are names in that folder, never paths, and no link on the card is ever followed.
     // Runs after each chunk of a card copy with the bytes copied so far.
     using ChunkDone = std::function<void(int64_t bytesDone)>;
     struct CardWrite {
         FsStatus status;
-        bool atFlush = false;  // the data were written but could not be flushed to the medium
+        bool atFlush = false;   // the data were written but could not be flushed to the medium
+        bool atSource = false;  // the source could not be opened or read
     };
-    // Copies source to target in chunks (the kernel copies between the files where it
-    // can), replacing target (a link of that name is replaced, never written through),
-    // then flushes target to the medium (fsync). A target that could not be written whole
-    // is removed. The card's contents are erased with deleteFileForced/deleteFolderForced.
-    // With kept, the copy also leaves there what the read-back needs (see CardSourceCopy).
-    virtual CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
+    // The folder a card drive names, made absolute and free of links (a link is followed
+    // here, once); the drive unchanged when it cannot be resolved (no card inserted).
+    virtual QString resolveCardDrive(const QString& drive) = 0;
+    // Judges folder (as resolveCardDrive gave it) as cardVolume does and, when it may be a
+    // card, opens it as root: Ready only with root open on the root folder of the volume
+    // judged. A folder that no longer resolves to itself (a link put in its path) is NotReady.
+    virtual CardVolume openCardRoot(const QString& folder, const QStringList& keepOff, CardRoot& root) = 0;
+    // The volume at root's folder judged again; NotReady when the folder there is no longer
+    // the one root holds (the card was pulled, or something was mounted in its place).
+    virtual CardVolume cardRootVolume(const CardRoot& root, const QStringList& keepOff) = 0;
+    // The entries of the card's root folder; a link to a folder counts as a file.
+    virtual FsListing listCardRoot(const CardRoot& root) = 0;
+    // Whether name is an entry of the card's root folder other than a folder.
+    virtual bool cardFileExists(const CardRoot& root, const QString& name) = 0;
+    // Removes a file or link from the card's root folder. No mode changes: the file another
+    // name (a hard link) still holds, and what a link names, stay as they are.
+    virtual FsStatus deleteCardFile(const CardRoot& root, const QString& name) = 0;
+    // Removes a folder of the card's root folder with everything in it, read-only files
+    // too, never following a link. Only a folder on the card's own device is made
+    // writable when it is not; a folder of another volume (mounted there after the checks)
+    // is not entered and fails with EXDEV. failed gets the path of what was not removed.
+    virtual FsStatus deleteCardFolder(const CardRoot& root, const QString& name, QString* failed) = 0;
+    // Copies source to name in the card's root folder in chunks (the kernel copies between
+    // the files where it can), as a new file: an entry of that name (a link, another name
+    // of a file elsewhere) is removed first, never written through. Then flushes it to the
+    // medium (fsync). A file that could not be written whole is removed. With kept, the
+    // copy also leaves there what the read-back needs (see CardSourceCopy).
+    virtual CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
                                  CardSourceCopy* kept) = 0;
-    // Reads cardFile back from the medium, past the page cache, and compares every byte
-    // with source: with the bytes the copy held in kept, otherwise with source read again.
-    // A source that changed since the copy began (kept) is reported, never passed.
-    virtual FsStatus compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
-                                       FsCompare* result) = 0;
-    // Flushes everything written to the volume whose root is root.
-    virtual FsStatus syncVolume(const QString& root) = 0;
+    // Reads name back from the medium, past the page cache, and compares every byte with
+    // source: with the bytes the copy held in kept, otherwise with source read again.
+    // A source that changed since the copy began (kept) is reported, never passed. On a
+    // failure, result's sourceFailed tells whether it was reading the source that failed.
+    virtual FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,
+                                       const CardSourceCopy* kept, FsCompare* result) = 0;
+    // Flushes everything written to the card's volume.
+    virtual FsStatus syncVolume(const CardRoot& root) = 0;
+    // Whether a card copy can read path: a regular file that opens for reading, and its size.
+    virtual FsStatus checkCardSource(const QString& path, int64_t* bytes) = 0;
     // The kernel's mount table.
     virtual std::vector<MountEntry> mountTable() = 0;
     // Whether folder is the root of a mounted volume that may be a card (judgeCardVolume);
@@ -136,15 +165,26 @@ public:
     std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
 
     // Card volumes (PosixCardVolume.cpp).
-    CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
+    QString resolveCardDrive(const QString& drive) override;
+    CardVolume openCardRoot(const QString& folder, const QStringList& keepOff, CardRoot& root) override;
+    CardVolume cardRootVolume(const CardRoot& root, const QStringList& keepOff) override;
+    FsListing listCardRoot(const CardRoot& root) override;
+    bool cardFileExists(const CardRoot& root, const QString& name) override;
+    FsStatus deleteCardFile(const CardRoot& root, const QString& name) override;
+    FsStatus deleteCardFolder(const CardRoot& root, const QString& name, QString* failed) override;
+    CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
                          CardSourceCopy* kept) override;
-    FsStatus compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
-                               FsCompare* result) override;
-    FsStatus syncVolume(const QString& root) override;
+    FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,
+                               const CardSourceCopy* kept, FsCompare* result) override;
+    FsStatus syncVolume(const CardRoot& root) override;
+    FsStatus checkCardSource(const QString& path, int64_t* bytes) override;
     std::vector<MountEntry> mountTable() override;
     CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;
     std::vector<VolumeChoice> listVolumes(const QStringList& keepOff) override;
     EjectResult ejectVolume(const QString& mountPoint) override;
+    // Opens folder (absolute, free of links) as a card root without judging its volume:
+    // the folder itself, not a link, still at that path once it is open.
+    static FsStatus openCardFolder(const QString& folder, CardRoot& root);
     static constexpr int64_t CardChunkBytes = 1 << 20;
 
     // ---- Whole files: the card file's reading and writing ----

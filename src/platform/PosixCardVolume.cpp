@@ -1,5 +1,6 @@
-// Card volumes on the real file system: chunked copies flushed to the medium, read-back
-// past the page cache, volume sync, the mount table and the card rules over it.
+// Card volumes on the real file system: the card's root folder judged and opened once,
+// chunked copies through it flushed to the medium, read-back past the page cache, volume
+// sync, the mount table and the card rules over it. Erasing the card: PosixCardRoot.cpp.
 #include "platform/FileSystem.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -91,21 +93,24 @@ char* chunkBuffer(int which) {
     return buffers[which].get();
 }
 
+// Each folder made absolute and free of links, in the same places ("" for one that does
+// not resolve), so that a refusal can name the folder by its index.
 QStringList realPaths(const QStringList& folders) {
     QStringList out;
-    for (const QString& f : folders) {
-        const QString r = realPath(f, nullptr);
-        if (!r.isEmpty()) out << r;
-    }
+    for (const QString& f : folders) out << realPath(f, nullptr);
     return out;
 }
 
-// Whether target is the very file source is (not a link of that name).
-bool sameFile(const QString& source, const QString& target) {
+// Whether name in the card's root folder is the very file source is (not a link of that name).
+bool sameFile(const QString& source, const CardRoot& root, const QByteArray& name) {
     struct stat a, b;
-    return ::stat(native(source).constData(), &a) == 0 && ::lstat(native(target).constData(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ::stat(native(source).constData(), &a) == 0 &&
+           ::fstatat(root.fd(), name.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
 }
+
+// A device number as the mount table writes it ("8:17").
+QString deviceText(dev_t d) { return QStringLiteral("%1:%2").arg(::major(d)).arg(::minor(d)); }
 
 CardSourceCopy::Stamp stampOf(const struct stat& st) {
     CardSourceCopy::Stamp s;
@@ -132,17 +137,18 @@ bool settled(const CardSourceCopy::Stamp& s) {
 
 }  // namespace
 
-FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
-                                                  CardSourceCopy* kept) {
+FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const CardRoot& root, const QString& name,
+                                                  const ChunkDone& chunk, CardSourceCopy* kept) {
     CardWrite w;
     if (kept) {
         kept->held = false;
         kept->stamp = {};
     }
+    const QByteArray out = native(name);
     // A target that is the source itself (a chime taken from the card's own copy) holds
     // its bytes already: opening it for writing would empty both.
-    if (sameFile(source, target)) {
-        Fd same(::open(native(target).constData(), O_RDONLY | O_CLOEXEC));
+    if (sameFile(source, root, out)) {
+        Fd same(::openat(root.fd(), out.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st;
         if (same.fd >= 0 && kept && ::fstat(same.fd, &st) == 0) kept->stamp = stampOf(st);
         if (same.fd < 0 || ::fsync(same.fd) != 0) { w.status = FsStatus::fromErrno(errno); w.atFlush = same.fd >= 0; }
@@ -152,37 +158,39 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const Q
     Fd in(openSource(native(source), &notAFile));
     if (in.fd < 0) {
         w.status = notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
+        w.atSource = true;
         return w;
     }
     ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     if (kept) {
         // The stamp is taken before the first byte is read: any later change shows in it.
         struct stat st;
-        if (::fstat(in.fd, &st) != 0) { w.status = FsStatus::fromErrno(errno); return w; }
+        if (::fstat(in.fd, &st) != 0) { w.status = FsStatus::fromErrno(errno); w.atSource = true; return w; }
         kept->stamp = stampOf(st);
         kept->held = S_ISREG(st.st_mode) && kept->holdUpTo > 0 && int64_t(st.st_size) <= kept->holdUpTo &&
                      settled(kept->stamp);
         kept->bytes.resize(kept->held ? qsizetype(st.st_size) : 0);
     }
-    const QByteArray out = native(target);
-    // A link of that name on the card is replaced, never written through.
-    struct stat st;
-    if (::lstat(out.constData(), &st) == 0 && S_ISLNK(st.st_mode) && ::unlink(out.constData()) != 0) {
+    // The file is made anew: an entry of that name (a link, a read-only file, another name
+    // of a file elsewhere) is removed, never written through.
+    if (::unlinkat(root.fd(), out.constData(), 0) != 0 && errno != ENOENT) {
         w.status = FsStatus::fromErrno(errno);
         return w;
     }
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-    Fd dst(::open(out.constData(), flags, 0644));
-    if (dst.fd < 0 && errno == EACCES && ::chmod(out.constData(), 0644) == 0) dst.fd = ::open(out.constData(), flags, 0644);
+    Fd dst(::openat(root.fd(), out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (dst.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
 
-    auto fail = [&](int e, bool atFlush) {
+    auto fail = [&](int e, bool atFlush, bool atSource = false) {
         w.status = FsStatus::fromErrno(e);
         w.atFlush = atFlush;
+        w.atSource = atSource;
         ::close(dst.release());
-        ::unlink(out.constData());
+        ::unlinkat(root.fd(), out.constData(), 0);
         return w;
     };
+    struct stat made;
+    if (::fstat(dst.fd, &made) != 0) return fail(errno, false);
+    if (uint64_t(made.st_dev) != root.device()) return fail(EXDEV, false);
     // The kernel copies between the files where it can; otherwise through a buffer. Bytes
     // held for the read-back are read into the held buffer and written from there.
     const bool holding = kept && kept->held;
@@ -204,7 +212,7 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const Q
             if (room > 0) buf = kept->bytes.data() + done;
             else buf = chunkBuffer(0);
             n = readFull(in.fd, buf, size_t(room > 0 ? std::min(room, CardChunkBytes) : CardChunkBytes));
-            if (n < 0) return fail(errno, false);
+            if (n < 0) return fail(errno, false, true);
             // A source that grew since the copy began is no longer held whole: the
             // read-back reads it again (and its stamp tells that it changed).
             if (n > 0 && room <= 0 && holding) kept->held = false;
@@ -224,14 +232,15 @@ namespace {
 
 // Compares the card file, read from offset 0 in chunks, with the bytes next() yields for
 // each chunk; next(n, buffer) returns how many bytes of the source follow (at most n), or
-// -1 on an error. Returns false on a read error of either side.
+// -1 on an error. Returns false on a read error of either side (cmp.sourceFailed tells
+// which).
 template <typename Source>
 bool compareChunks(int card, char* cardBuf, size_t chunkBytes, Source next, FsCompare& cmp) {
     int64_t offset = 0;
     for (;;) {
         const char* a = nullptr;
         const ssize_t na = next(chunkBytes, &a);
-        if (na < 0) return false;
+        if (na < 0) { cmp.sourceFailed = true; return false; }
         const ssize_t nb = readFull(card, cardBuf, chunkBytes);
         if (nb < 0) return false;
         const ssize_t n = std::min(na, nb);
@@ -253,11 +262,19 @@ constexpr size_t kReadBackChunk = 256 * 1024;
 
 }  // namespace
 
-FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
-                                            FsCompare* result) {
+FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoot& root, const QString& name,
+                                            const CardSourceCopy* kept, FsCompare* result) {
     FsCompare cmp;
-    Fd card(::open(native(cardFile).constData(), O_RDONLY | O_CLOEXEC));
-    if (card.fd < 0) return FsStatus::fromErrno(errno);
+    // Whatever fails, the caller learns which side it was.
+    auto failed = [&](const FsStatus& s) {
+        if (result) *result = cmp;
+        return s;
+    };
+    Fd card(::openat(root.fd(), native(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (card.fd < 0) return failed(FsStatus::fromErrno(errno));
+    struct stat st;
+    if (::fstat(card.fd, &st) != 0) return failed(FsStatus::fromErrno(errno));
+    if (uint64_t(st.st_dev) != root.device()) return failed(FsStatus::fromErrno(EXDEV));
     // The copy was flushed, so its cached pages are clean: dropping them makes the reads
     // below come from the medium.
     ::fdatasync(card.fd);
@@ -273,22 +290,24 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString
             at += k;
             return k;
         };
-        if (!compareChunks(card.fd, cardBuf, kReadBackChunk, next, cmp)) return FsStatus::fromErrno(errno);
+        if (!compareChunks(card.fd, cardBuf, kReadBackChunk, next, cmp)) return failed(FsStatus::fromErrno(errno));
     } else {
         QString notAFile;
         Fd src(openSource(native(source), &notAFile));
-        if (src.fd < 0) return notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
+        if (src.fd < 0) {
+            cmp.sourceFailed = true;
+            return failed(notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL));
+        }
         ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         char* srcBuf = chunkBuffer(0);
         auto next = [&](size_t n, const char** a) {
             *a = srcBuf;
             return readFull(src.fd, srcBuf, n);
         };
-        if (!compareChunks(card.fd, cardBuf, size_t(CardChunkBytes), next, cmp)) return FsStatus::fromErrno(errno);
+        if (!compareChunks(card.fd, cardBuf, size_t(CardChunkBytes), next, cmp)) return failed(FsStatus::fromErrno(errno));
     }
     // The card matched what was copied; that must still be what the source holds.
     if (kept) {
-        struct stat st;
         if (::stat(native(source).constData(), &st) != 0 || !(stampOf(st) == kept->stamp)) {
             cmp.equal = false;
             cmp.sourceChanged = true;
@@ -298,10 +317,18 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const QString
     return FsStatus::success();
 }
 
-FsStatus PosixFileSystem::syncVolume(const QString& root) {
-    Fd d(::open(native(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.fd < 0) return FsStatus::fromErrno(errno);
-    if (::syncfs(d.fd) != 0) return FsStatus::fromErrno(errno);
+FsStatus PosixFileSystem::syncVolume(const CardRoot& root) {
+    if (::syncfs(root.fd()) != 0) return FsStatus::fromErrno(errno);
+    return FsStatus::success();
+}
+
+FsStatus PosixFileSystem::checkCardSource(const QString& path, int64_t* bytes) {
+    QString notAFile;
+    Fd in(openSource(native(path), &notAFile));
+    if (in.fd < 0) return notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
+    struct stat st;
+    if (::fstat(in.fd, &st) != 0) return FsStatus::fromErrno(errno);
+    if (bytes) *bytes = int64_t(st.st_size);
     return FsStatus::success();
 }
 
@@ -328,6 +355,60 @@ CardVolume PosixFileSystem::cardVolume(const QString& folder, const QStringList&
         return v;
     }
     return judgeCardVolume(path, mountTable(), realPaths(keepOff), statvfsSize);
+}
+
+QString PosixFileSystem::resolveCardDrive(const QString& drive) {
+    const QString real = realPath(drive, nullptr);
+    return real.isEmpty() ? drive : real;
+}
+
+FsStatus PosixFileSystem::openCardFolder(const QString& folder, CardRoot& root) {
+    root = CardRoot();
+    const QByteArray name = native(folder);
+    Fd fd(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.fd < 0) return FsStatus::fromErrno(errno);
+    struct stat opened, there;
+    if (::fstat(fd.fd, &opened) != 0) return FsStatus::fromErrno(errno);
+    if (::lstat(name.constData(), &there) != 0) return FsStatus::fromErrno(errno);
+    if (there.st_dev != opened.st_dev || there.st_ino != opened.st_ino)
+        return FsStatus::failure(QStringLiteral("the folder changed while it was opened"), ESTALE);
+    root = CardRoot(fd.release(), folder, uint64_t(opened.st_dev), uint64_t(opened.st_ino));
+    return FsStatus::success();
+}
+
+CardVolume PosixFileSystem::openCardRoot(const QString& folder, const QStringList& keepOff, CardRoot& root) {
+    root = CardRoot();
+    CardVolume v = PosixFileSystem::cardVolume(folder, keepOff);
+    if (v.state != CardVolume::State::Ready) return v;
+    auto notReady = [&](const QString& reason, int code) {
+        root = CardRoot();
+        v.state = CardVolume::State::NotReady;
+        v.reason = reason;
+        v.code = code;
+        return v;
+    };
+    // The volume was judged at the folder's real path: only that very folder is opened.
+    if (v.mount.mountPoint != folder)
+        return notReady(QStringLiteral("%1 is no longer the folder that was checked (it is %2 now).")
+                            .arg(folder, v.mount.mountPoint), ESTALE);
+    if (const FsStatus s = openCardFolder(folder, root); !s)
+        return notReady(QStringLiteral("%1: %2").arg(folder, s.error), s.code);
+    // Opened through no link, on the device mounted there.
+    if (realPath(folder, nullptr) != folder || deviceText(dev_t(root.device())) != v.mount.device)
+        return notReady(QStringLiteral("%1 changed while it was opened as the card.").arg(folder), ESTALE);
+    return v;
+}
+
+CardVolume PosixFileSystem::cardRootVolume(const CardRoot& root, const QStringList& keepOff) {
+    CardVolume v = PosixFileSystem::cardVolume(root.path(), keepOff);
+    if (v.state != CardVolume::State::Ready) return v;
+    struct stat st;
+    if (v.mount.mountPoint != root.path() || ::lstat(native(root.path()).constData(), &st) != 0 ||
+        uint64_t(st.st_dev) != root.device() || uint64_t(st.st_ino) != root.inode()) {
+        v.state = CardVolume::State::NotReady;
+        v.reason = QStringLiteral("%1 is no longer the card that was written.").arg(root.path());
+    }
+    return v;
 }
 
 std::vector<VolumeChoice> PosixFileSystem::listVolumes(const QStringList& keepOff) {

@@ -143,25 +143,7 @@ FsStatus PosixFileSystem::makeFolders(const QString& path) {
     return folderExists(path) ? FsStatus::success() : FsStatus::fromErrno(ENOTDIR);
 }
 
-FsStatus PosixFileSystem::deleteFileForced(const QString& path) {
-    // A link is removed itself: its target, wherever it points, is never touched.
-    struct stat st;
-    if (::lstat(native(path).constData(), &st) == 0 && !S_ISLNK(st.st_mode)) ::chmod(native(path).constData(), 0644);
-    return deleteFile(path);
-}
-
-FsStatus PosixFileSystem::deleteFolderForced(const QString& path) {
-    struct stat st;
-    if (::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode)) return deleteFile(path);
-    ::chmod(native(path).constData(), 0755);
-    const FsListing l = listFolder(path);
-    if (!l.ok) return FsStatus::failure(l.error, l.code);
-    for (const QString& f : l.files)
-        if (FsStatus s = deleteFileForced(joinPath(path, f)); !s) return s;
-    for (const QString& f : l.folders)
-        if (FsStatus s = deleteFolderForced(joinPath(path, f)); !s) return s;
-    return ::rmdir(native(path).constData()) == 0 ? FsStatus::success() : fromErrno();
-}
+// deleteFileForced and deleteFolderForced: PosixCardVolume.cpp, with the erasing of a card.
 
 VolumeSize PosixFileSystem::volumeTotalSize(const QString& root) {
     VolumeSize v;

@@ -5,6 +5,7 @@
 #include "cardcreate/CardProject.h"
 #include "content/Mp3Info.h"
 
+#include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -27,7 +28,18 @@ CardVolume notReady() {
 CardVolume refused() {
     CardVolume v;
     v.state = CardVolume::State::Refused;
-    v.reason = QStringLiteral("The volume at / holds /home/anna, so it is never written as a card.");
+    v.reason = QStringLiteral("/ is the system's own volume, not a card.");
+    v.mount.mountPoint = QStringLiteral("/");
+    return v;
+}
+
+// Refused for holding the folder at index kept of the folders kept off cards.
+CardVolume holding(int kept) {
+    CardVolume v;
+    v.state = CardVolume::State::Refused;
+    v.reason = QStringLiteral("The volume at /media/disk holds /somewhere, so it is never written as a card.");
+    v.mount.mountPoint = QStringLiteral("/media/disk");
+    v.keptFolder = kept;
     return v;
 }
 
@@ -198,7 +210,12 @@ TEST(CardChecks, DriveStates) {
         {"no card", QStringLiteral("/media/card"), [](int64_t) { return notReady(); }, Indicator::Red, Indicator::Grey,
          QStringLiteral("CF Card not inserted"), {}, false, false},
         {"not a card", QStringLiteral("/media/card"), [](int64_t) { return refused(); }, Indicator::Red, Indicator::Grey,
-         QStringLiteral("CF Card not inserted"), {}, false, false},
+         QStringLiteral("/ is the system's own volume, not a card."), {}, false, false},
+        {"the home folder's volume", QStringLiteral("/media/disk"), [](int64_t) { return holding(1); }, Indicator::Red,
+         Indicator::Grey,
+         QStringLiteral("The volume at /media/disk holds the home folder (%1), so it is never written as a card.")
+             .arg(QDir::homePath()),
+         {}, false, false},
         {"exactly the total and the spare", QStringLiteral("/media/card"), [](int64_t t) { return ready(t + 500000); },
          Indicator::Green, Indicator::Red, QStringLiteral("CF Card detected"), tooSmall, false, true},
         {"one byte more", QStringLiteral("/media/card"), [](int64_t t) { return ready(t + 500001); }, Indicator::Green,
@@ -273,7 +290,17 @@ TEST(CardChecks, SelectingTheDrive) {
         {"a card", QStringLiteral("/media/card"), ready(1 << 30), {}, QStringLiteral("/media/card")},
         {"exactly the largest card", QStringLiteral("/media/card"), ready(limit), {}, QStringLiteral("/media/card")},
         {"larger", QStringLiteral("/media/disk"), ready(limit + 1024), notACard, QStringLiteral("/old")},
-        {"the system's volume", QStringLiteral("/"), refused(), notACard, QStringLiteral("/old")},
+        // A volume that is never a card says why.
+        {"the system's volume", QStringLiteral("/"), refused(), QStringLiteral("/ is the system's own volume, not a card."),
+         QStringLiteral("/old")},
+        {"the home folder's volume", QStringLiteral("/media/disk"), holding(1),
+         QStringLiteral("The volume at /media/disk holds the home folder (%1), so it is never written as a card.")
+             .arg(QDir::homePath()),
+         QStringLiteral("/old")},
+        {"the working folder's volume", QStringLiteral("/media/disk"), holding(2),
+         QStringLiteral("The volume at /media/disk holds the working folder (%1), so it is never written as a card.")
+             .arg(QDir::currentPath()),
+         QStringLiteral("/old")},
         {"no card in the drive", QStringLiteral("/media/card"), notReady(), {}, QStringLiteral("/media/card")},
     };
     for (const Case& c : cases) {

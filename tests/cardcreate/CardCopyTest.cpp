@@ -95,6 +95,8 @@ TEST(CardCopy, ReadBackFailsOnEveryDifferenceHeldOrReadAgain) {
         int64_t holdUpTo;
     };
     const Mode modes[] = {{"held", 64LL << 20}, {"read again", 0}};
+    CardRoot root;
+    ASSERT_TRUE(PosixFileSystem::openCardFolder(card.root(), root).ok);
     auto sourceOf = [&](int mode, size_t i) { return dir.filePath(QStringLiteral("s%1-%2.mp3").arg(mode).arg(i)); };
     for (int m = 0; m < 2; ++m)
         for (size_t i = 0; i < cases().size(); ++i) write(sourceOf(m, i), pattern(cases()[i].bytes, char('a' + i)));
@@ -107,13 +109,14 @@ TEST(CardCopy, ReadBackFailsOnEveryDifferenceHeldOrReadAgain) {
             SCOPED_TRACE(std::string(modes[m].what) + ": " + c.what);
             ScriptedFileSystem fs;
             fs.beforeReadBack = c.change;
-            CardCopy copy(fs, nullptr);
+            CardCopy copy(fs, root, nullptr);
             copy.holdSourceUpTo = modes[m].holdUpTo;
             const QString source = sourceOf(m, i);
             const QByteArray before = fileBytes(source);
-            const QString target = card.path(QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')));
+            const QString name = QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0'));
+            const QString target = card.path(name);
             try {
-                copy.copy(source, target);
+                copy.copy(source, name);
                 EXPECT_EQ(c.outcome, Outcome::Passes) << "the difference passed";
                 EXPECT_EQ(fileBytes(target), before);
             } catch (const CardCreationError& e) {
@@ -140,13 +143,15 @@ TEST(CardCopy, AFreshlyWrittenSourceIsReadAgain) {
     const QString source = dir.filePath(QStringLiteral("fresh.mp3"));
     write(source, pattern(100000, 'f'));
     ScriptedFileSystem fs;
-    CardCopy copy(fs, nullptr);
-    copy.copy(source, card.path(QStringLiteral("0001.mp3")));
+    CardRoot root;
+    ASSERT_TRUE(PosixFileSystem::openCardFolder(card.root(), root).ok);
+    CardCopy copy(fs, root, nullptr);
+    copy.copy(source, QStringLiteral("0001.mp3"));
     EXPECT_EQ(fileBytes(card.path(QStringLiteral("0001.mp3"))), fileBytes(source));
 
     fs.beforeReadBack = [](const QString& src, const QString&) { flipMiddle(src); };
     try {
-        copy.copy(source, card.path(QStringLiteral("0002.mp3")));
+        copy.copy(source, QStringLiteral("0002.mp3"));
         ADD_FAILURE() << "a source changed after the copy passed";
     } catch (const CardCreationError& e) {
         EXPECT_EQ(e.number(), card_error::ReadBackDiffers) << e.what();
@@ -165,14 +170,19 @@ TEST(CardCopy, ASourceThatIsNoLongerAFileIsRefusedWithoutBlocking) {
     const QString onCard = dir.filePath(QStringLiteral("0001.mp3"));
     write(onCard, pattern(1000, 'a'));
     PosixFileSystem fs;
+    CardRoot root;
+    ASSERT_TRUE(PosixFileSystem::openCardFolder(dir.path(), root).ok);
     for (const QString& source : {fifo, QStringLiteral("/dev/zero")}) {
         CardSourceCopy kept;
-        const auto w = fs.copyToCard(source, dir.filePath(QStringLiteral("0002.mp3")), {}, &kept);
+        const auto w = fs.copyToCard(source, root, QStringLiteral("0002.mp3"), {}, &kept);
         EXPECT_FALSE(w.status.ok) << source.toStdString();
         EXPECT_EQ(w.status.code, EINVAL) << source.toStdString();
+        EXPECT_TRUE(w.atSource) << source.toStdString();
         EXPECT_FALSE(w.status.error.isEmpty());
+        EXPECT_FALSE(fs.checkCardSource(source, nullptr).ok) << source.toStdString();
         FsCompare cmp;
-        EXPECT_FALSE(fs.compareWithSource(source, onCard, nullptr, &cmp).ok) << source.toStdString();
+        EXPECT_FALSE(fs.compareWithSource(source, root, QStringLiteral("0001.mp3"), nullptr, &cmp).ok) << source.toStdString();
+        EXPECT_TRUE(cmp.sourceFailed) << source.toStdString();
     }
 }
 

@@ -68,3 +68,25 @@ TmpfsCard::~TmpfsCard() {
     unmount();
     ::rmdir(QFile::encodeName(root_).constData());
 }
+
+BoundFolder::BoundFolder(const QString& folder) {
+    error_ = namespaceError();
+    if (!error_.isEmpty()) return;
+    QByteArray templ = QFile::encodeName(QDir::tempPath() + QStringLiteral("/lwbound-XXXXXX"));
+    if (!::mkdtemp(templ.data())) {
+        error_ = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    root_ = QFile::decodeName(templ);
+    if (::mount(QFile::encodeName(folder).constData(), templ.constData(), nullptr, MS_BIND, nullptr) != 0) {
+        error_ = QStringLiteral("the folder cannot be bound (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    mounted_ = true;
+}
+
+BoundFolder::~BoundFolder() {
+    if (root_.isEmpty()) return;
+    if (mounted_) ::umount2(QFile::encodeName(root_).constData(), MNT_DETACH);
+    ::rmdir(QFile::encodeName(root_).constData());
+}

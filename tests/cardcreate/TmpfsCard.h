@@ -28,6 +28,25 @@ private:
     bool mounted_ = false;
 };
 
+// A folder mounted a second time at a new folder of its own (a bind mount), in the same
+// private mount namespace: a card whose volume holds files outside the card's root folder.
+class BoundFolder {
+public:
+    explicit BoundFolder(const QString& folder);
+    ~BoundFolder();
+    BoundFolder(const BoundFolder&) = delete;
+    BoundFolder& operator=(const BoundFolder&) = delete;
+    bool ok() const { return mounted_; }
+    QString root() const { return root_; }
+    QString path(const QString& name) const { return root_ + QLatin1Char('/') + name; }
+    QString error() const { return error_; }
+
+private:
+    QString root_;
+    QString error_;
+    bool mounted_ = false;
+};
+
 // Skips the test with a message unless a card can be made.
 #define LW_NEED_TMPFS_CARD()                                                          \
     do {                                                                              \

@@ -58,7 +58,7 @@ TEST(CardCli, CheckPrintsThePanelsAndTellsWhetherACardCanBeMade) {
     r = cli(a);
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("buttUpdateFirmware disabled\n")));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("message exclamation \"\" \"That drive is not a CompactFlash card!\" -> ok")))
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message exclamation \"\" \"/ is the system's own volume, not a card.\" -> ok")))
         << r.out.toStdString();
 
     // A project without speech or music files makes no card.
@@ -164,7 +164,9 @@ TEST(CardCli, TheProgramsOwnVolumeIsNoCard) {
         a.removeFirst();
         const CliRun r = runProgram(program, QStringList{QString::fromLatin1(command)} << a << QStringLiteral("--yes"));
         EXPECT_EQ(r.code, 1) << command;
-        EXPECT_TRUE(r.out.contains(QStringLiteral("That drive is not a CompactFlash card!"))) << command;
+        EXPECT_TRUE(r.out.contains(QStringLiteral("\"The volume at %1 holds the program (%1/bin), so it is never written as a card.\"")
+                                       .arg(s.card.root())))
+            << command << r.out.toStdString();
         EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("bin")}) << command;
     }
 }

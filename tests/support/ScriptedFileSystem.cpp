@@ -44,20 +44,21 @@ FsSize ScriptedFileSystem::fileSize(const QString& path) {
     return size;
 }
 
-FileSystem::CardWrite ScriptedFileSystem::copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
-                                                     CardSourceCopy* kept) {
+FileSystem::CardWrite ScriptedFileSystem::copyToCard(const QString& source, const CardRoot& root, const QString& name,
+                                                     const ChunkDone& chunk, CardSourceCopy* kept) {
+    const QString target = root.pathOf(name);
     cardCopies << target;
     if (beforeCardCopy) beforeCardCopy(target);
-    const QString name = QFileInfo(target).fileName();
     if (auto it = copyFailures.find(name); it != copyFailures.end()) return {FsStatus::fromErrno(it->second), false};
-    CardWrite w = PosixFileSystem::copyToCard(source, target, chunk, kept);
+    CardWrite w = PosixFileSystem::copyToCard(source, root, name, chunk, kept);
     if (auto it = flushFailures.find(name); w.status && it != flushFailures.end()) return {FsStatus::fromErrno(it->second), true};
     return w;
 }
 
-FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const QString& cardFile,
+FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const CardRoot& root, const QString& name,
                                                const CardSourceCopy* kept, FsCompare* result) {
-    if (!alterOnCard.isEmpty() && QFileInfo(cardFile).fileName() == alterOnCard) {
+    const QString cardFile = root.pathOf(name);
+    if (!alterOnCard.isEmpty() && name == alterOnCard) {
         QFile f(cardFile);
         if (f.open(QIODevice::ReadWrite) && f.size() > 0) {
             f.seek(f.size() / 2);
@@ -69,18 +70,45 @@ FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const QStr
     }
     readBacksHeld.push_back(kept && kept->held);
     if (beforeReadBack) beforeReadBack(source, cardFile);
-    return PosixFileSystem::compareWithSource(source, cardFile, kept, result);
+    return PosixFileSystem::compareWithSource(source, root, name, kept, result);
 }
 
-FsStatus ScriptedFileSystem::syncVolume(const QString& root) {
+FsStatus ScriptedFileSystem::syncVolume(const CardRoot& root) {
     if (syncFailure) return FsStatus::fromErrno(syncFailure);
     return PosixFileSystem::syncVolume(root);
 }
 
-CardVolume ScriptedFileSystem::cardVolume(const QString& folder, const QStringList& keepOff) {
-    const CardVolume v = volume ? *volume : PosixFileSystem::cardVolume(folder, keepOff);
+void ScriptedFileSystem::countCardVolumeQuery() {
     ++cardVolumeQueries;
     if (afterCardVolume) afterCardVolume(cardVolumeQueries);
+}
+
+CardVolume ScriptedFileSystem::cardVolume(const QString& folder, const QStringList& keepOff) {
+    const CardVolume v = volume ? *volume : PosixFileSystem::cardVolume(folder, keepOff);
+    countCardVolumeQuery();
+    return v;
+}
+
+CardVolume ScriptedFileSystem::openCardRoot(const QString& folder, const QStringList& keepOff, CardRoot& root) {
+    CardVolume v;
+    if (!volume) {
+        v = PosixFileSystem::openCardRoot(folder, keepOff, root);
+    } else {
+        v = *volume;
+        root = CardRoot();
+        if (v.state == CardVolume::State::Ready)
+            if (const FsStatus s = openCardFolder(folder, root); !s) {
+                v.state = CardVolume::State::NotReady;
+                v.reason = s.error;
+            }
+    }
+    countCardVolumeQuery();
+    return v;
+}
+
+CardVolume ScriptedFileSystem::cardRootVolume(const CardRoot& root, const QStringList& keepOff) {
+    const CardVolume v = volume ? *volume : PosixFileSystem::cardRootVolume(root, keepOff);
+    countCardVolumeQuery();
     return v;
 }
 

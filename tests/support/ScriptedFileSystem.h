@@ -31,9 +31,11 @@ public:
     std::vector<bool> readBacksHeld;
     // The volume sync fails with this errno when not 0.
     int syncFailure = 0;
-    // When set, the answer to every card-volume query instead of the real one.
+    // When set, the answer to every card-volume query instead of the real one (a card root
+    // is then opened on the folder without judging it).
     std::optional<CardVolume> volume;
-    // Runs after each card-volume query with the number of queries so far.
+    // Runs after each card-volume query (opening a card root included) with the number of
+    // queries so far.
     std::function<void(int)> afterCardVolume;
     int cardVolumeQueries = 0;
     // When set, the answer to an eject request; the mount points asked for are kept.
@@ -41,7 +43,7 @@ public:
     QStringList ejectRequests;
     // Every card copy's target, in order.
     QStringList cardCopies;
-    // Runs before each card copy with its target (a card pulled in the middle of a run).
+    // Runs before each card copy with its target's path (a card pulled in the middle of a run).
     std::function<void(const QString&)> beforeCardCopy;
 
 private:
@@ -51,11 +53,14 @@ private:
     FsSize fileSize(const QString& path) override;
     FsListing listFolder(const QString& path) override;
     std::optional<QString> readFirstLine(const QString& path, QString* error) override;
-    CardWrite copyToCard(const QString& source, const QString& target, const ChunkDone& chunk,
+    CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
                          CardSourceCopy* kept) override;
-    FsStatus compareWithSource(const QString& source, const QString& cardFile, const CardSourceCopy* kept,
-                               FsCompare* result) override;
-    FsStatus syncVolume(const QString& root) override;
+    FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,
+                               const CardSourceCopy* kept, FsCompare* result) override;
+    FsStatus syncVolume(const CardRoot& root) override;
     CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;
+    CardVolume openCardRoot(const QString& folder, const QStringList& keepOff, CardRoot& root) override;
+    CardVolume cardRootVolume(const CardRoot& root, const QStringList& keepOff) override;
+    void countCardVolumeQuery();
     EjectResult ejectVolume(const QString& mountPoint) override;
 };
