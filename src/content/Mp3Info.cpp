@@ -38,6 +38,8 @@ void Mp3Info::showMusicTrack() {
 }
 
 void Mp3Info::showMusicTrackNow() {
+    // Showing a track is no edit, although the file box passes through "" on its way.
+    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{c.p.changed, c.p.changed};
     MusicControls& m = c.f.music;
     const QString track = c.music->shownTracks().selectedText();
     const QString list = c.p.lstMuList.selectedText();

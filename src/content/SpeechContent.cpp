@@ -264,6 +264,8 @@ void SpeechContent::buttAddSpFile_Click() {
 }
 
 void SpeechContent::showSpeechFile() {
+    // Showing a file is no edit, although the file box passes through "" on its way.
+    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{c.p.changed, c.p.changed};
     SpeechControls& s = c.f.speech;
     const QString title = c.p.lstSpTitles.selectedText();
     const QString lang = c.p.lstLangs.selectedText();

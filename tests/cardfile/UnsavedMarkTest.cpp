@@ -150,12 +150,18 @@ TEST(UnsavedMark, EachActionThenExit) {
          [](Desk& d, const Files& f) {
              d.open(f.whole);
              d.p.lstSpTitles.setListIndex(0);
+             d.p.lstLangs.setListIndex(0);
              d.p.lstLangs.setListIndex(1);
              EXPECT_TRUE(d.s.txtSpeechFile.text().endsWith(QLatin1String("hello-de.mp3")));
+             d.p.lstSpTitles.setListIndex(1);
+             d.p.lstLangs.setListIndex(0);
+             EXPECT_TRUE(d.s.txtSpeechFile.text().endsWith(QLatin1String("bye-en.mp3")));
              d.selectList(QStringLiteral("Rock"));
-             d.selectTrack(QStringLiteral("Two"));
+             d.selectTrack(QStringLiteral("One"));
+             d.selectTrack(QStringLiteral("Two"));  // its item comes after the first one's
              EXPECT_TRUE(d.m.txtMuFile.text().endsWith(QLatin1String("two.mp3")));
              d.selectList(QStringLiteral("Jazz"));
+             d.selectTrack(QStringLiteral("Blue"));
          }, false},
         {"showing titles and tracks with their attributes on the Triggers page after Open",
          [](Desk& d, const Files& f) {
