@@ -51,7 +51,7 @@ struct Card {
         return t.addGpsTrigger(group, name, pos, tag);
     }
     QByteArray image(uint16_t id = 0) {
-        CardImageBuilder b(*t);
+        CardImageBuilder b = t->imageBuilder();
         b.numberFiles();
         return b.layoutImage(id);
     }
@@ -199,7 +199,7 @@ TEST(CardImage, PlayReferences) {
     for (const char* s : {"One", "Two", "Three"}) c.title(QString::fromLatin1(s));
     c.list(QStringLiteral("First"), {QStringLiteral("x")});
     c.list(QStringLiteral("Second"), {QStringLiteral("Opening"), QStringLiteral("Closing")});
-    CardImageBuilder b(*c.t);
+    CardImageBuilder b = c.t->imageBuilder();
     const struct { const char* type; const char* list; const char* title; uint16_t ref; } cases[] = {
         {"speech", "", "One", 0xFE01},
         {"speech", "", "Three", 0xFE03},
@@ -316,7 +316,7 @@ TEST(CardImage, GpsPositionsOutsideTheLayoutAreRefused) {
         Card c;
         c.title(QStringLiteral("Harbour"));
         c.gps(QStringLiteral("!speech!"), QStringLiteral("Harbour"), QString::fromLatin1(k.pos), QStringLiteral("002"));
-        CardImageBuilder b(*c.t);
+        CardImageBuilder b = c.t->imageBuilder();
         try {
             b.buildCardImage();
             ADD_FAILURE() << "no error";
@@ -335,7 +335,7 @@ TEST(CardImage, GpsPositionsOutsideTheLayoutAreRefused) {
 TEST(CardImage, TwoBuildsDifferOnlyInTheIdentifierAndStayPrivate) {
     Card c;
     smallCard(c);
-    CardImageBuilder b(*c.t);
+    CardImageBuilder b = c.t->imageBuilder();
     b.buildCardImage();
     const QByteArray first = fileBytes(b.binPath());
     const QByteArray firstHex = fileBytes(b.hexPath());
@@ -434,7 +434,7 @@ TEST(CardImage, RefusalsInsteadOfCorruptImages) {
     for (const auto& k : cases) {
         Card c;
         k.setup(c);
-        CardImageBuilder b(*c.t);
+        CardImageBuilder b = c.t->imageBuilder();
         // A result of an earlier build must not survive a refused one (numbering refusals
         // come before any file is touched).
         QDir().mkpath(c.p.workDir);
@@ -496,7 +496,7 @@ TEST(CardImage, WorkFolderThatIsNotAFolderOfOurOwnIsRefused) {
         Card c;
         smallCard(c);
         c.p.workDir = k.make(c.t);
-        CardImageBuilder b(*c.t);
+        CardImageBuilder b = c.t->imageBuilder();
         try {
             b.buildCardImage();
             ADD_FAILURE() << k.what << ": no error";
@@ -515,7 +515,7 @@ TEST(CardImage, WorkFolderThatIsNotAFolderOfOurOwnIsRefused) {
 namespace {
 TEST(CardImage, DisplayTextsComeFromTheDialogEvenBeforeItWasLoaded) {
     TestCore t(QStringLiteral(":03.04 placeholder"), false);
-    CardImageBuilder b(*t);
+    CardImageBuilder b = t->imageBuilder();
     b.numberFiles();
     const QByteArray img = b.layoutImage(1);
     ASSERT_EQ(img.size(), 144 + 8 + 16 + 16 + 2 + 288);
@@ -536,7 +536,7 @@ TEST(CardImage, ForgedCardFilesGiveNoImageThatPointsAtNothing) {
     for (const auto& k : cases) {
         TestCore t;
         ASSERT_TRUE(t->cardFile->openPath(QStringLiteral(LW_FUZZ_CORPUS "/ImageBuilder/") + QLatin1String(k.file)).ok) << k.file;
-        CardImageBuilder b(*t);
+        CardImageBuilder b = t->imageBuilder();
         try {
             b.numberFiles();
             const auto d = imagedecode::describeImage(b.layoutImage(1));
