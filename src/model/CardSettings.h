@@ -25,4 +25,6 @@ struct CardSettings {
     // The texts of the image; the card file takes its display texts from the project's
     // records, which the dialog's Save fills.
     std::array<QString, DisplayTextCount> displayTexts;
+
+    bool operator==(const CardSettings&) const = default;
 };
