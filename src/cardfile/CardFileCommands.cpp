@@ -248,6 +248,7 @@ CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, Card
 void CardFileCommands::resetReadState() {
     musicSeen_ = false;
     lastMusicGroup_ = CardValue();
+    addedList_.clear();
 }
 
 void CardFileCommands::finishOpen() {
