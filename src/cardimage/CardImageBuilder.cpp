@@ -2,7 +2,7 @@
 
 #include "cardimage/HexFormat.h"
 #include "cardimage/ImageWriter.h"
-#include "model/MainForm.h"
+#include "model/ProgramName.h"
 #include "model/Project.h"
 #include "model/RecordKinds.h"
 #include "platform/FileSystem.h"
@@ -50,7 +50,7 @@ QString CardImageBuilder::binPath() const { return joinPath(p_.workDir, QString:
 QString CardImageBuilder::hexPath() const { return joinPath(p_.workDir, QString::fromLatin1(hexName)); }
 
 void CardImageBuilder::fail(int number, const QString& description) const {
-    throw CardCreationError(number, MainForm::programName(), description);
+    throw CardCreationError(number, programName(), description);
 }
 
 void CardImageBuilder::setStage(int stage) { out_.errorStage = CardValue::integer(int16_t(stage)); }
