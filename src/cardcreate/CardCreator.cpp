@@ -137,7 +137,7 @@ void CardCreator::checkProgramFiles() {
 }
 
 void CardCreator::buildImage() {
-    CardImageBuilder(c).buildCardImage();
+    c.imageBuilder().buildCardImage();
     CreateCardControls& k = c.f.create;
     k.Bar1.setMax(c.p.filesCopied.toInt() + 1);
     k.Bar1.setVisible(true);
@@ -219,7 +219,7 @@ void CardCreator::copyTracks(CardCopy& copy) {
 }
 
 void CardCreator::copyFixedFiles(CardCopy& copy) {
-    CardImageBuilder image(c);
+    CardImageBuilder image = c.imageBuilder();
     setStage(card_stage::CopySettings);
     copy.copy(image.hexPath(), kSettings);
     setStage(card_stage::CopyFirmware);
@@ -270,7 +270,7 @@ void CardCreator::finish() {
     c.dialogs().message(QStringLiteral("Card successfully created!"), MsgIcon::Information);
     // The card is whole by now: a temporary file that cannot be deleted is left behind
     // (the next run replaces it) rather than reported as a failed card.
-    CardImageBuilder image(c);
+    CardImageBuilder image = c.imageBuilder();
     const std::pair<int, QString> temps[] = {{card_stage::DeleteBin, image.binPath()},
                                              {card_stage::DeleteHex, image.hexPath()},
                                              {card_stage::DeleteCardFile, joinPath(c.p.workDir, kCardFileTemp)}};

@@ -84,7 +84,7 @@ bool CardFileCommands::Form_QueryUnload() {
 CardFileCommands::Result CardFileCommands::writePath(const QString& path) {
     QByteArray bytes;
     QString why;
-    if (!cardfile::encodeRecords(cardfile::recordSequence(c), bytes, &why))
+    if (!cardfile::encodeRecords(cardfile::recordSequence(c.p, c.cardSettings()), bytes, &why))
         return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, why)};
     if (const FsStatus s = c.fs().writeFileAtomic(path, bytes); !s)
         return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
@@ -248,6 +248,7 @@ CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, Card
 void CardFileCommands::resetReadState() {
     musicSeen_ = false;
     lastMusicGroup_ = CardValue();
+    addedList_.clear();
 }
 
 void CardFileCommands::finishOpen() {

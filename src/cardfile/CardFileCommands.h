@@ -109,4 +109,5 @@ private:
     bool saveNeedsDialog_ = false;
     bool musicSeen_ = false;  // a "music" record was read from this file already
     CardValue lastMusicGroup_;
+    QString addedList_;  // the name the music list of lastMusicGroup_ was given
 };

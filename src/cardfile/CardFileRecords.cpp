@@ -30,14 +30,10 @@ void CardFileCommands::readMusicRecord(const CardRecord& r) {
     // numbered by the add operations, which stay fast however often a name repeats: a file
     // that splits a list into many runs, or repeats a track name thousands of times,
     // opens whole.
-    if (!musicSeen_ || r.group != lastMusicGroup_) {
-        c.f.music.txtNewMuList.setText(r.group.toText());
-        c.music->buttAddMuList_Click();
-    }
+    if (!musicSeen_ || r.group != lastMusicGroup_) addedList_ = c.music->addMusicList(r.group.toText());
     musicSeen_ = true;
     lastMusicGroup_ = r.group;
-    c.f.music.txtNewMuTrack.setText(r.name.toText());
-    c.music->buttAddMuTrack_Click();
+    c.music->addTrack(addedList_, r.name.toText());
     c.p.mediaItems.push_back(r);
 }
 

@@ -1,7 +1,8 @@
 #include "cardfile/CardFileWriter.h"
 #include "model/RecordKinds.h"
 #include "cardfile/CardFileCodec.h"
-#include "model/Core.h"
+#include "model/CardSettings.h"
+#include "model/Project.h"
 
 #include <QHash>
 
@@ -26,7 +27,7 @@ QHash<QString, std::vector<size_t>> musicItemsByList(const Project& p) {
 }
 }  // namespace
 
-std::vector<size_t> musicItemOrder(Project& p) {
+std::vector<size_t> musicItemOrder(const Project& p) {
     const QHash<QString, std::vector<size_t>> byList = musicItemsByList(p);
     const QHash<QString, int> trackSlots = trackLists(p);
     QHash<std::pair<QString, QString>, std::vector<size_t>> byTrack;  // list and track name
@@ -69,76 +70,70 @@ QStringList listsWithoutItems(const Project& p) {
     return lists;
 }
 
-std::vector<CardRecord> recordSequence(Core& c) {
-    Project& p = c.p;
-    SetupControls& s = c.f.setup;
+std::vector<CardRecord> recordSequence(const Project& p, const CardSettings& s) {
     std::vector<CardRecord> out;
 
-    // 1. Speech titles and languages behind the filler slot of listRecords.
-    p.listRecords = Project::oneSlot();
+    // Speech titles and languages, behind a filler record.
+    out.emplace_back();
     for (const QString& row : p.lstSpTitles.rows()) {
         CardRecord r;
         r.kind = CardValue(kSpeechTitle);
         r.value = CardValue(row);
-        p.listRecords.push_back(r);
+        out.push_back(r);
     }
     for (const QString& row : p.lstLangs.rows()) {
         CardRecord r;
         r.kind = CardValue(kLanguage);
         r.value = CardValue(row);
-        p.listRecords.push_back(r);
+        out.push_back(r);
     }
-    out.insert(out.end(), p.listRecords.begin(), p.listRecords.end());
 
-    // 2. Default languages, filler included.
+    // Default languages, filler included.
     out.insert(out.end(), p.defaultLangs.begin(), p.defaultLangs.end());
 
-    // 3. Display texts 0 to 17.
-    for (int i = 0; i < SystemTextForm::TextCount; ++i) out.push_back(p.systemTexts[size_t(i)]);
+    // Display texts 0 to 17.
+    for (int i = 0; i < CardSettings::DisplayTextCount; ++i) out.push_back(p.systemTexts[size_t(i)]);
 
-    // 4. Setup records: one buffer, only key and value change.
-    p.ioRecord = CardRecord();
-    p.ioRecord.kind = CardValue(kSetup);
+    // Setup records: one buffer, only key and value change.
+    CardRecord io;
+    io.kind = CardValue(kSetup);
     auto setup = [&](const QString& key, const CardValue& v) {
-        p.ioRecord.group = CardValue(key);
-        p.ioRecord.value = v;
-        out.push_back(p.ioRecord);
+        io.group = CardValue(key);
+        io.value = v;
+        out.push_back(io);
     };
-    setup(setupkey::kTitle1, CardValue(s.txtCardTitle1.text()));
-    setup(setupkey::kTitle2, CardValue(s.txtCardTitle2.text()));
-    setup(setupkey::kChimeAlways, CardValue::boolean(s.buttChimeAlways.selected()));
-    setup(setupkey::kChimeOnce, CardValue::boolean(s.buttChimeOnce.selected()));
-    setup(setupkey::kExtChime, CardValue::boolean(s.buttPlayExtChime.selected()));
-    setup(setupkey::kIntChime, CardValue::boolean(s.buttPlayIntChime.selected()));
-    setup(setupkey::kDisableChime, CardValue::boolean(s.buttDisableChime.selected()));
-    setup(setupkey::kChimeFile, CardValue(s.txtChimeFileName.text()));
+    setup(setupkey::kTitle1, CardValue(s.cardTitle1));
+    setup(setupkey::kTitle2, CardValue(s.cardTitle2));
+    setup(setupkey::kChimeAlways, CardValue::boolean(s.chimeAlways));
+    setup(setupkey::kChimeOnce, CardValue::boolean(s.chimeOnce));
+    setup(setupkey::kExtChime, CardValue::boolean(s.playExtChime));
+    setup(setupkey::kIntChime, CardValue::boolean(s.playIntChime));
+    setup(setupkey::kDisableChime, CardValue::boolean(s.disableChime));
+    setup(setupkey::kChimeFile, CardValue(s.chimeFile));
     setup(setupkey::kCfDrive, p.cfDrive);
-    setup(setupkey::kJogMode, CardValue::integer(c.f.trig.chkJogMode.checked() ? 1 : 0));
+    setup(setupkey::kJogMode, CardValue::integer(s.jogMode ? 1 : 0));
 
-    // 5. Power-up assignment.
+    // Power-up assignment.
     if (p.powerUp.kind != kEmpty) {
-        p.ioRecord = p.powerUp;
-        p.ioRecord.kind = CardValue(kPowerUp);
-        if (p.powerUp.kind == kSpeech) p.ioRecord.tag = kPowerUpSpeechTag;
-        else if (p.powerUp.kind == kMusic) p.ioRecord.tag = kPowerUpMusicTag;
-        out.push_back(p.ioRecord);
+        CardRecord up = p.powerUp;
+        up.kind = CardValue(kPowerUp);
+        if (p.powerUp.kind == kSpeech) up.tag = kPowerUpSpeechTag;
+        else if (p.powerUp.kind == kMusic) up.tag = kPowerUpMusicTag;
+        out.push_back(up);
     }
 
-    // 6. Speech items.
+    // Speech items.
     for (const CardRecord& r : p.mediaItems)
         if (r.kind == kSpeech) out.push_back(r);
 
-    // 7. Music items, list by list in the order of lstMuList, each list's in the order of
+    // Music items, list by list in the order of lstMuList, each list's in the order of
     // its track rows: Open rebuilds the track order from the order of the records.
     for (size_t i : musicItemOrder(p)) out.push_back(p.mediaItems[i]);
 
-    // 8. The seven triggers.
-    for (const CardRecord& t : p.triggers) {
-        p.ioRecord = t;
-        out.push_back(p.ioRecord);
-    }
+    // The seven triggers.
+    out.insert(out.end(), p.triggers.begin(), p.triggers.end());
 
-    // 9. GPS triggers that were not deleted.
+    // GPS triggers that were not deleted.
     for (const CardRecord& g : p.gpsTriggers)
         if (g.kind != kEmpty) out.push_back(g);
     return out;

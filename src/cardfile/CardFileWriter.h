@@ -6,20 +6,20 @@
 #include <QStringList>
 #include <vector>
 
-class Core;
 class Project;
+struct CardSettings;
 
 namespace cardfile {
 
 // The records of the card file, in file order: lists, default languages, display texts,
-// setup, power-up, speech items, music items by list, triggers, GPS triggers.
-// Rebuilds listRecords and passes the setup, power-up and trigger records through ioRecord.
-std::vector<CardRecord> recordSequence(Core& c);
+// setup, power-up, speech items, music items by list, triggers, GPS triggers. The setup
+// records hold the settings; the display texts are the project's records.
+std::vector<CardRecord> recordSequence(const Project& p, const CardSettings& settings);
 
 // The slots of the music items in the order they are written: list by list in the order of
 // lstMuList, each list's items in the order of its track rows, then any item of the list
 // that no row names, in table order. Items of lists not in lstMuList are left out.
-std::vector<size_t> musicItemOrder(Project& p);
+std::vector<size_t> musicItemOrder(const Project& p);
 
 // The music lists that have no music item, so that the file has no record of them.
 QStringList listsWithoutItems(const Project& p);

@@ -2,11 +2,11 @@
 
 #include "cardimage/HexFormat.h"
 #include "cardimage/ImageWriter.h"
-#include "model/Core.h"
+#include "model/ProgramName.h"
+#include "model/Project.h"
 #include "model/RecordKinds.h"
 #include "platform/FileSystem.h"
 #include "triggers/GpsFormat.h"
-#include "triggers/SystemTextDialog.h"
 
 #include <QRegularExpression>
 
@@ -41,16 +41,19 @@ uint16_t clockSeededIdentifier() {
 bool isGps(const CardRecord& r) { return r.kind != kEmpty && r.kind != QString(); }
 }  // namespace
 
-CardImageBuilder::CardImageBuilder(Core& core) : drawIdentifier(clockSeededIdentifier), c(core) {}
+ImageBuildOutputs ImageBuildOutputs::of(Project& p) { return {p.mediaItems, p.filesCopied, p.errorStage}; }
 
-QString CardImageBuilder::binPath() const { return joinPath(c.p.workDir, QString::fromLatin1(binName)); }
-QString CardImageBuilder::hexPath() const { return joinPath(c.p.workDir, QString::fromLatin1(hexName)); }
+CardImageBuilder::CardImageBuilder(const Project& project, ImageBuildOutputs outputs, CardSettings settings, FileSystem& fs)
+    : drawIdentifier(clockSeededIdentifier), p_(project), out_(outputs), settings_(std::move(settings)), fs_(fs) {}
+
+QString CardImageBuilder::binPath() const { return joinPath(p_.workDir, QString::fromLatin1(binName)); }
+QString CardImageBuilder::hexPath() const { return joinPath(p_.workDir, QString::fromLatin1(hexName)); }
 
 void CardImageBuilder::fail(int number, const QString& description) const {
-    throw CardCreationError(number, MainForm::programName(), description);
+    throw CardCreationError(number, programName(), description);
 }
 
-void CardImageBuilder::setStage(int stage) { c.p.errorStage = CardValue::integer(int16_t(stage)); }
+void CardImageBuilder::setStage(int stage) { out_.errorStage = CardValue::integer(int16_t(stage)); }
 
 uint16_t CardImageBuilder::fileReference(const CardRecord& item) {
     unsigned ref = unsigned(item.tag.trimmed().toInt()) & L::FileNumberMask;
@@ -62,10 +65,10 @@ uint16_t CardImageBuilder::fileReference(const CardRecord& item) {
 }
 
 int CardImageBuilder::musicListTrackBox(const QString& listName, bool forPanelspec) {
-    const auto& names = c.p.muListNames;
+    const auto& names = p_.muListNames;
     int k = 0;
     while (k < int(names.size()) && names[size_t(k)] != listName) ++k;
-    if (!c.p.hasMuTrack(k))
+    if (!p_.hasMuTrack(k))
         fail(cardimage_error::MissingTrackList,
              QStringLiteral("The music list %1 has no list of tracks in the card project%2.  "
                             "Remove the music list and add it again with its tracks.")
@@ -76,7 +79,7 @@ int CardImageBuilder::musicListTrackBox(const QString& listName, bool forPanelsp
 int16_t CardImageBuilder::panelspec(const QString& rectype, const QString& langlist, const QString& title,
                                     const QString& user) {
     const QString who = user.isEmpty() ? QStringLiteral("An assignment") : user;
-    Project& p = c.p;
+    const Project& p = p_;
     if (rectype == kSpeech) {
         const int found = p.lstSpTitles.indexOf(title);
         const int s = found >= 0 ? found : p.lstSpTitles.count();
@@ -134,13 +137,13 @@ QString trackMissing(const QString& who, const QString& list, const QString& tit
 
 uint16_t CardImageBuilder::playedReference(const QString& rectype, const QString& list, const QString& title,
                                            const QString& who) {
-    const Project& p = c.p;
+    const Project& p = p_;
     // Names first, so that the description names what is missing rather than a limit.
     if (rectype == kSpeech) {
         if (p.lstSpTitles.indexOf(title) < 0) fail(cardimage_error::PlayedTitleMissing, titleMissing(who, title));
     } else if (list != kContinuousMix) {
         if (p.lstMuList.indexOf(list) < 0) fail(cardimage_error::PlayedListMissing, listMissing(who, list));
-        if (title != kPlayFullList && c.p.lstMuTrack(musicListTrackBox(list, true)).indexOf(title) < 0)
+        if (title != kPlayFullList && p_.lstMuTrack(musicListTrackBox(list, true)).indexOf(title) < 0)
             fail(cardimage_error::PlayedTrackMissing, trackMissing(who, list, title));
     }
     const uint16_t ref = uint16_t(panelspec(rectype, list, title, who));
@@ -153,19 +156,19 @@ void CardImageBuilder::checkReference(uint16_t ref, const QString& list, const Q
     const unsigned number = unsigned(ref) >> L::ListShift;
     const int entry = int(ref & L::EntryMask);
     if (number == L::SpeechList) {
-        if (entry < 1 || entry > c.p.lstSpTitles.count()) fail(cardimage_error::PlayedTitleMissing, titleMissing(who, title));
+        if (entry < 1 || entry > p_.lstSpTitles.count()) fail(cardimage_error::PlayedTitleMissing, titleMissing(who, title));
         return;
     }
-    if (number < 1 || int(number) > c.p.lstMuList.count()) fail(cardimage_error::PlayedListMissing, listMissing(who, list));
+    if (number < 1 || int(number) > p_.lstMuList.count()) fail(cardimage_error::PlayedListMissing, listMissing(who, list));
     // The entries of the list's track block: two placeholders, then its tracks.
-    const QString& written = c.p.lstMuList.text(int(number) - 1);
-    const int entries = c.p.lstMuTrack(musicListTrackBox(written, true)).count() + L::TrackPlaceholders;
+    const QString& written = p_.lstMuList.text(int(number) - 1);
+    const int entries = p_.lstMuTrack(musicListTrackBox(written, true)).count() + L::TrackPlaceholders;
     if (entry < int(L::WholeListEntry) || entry >= entries) fail(cardimage_error::PlayedTrackMissing, trackMissing(who, list, title));
 }
 
 void CardImageBuilder::numberFiles() {
     setStage(203);
-    auto& items = c.p.mediaItems;
+    std::vector<CardRecord>& items = out_.items;
     int count = 0;
     for (const auto& it : items)
         if (isItem(it)) ++count;
@@ -181,13 +184,13 @@ void CardImageBuilder::numberFiles() {
         ++n;
         it.setTag(QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')));
     }
-    c.p.filesCopied = CardValue::integer(int16_t(n));
+    out_.filesCopied = CardValue::integer(int16_t(n));
 }
 
 // Stage 205: bit i for the language at position i that is a default language.
 void CardImageBuilder::writeLanguageMask(ImageWriter& w) {
     setStage(205);
-    const Project& p = c.p;
+    const Project& p = p_;
     const int langCount = p.lstLangs.count();
     if (langCount > MaxLanguages)
         fail(cardimage_error::TooManyLanguages,
@@ -204,10 +207,10 @@ void CardImageBuilder::writeLanguageMask(ImageWriter& w) {
 // Stage 206.
 void CardImageBuilder::writeCardTitles(ImageWriter& w) {
     setStage(206);
-    const struct { const TextBox* box; int at; } titles[2] = {{&c.f.setup.txtCardTitle1, L::CardTitle1},
-                                                              {&c.f.setup.txtCardTitle2, L::CardTitle2}};
+    const struct { const QString& text; int at; } titles[2] = {{settings_.cardTitle1, L::CardTitle1},
+                                                               {settings_.cardTitle2, L::CardTitle2}};
     for (const auto& t : titles) {
-        const QString& text = t.box->text();
+        const QString& text = t.text;
         w.putBytes(t.at, text.isEmpty() ? QByteArray(1, char(L::EmptyTitleMark)) + QByteArray(L::TitleWidth - 1, ' ')
                                         : fixedText(text, L::TitleWidth));
     }
@@ -216,17 +219,17 @@ void CardImageBuilder::writeCardTitles(ImageWriter& w) {
 // Stage 207.
 void CardImageBuilder::writePowerUpAndFlags(ImageWriter& w) {
     setStage(207);
-    const CardRecord& up = c.p.powerUp;
+    const CardRecord& up = p_.powerUp;
     // A kind never set (before start-up) assigns nothing, as a cleared one does.
     w.put16(L::PowerUpReference,
             up.kind == kEmpty || up.kind == QString() ? L::Nothing
                               : playedReference(up.kind.toText(), up.group.toText(), up.name.toText(),
                                                 QStringLiteral("The power-up assignment")));
     unsigned flags = 0;
-    if (c.f.trig.chkJogMode.checked()) flags |= L::FlagJogMode;
-    if (c.f.setup.buttChimeAlways.selected()) flags |= L::FlagChimeEachLanguage;
-    if (c.f.setup.buttPlayIntChime.selected()) flags |= L::FlagInternalChime;
-    if (c.f.setup.buttDisableChime.selected()) flags |= L::FlagChimeDisabled;
+    if (settings_.jogMode) flags |= L::FlagJogMode;
+    if (settings_.chimeAlways) flags |= L::FlagChimeEachLanguage;
+    if (settings_.playIntChime) flags |= L::FlagInternalChime;
+    if (settings_.disableChime) flags |= L::FlagChimeDisabled;
     w.put8(L::OptionFlags, flags);
 }
 
@@ -235,7 +238,7 @@ void CardImageBuilder::writeLanguageNames(ImageWriter& w) {
     setStage(208);
     w.put16(L::LanguageNamesAt, L::HeaderSize);
     w.append(L::Placeholder8);
-    for (const QString& lang : c.p.lstLangs.rows()) w.appendText(lang, L::LanguageNameWidth);
+    for (const QString& lang : p_.lstLangs.rows()) w.appendText(lang, L::LanguageNameWidth);
     w.recordOffset(L::SpeechNamesAt);
     w.append(L::Placeholder16);
 }
@@ -243,17 +246,17 @@ void CardImageBuilder::writeLanguageNames(ImageWriter& w) {
 // Stage 209.
 void CardImageBuilder::writeTitleAndListNames(ImageWriter& w) {
     setStage(209);
-    for (const QString& title : c.p.lstSpTitles.rows()) w.appendText(title, L::NameWidth);
+    for (const QString& title : p_.lstSpTitles.rows()) w.appendText(title, L::NameWidth);
     w.recordOffset(L::MusicNamesAt);
     w.append(L::Placeholder16);
-    for (const QString& list : c.p.lstMuList.rows()) w.appendText(list, L::NameWidth);
+    for (const QString& list : p_.lstMuList.rows()) w.appendText(list, L::NameWidth);
     w.recordOffset(L::TrackTablesAt);
 }
 
 // Stage 210: one block per music list.
 void CardImageBuilder::writeTrackTables(ImageWriter& w) {
     setStage(210);
-    Project& p = c.p;
+    const Project& p = p_;
     for (const QString& list : p.lstMuList.rows()) {
         const ListBox& tracks = p.lstMuTrack(musicListTrackBox(list, false));
         w.append16(unsigned(tracks.count() + L::TrackPlaceholders));
@@ -275,13 +278,13 @@ void CardImageBuilder::writeTrackTables(ImageWriter& w) {
 void CardImageBuilder::writePlaceholderLanguage(ImageWriter& w) {
     setStage(211);
     w.recordOffset(L::SpeechFiles0At);
-    for (int s = 0; s <= c.p.lstSpTitles.count(); ++s) w.append16(L::Nothing);
+    for (int s = 0; s <= p_.lstSpTitles.count(); ++s) w.append16(L::Nothing);
 }
 
 // Stage 212, first part: one table per language.
 void CardImageBuilder::writeSpeechFileTables(ImageWriter& w) {
     setStage(212);
-    const Project& p = c.p;
+    const Project& p = p_;
     for (int j = 0; j < p.lstLangs.count(); ++j) {
         const QString& lang = p.lstLangs.text(j);
         w.recordOffset(L::speechFilesAt(j + 1));
@@ -297,7 +300,7 @@ void CardImageBuilder::writeSpeechFileTables(ImageWriter& w) {
 
 // Stage 212, second part.
 void CardImageBuilder::writeCountsAndDisplayTexts(ImageWriter& w) {
-    const Project& p = c.p;
+    const Project& p = p_;
     w.put8(L::LanguageCount, unsigned(p.lstLangs.count()));
     w.put16(L::TitleCount, unsigned(p.lstSpTitles.count()));
     if (p.lstMuList.count() > L::MaxByteValue)
@@ -307,16 +310,14 @@ void CardImageBuilder::writeCountsAndDisplayTexts(ImageWriter& w) {
                  .arg(p.lstMuList.count()));
     w.put8(L::ListCount, unsigned(p.lstMuList.count()));
     w.recordOffset(L::DisplayTextsAt);
-    // The display texts come from the dialog's boxes; loading it (hidden) fills them.
-    if (!c.systemText->loaded()) c.systemText->load();
-    static_assert(SystemTextForm::TextCount == L::DisplayTextCount, "one box for each display text of the image");
-    for (const TextBox& box : c.f.systemText.txtSystemText) w.appendText(box.text(), L::NameWidth);
+    static_assert(CardSettings::DisplayTextCount == L::DisplayTextCount, "a setting for each display text of the image");
+    for (const QString& text : settings_.displayTexts) w.appendText(text, L::NameWidth);
 }
 
 // Stage 213: the seven triggers and the number of GPS triggers.
 void CardImageBuilder::writeTriggers(ImageWriter& w) {
     setStage(213);
-    const Project& p = c.p;
+    const Project& p = p_;
     static_assert(Project::TriggerCount == L::TriggerCount, "a play reference for each trigger of the project");
     for (int t = 0; t < L::TriggerCount; ++t) {
         const CardRecord& trig = p.triggers[size_t(t)];
@@ -343,7 +344,7 @@ void CardImageBuilder::writeTriggers(ImageWriter& w) {
 // Stage 214.
 void CardImageBuilder::writeGpsTriggers(ImageWriter& w) {
     setStage(214);
-    for (const auto& r : c.p.gpsTriggers)
+    for (const auto& r : p_.gpsTriggers)
         if (isGps(r)) writeGpsEntry(w, r);
 }
 
@@ -390,7 +391,7 @@ void CardImageBuilder::writeGpsEntry(ImageWriter& w, const CardRecord& r) {
                  QStringLiteral("%1 has the position %2, whose %3 is more than %4 degrees.  "
                                 "Enter the position of that GPS trigger again and apply it.")
                      .arg(who, quoted(pos), QLatin1String(r.what)).arg(r.limit));
-    const float pi = c.p.piValue;
+    const float pi = p_.piValue;
     const float angles[2] = {(num[0] + num[1] / 60.0f) * pi / 180.0f, (num[2] + num[3] / 60.0f) * pi / 180.0f};
     const bool negative[2] = {r.endlessLoop != 0, r.cancelOnInt != 0};
     for (int i = 0; i < 2; ++i) {
@@ -431,18 +432,18 @@ QByteArray CardImageBuilder::layoutImage(uint16_t identifier) {
 // The private work folder, and no result of an earlier build left in it: a failed build
 // must leave nothing behind that could pass for this one.
 void CardImageBuilder::prepareWorkFolder() {
-    const QString& folder = c.p.workDir;
+    const QString& folder = p_.workDir;
     if (folder.isEmpty())
         fail(cardimage_error::FileFailure, QStringLiteral("There is no work folder for the temporary files of the card."));
-    if (const FsStatus s = c.fs().makePrivateFolder(folder); !s)
+    if (const FsStatus s = fs_.makePrivateFolder(folder); !s)
         fail(cardimage_error::FileFailure,
              s.code == EEXIST
                  ? QStringLiteral("The work folder %1 is not a folder of this user's own.  Remove it, so that it can be made anew.")
                        .arg(folder)
                  : QStringLiteral("Cannot use the work folder %1: %2").arg(folder, s.error));
     for (const QString& path : {binPath(), hexPath()}) {
-        if (!c.fs().fileExists(path)) continue;
-        const FsStatus s = c.fs().deleteFile(path);
+        if (!fs_.fileExists(path)) continue;
+        const FsStatus s = fs_.deleteFile(path);
         if (!s) fail(cardimage_error::FileFailure, QStringLiteral("Cannot delete %1: %2").arg(path, s.error));
     }
 }
@@ -450,14 +451,14 @@ void CardImageBuilder::prepareWorkFolder() {
 void CardImageBuilder::encodeImageHex() {
     const QString bin = binPath();
     const QString hex = hexPath();
-    if (c.fs().fileExists(hex)) {
-        const FsStatus s = c.fs().deleteFile(hex);
+    if (fs_.fileExists(hex)) {
+        const FsStatus s = fs_.deleteFile(hex);
         if (!s) fail(cardimage_error::FileFailure, QStringLiteral("Cannot delete %1: %2").arg(hex, s.error));
     }
     QByteArray image;
-    if (const FsStatus s = c.fs().readFile(bin, image, L::MaxImageSize); !s)
+    if (const FsStatus s = fs_.readFile(bin, image, L::MaxImageSize); !s)
         fail(cardimage_error::FileFailure, QStringLiteral("Cannot read %1: %2").arg(bin, s.error));
-    if (const FsStatus s = c.fs().writePrivateFile(hex, encodeImageHexText(image)); !s)
+    if (const FsStatus s = fs_.writePrivateFile(hex, encodeImageHexText(image)); !s)
         fail(cardimage_error::FileFailure, QStringLiteral("Cannot write %1: %2").arg(hex, s.error));
 }
 
@@ -469,14 +470,14 @@ void CardImageBuilder::buildCardImage() {
 
     // Still stage 214: the image file, then its Intel HEX form.
     try {
-        if (const FsStatus s = c.fs().writePrivateFile(binPath(), image); !s)
+        if (const FsStatus s = fs_.writePrivateFile(binPath(), image); !s)
             fail(cardimage_error::FileFailure, QStringLiteral("Cannot write %1: %2").arg(binPath(), s.error));
         encodeImageHex();
     } catch (...) {
         // The failure that got here is the one reported; a half-written file that cannot be
         // removed is replaced by the next build.
-        (void)c.fs().deleteFile(binPath());
-        (void)c.fs().deleteFile(hexPath());
+        (void)fs_.deleteFile(binPath());
+        (void)fs_.deleteFile(hexPath());
         throw;
     }
 }

@@ -4,19 +4,33 @@
 // Every failure is a CardCreationError; the project's errorStage holds the step in progress.
 #include "cardimage/CardCreationError.h"
 #include "cardimage/ImageLayout.h"
+#include "model/CardRecord.h"
+#include "model/CardSettings.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
-class Core;
-struct CardRecord;
-
+class FileSystem;
 class ImageWriter;
+class Project;
+
+// What a build writes into the project, and nothing else of it: the card number of every
+// speech and music item (its tag), the number of files numbered, and the step in progress.
+struct ImageBuildOutputs {
+    std::vector<CardRecord>& items;  // the project's mediaItems
+    CardValue& filesCopied;
+    CardValue& errorStage;
+    // The project's own fields.
+    static ImageBuildOutputs of(Project& p);
+};
 
 class CardImageBuilder {
 public:
-    explicit CardImageBuilder(Core& core);
+    // Reads the project and the settings; writes only into outputs and, for a whole build,
+    // the two files in the project's work folder.
+    CardImageBuilder(const Project& project, ImageBuildOutputs outputs, CardSettings settings, FileSystem& fs);
 
     static constexpr int HeaderSize = imagelayout::HeaderSize;
     static constexpr int MaxImageSize = imagelayout::MaxImageSize;
@@ -75,5 +89,8 @@ private:
     void writeGpsEntry(ImageWriter& w, const CardRecord& r);
 
     void prepareWorkFolder();
-    Core& c;
+    const Project& p_;
+    ImageBuildOutputs out_;
+    const CardSettings settings_;
+    FileSystem& fs_;
 };

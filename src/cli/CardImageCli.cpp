@@ -80,7 +80,7 @@ int cliImage(const QStringList& args) {
         return 1;
     }
 
-    CardImageBuilder builder(core);
+    CardImageBuilder builder = core.imageBuilder();
     try {
         builder.buildCardImage();
     } catch (const CardCreationError& e) {

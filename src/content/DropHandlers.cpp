@@ -65,9 +65,8 @@ void DropHandlers::addTracks(const QStringList& paths) {
             skipped << path;
             continue;
         }
-        c.f.music.txtNewMuTrack.setText(trackNameOf(path));
-        c.music->buttAddMuTrack_Click();
-        mediafile::assign(p.mediaItems, false, kMusic, p.lastTrackName.toText(), list, path);
+        const QString track = c.music->addTrack(list, trackNameOf(path));
+        mediafile::assign(p.mediaItems, false, kMusic, track, list, path);
         ++added;
     }
     if (added > 0) {

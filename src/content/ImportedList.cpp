@@ -3,7 +3,6 @@
 #include "content/MediaFile.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
-#include "content/MusicControls.h"
 #include "content/PlaylistReader.h"
 #include "model/Cp1252.h"
 #include "model/Project.h"
@@ -13,9 +12,7 @@
 
 ImportedList::ImportedList(MusicImportParts& parts, const QString& name) : x_(parts) {
     x_.mp3.beginBatch();
-    x_.m.txtNewMuList.setText(playlist::cardName(name));
-    x_.music.buttAddMuList_Click();
-    list_ = x_.p.lstMuList.selectedText();
+    list_ = x_.music.addMusicList(playlist::cardName(name));
     noteUnshowable(list_);
 }
 
@@ -37,9 +34,7 @@ void ImportedList::addTrack(const QString& trackName, const QString& path, const
         skipped_ << shown;
         return;
     }
-    x_.m.txtNewMuTrack.setText(playlist::cardName(trackName));
-    x_.music.buttAddMuTrack_Click();
-    const QString added = x_.p.lastTrackName.toText();
+    const QString added = x_.music.addTrack(list_, playlist::cardName(trackName));
     mediafile::assign(x_.p.mediaItems, false, records::kMusic, added, list_, path);
     if (elsewhere) elsewhere_ << shown;
     noteUnshowable(added);

@@ -57,16 +57,18 @@ QString MusicContent::shownListName() {
 
 // ---- Adding ----
 
-void MusicContent::buttAddMuList_Click() {
+QString MusicContent::addMusicList(const QString& name) {
     MusicControls& m = c.f.music;
     Project& p = c.p;
+    m.txtNewMuList.setText(name);
     p.changed = true;
     const size_t k = p.muListNames.size() - 1;
+    // The box shows the name the list gets, until it is emptied.
     listNamer_.unique(m.txtNewMuList.text(), p.lstMuList, [&](const QString& n) { m.txtNewMuList.setText(n); });
-    const QString name = m.txtNewMuList.text();
-    p.lstMuList.addItem(name);
+    const QString added = m.txtNewMuList.text();
+    p.lstMuList.addItem(added);
     m.buttAddMuList.setEnabled(false);
-    p.muListNames[k] = name;
+    p.muListNames[k] = added;
     p.muListNames.emplace_back();
     ensureTrackLists();  // creates lstMuTrack(k + 1), hidden
     m.txtNewMuList.setText(QString());
@@ -74,18 +76,31 @@ void MusicContent::buttAddMuList_Click() {
     addedSlot_ = int(k);
     p.lstMuList.setListIndex(p.lstMuList.count() - 1);
     addedSlot_ = -1;
+    return added;
 }
 
-void MusicContent::buttAddMuTrack_Click() {
+QString MusicContent::addTrack(const QString& list, const QString& name) {
     MusicControls& m = c.f.music;
+    if (list != shownListName()) {
+        const int row = c.p.lstMuList.indexOf(list);
+        if (row < 0) return {};
+        c.p.lstMuList.setListIndex(row);
+    }
+    m.txtNewMuTrack.setText(name);
     c.p.changed = true;
     ListBox& tracks = shownTracks();
     trackNamer_.unique(m.txtNewMuTrack.text(), tracks, [&](const QString& n) { m.txtNewMuTrack.setText(n); });
-    tracks.addItem(m.txtNewMuTrack.text());
-    c.p.lastTrackName = CardValue(m.txtNewMuTrack.text());
+    const QString added = m.txtNewMuTrack.text();
+    tracks.addItem(added);
+    c.p.lastTrackName = CardValue(added);
     m.txtNewMuTrack.setText(QString());
     m.buttAddMuTrack.setEnabled(false);
+    return added;
 }
+
+void MusicContent::buttAddMuList_Click() { addMusicList(c.f.music.txtNewMuList.text()); }
+
+void MusicContent::buttAddMuTrack_Click() { addTrack(shownListName(), c.f.music.txtNewMuTrack.text()); }
 
 // ---- Renaming ----
 

@@ -9,7 +9,18 @@ class MusicContent {
 public:
     explicit MusicContent(Core& core);
 
-    // Also called by Open and the imports after they set txtNewMuList / txtNewMuTrack.
+    // The adds that Open, the imports and the drops make too. Each does what typing the
+    // name into the entry box and clicking its Add button does, the box's own handler
+    // included: the box ends empty and the Add button as an add leaves it.
+    // Adds the music list name, numbered when the name is taken, selects it and shows its
+    // empty track list. Returns the name it was given.
+    QString addMusicList(const QString& name);
+    // Adds the track name, numbered when the list has it, to the music list list; a list
+    // that is not the shown one is selected first, one that is not there gets nothing ("").
+    // Returns the name it was given, which lastTrackName keeps too.
+    QString addTrack(const QString& list, const QString& name);
+
+    // The Add buttons: addMusicList and addTrack (to the shown list) with the box's text.
     void buttAddMuList_Click();
     void buttAddMuTrack_Click();
     void buttEditMuList_Click();

@@ -4,6 +4,7 @@
 #include "cardcreate/CardCreator.h"
 #include "cardcreate/FirmwareUpdate.h"
 #include "cardfile/CardFileCommands.h"
+#include "cardimage/CardImageBuilder.h"
 #include "cardfile/OldCardImport.h"
 #include "content/FolderImport.h"
 #include "content/PlaylistImport.h"
@@ -39,3 +40,25 @@ Core::Core(Platform platform) : pf(platform) {
 }
 
 Core::~Core() = default;
+
+CardSettings Core::cardSettings() const {
+    const SetupControls& s = f.setup;
+    CardSettings out;
+    out.cardTitle1 = s.txtCardTitle1.text();
+    out.cardTitle2 = s.txtCardTitle2.text();
+    out.chimeAlways = s.buttChimeAlways.selected();
+    out.chimeOnce = s.buttChimeOnce.selected();
+    out.playExtChime = s.buttPlayExtChime.selected();
+    out.playIntChime = s.buttPlayIntChime.selected();
+    out.disableChime = s.buttDisableChime.selected();
+    out.chimeFile = s.txtChimeFileName.text();
+    out.jogMode = f.trig.chkJogMode.checked();
+    static_assert(SystemTextForm::TextCount == CardSettings::DisplayTextCount, "one box for each display text");
+    const bool loaded = systemText->loaded();
+    for (int i = 0; i < CardSettings::DisplayTextCount; ++i)
+        out.displayTexts[size_t(i)] =
+            loaded ? f.systemText.txtSystemText[size_t(i)].text() : f.systemText.lblSystemText[size_t(i)].caption();
+    return out;
+}
+
+CardImageBuilder Core::imageBuilder() { return CardImageBuilder(p, ImageBuildOutputs::of(p), cardSettings(), pf.fs); }

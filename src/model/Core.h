@@ -1,6 +1,7 @@
 #pragma once
 // The program's core: the one card project, the headless main window, the platform
 // services, and the handlers of every page, wired to their controls.
+#include "model/CardSettings.h"
 #include "model/MainForm.h"
 #include "model/Project.h"
 #include <functional>
@@ -27,6 +28,7 @@ class FolderImport;
 class OldCardImport;
 class DesktopActions;
 class DropHandlers;
+class CardImageBuilder;
 
 struct Platform {
     Dialogs& dialogs;
@@ -67,6 +69,13 @@ public:
     std::function<void()> endProgram;
     bool ended = false;
     void quit() { ended = true; if (endProgram) endProgram(); }
+
+    // The settings the card file and the card image take from the controls, as they are
+    // now. Until the display-text dialog is loaded its boxes stand for the original texts,
+    // which its loading puts into them.
+    CardSettings cardSettings() const;
+    // The image builder of the project, with the settings as the controls hold them now.
+    CardImageBuilder imageBuilder();
 
     Dialogs& dialogs() { return pf.dialogs; }
     FileSystem& fs() { return pf.fs; }

@@ -1,9 +1,6 @@
 #include "model/MainForm.h"
 
-const QString& MainForm::programName() {
-    static const QString name = QStringLiteral("ZEV300 Loadwise");
-    return name;
-}
+const QString& MainForm::programName() { return ::programName(); }
 
 SplashForm::SplashForm() {
     lblCompany.setCaption(QStringLiteral("ZEV-300"));

@@ -3,6 +3,7 @@
 #include "cardcreate/CreateCardControls.h"
 #include "content/MusicControls.h"
 #include "content/SpeechControls.h"
+#include "model/ProgramName.h"
 #include "platform/ControlMacros.h"
 #include "platform/Controls.h"
 #include "triggers/SetupControls.h"

@@ -58,6 +58,7 @@ public:
 
     // lstMuTrack(k): one track list per slot of muListNames; index 0 always exists.
     ListBox& lstMuTrack(int k) { return *muTracks_.at(size_t(k)); }
+    const ListBox& lstMuTrack(int k) const { return *muTracks_.at(size_t(k)); }
     bool hasMuTrack(int k) const { return k >= 0 && size_t(k) < muTracks_.size(); }
     int muTrackCount() const { return int(muTracks_.size()); }
     // Creates lstMuTrack(k) for the next index, hidden.

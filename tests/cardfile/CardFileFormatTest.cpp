@@ -4,10 +4,12 @@
 #include "cardfile/CardFileCodec.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/CardFileReader.h"
+#include "cardfile/CardFileWriter.h"
 #include "content/MediaFile.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
 #include "support/TestCore.h"
+#include "triggers/SystemTextForm.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -158,6 +160,69 @@ TEST_F(CardFileFormat, GoldenFileOfAProjectMadeByEditing) {
     startupTriggers(b);
     EXPECT_EQ(save().toHex(' '), b.b.toHex(' '));
     EXPECT_FALSE(t.p().changed);
+}
+
+// The writer on a project and settings made without a window: the setup records are the
+// settings, everything else the project's records.
+TEST(CardFileWriter, AProjectAndSettingsWithoutAWindow) {
+    Project p;
+    p.resetToStartup();
+    p.lstLangs.addItem(QStringLiteral("EN"));
+    for (int i = 0; i < CardSettings::DisplayTextCount; ++i) {
+        CardRecord& r = p.systemTexts[size_t(i)];
+        r.kind = CardValue("stext");
+        r.group = CardValue(i == 3 ? QStringLiteral("Mix") : SystemTextForm::originalTexts()[i]);
+        r.name = CardValue::integer(int16_t(i));
+    }
+    addMusicList(p, QStringLiteral("Jazz"), {QStringLiteral("Blue")});
+    CardRecord item;
+    item.kind = CardValue("music");
+    item.name = CardValue("Blue");
+    item.group = CardValue("Jazz");
+    item.value = CardValue("/cards/blue.mp3");
+    p.mediaItems.push_back(item);
+    p.powerUp.kind = CardValue("music");
+    p.powerUp.group = CardValue("Jazz");
+    p.powerUp.name = CardValue("Blue");
+
+    CardSettings s;
+    s.cardTitle1 = QStringLiteral("ONE");
+    s.cardTitle2 = QStringLiteral("TWO");
+    s.chimeOnce = true;
+    s.playIntChime = true;
+    s.chimeFile = QStringLiteral("bell.mp3");
+    s.jogMode = true;
+    s.displayTexts[0] = QStringLiteral("not in the file");  // the file's texts are the records
+
+    CardBytes b;
+    b.filler();
+    b.t("lstLangs").e().e().t("EN").attrs(0, 0, 0).noTag();
+    b.filler();
+    originalTexts(b, 3, "Mix");
+    auto setup = [&](const char* key) -> CardBytes& { return b.t("setup").e().t(key); };
+    setup("title1").t("ONE").attrs(0, 0, 0).noTag();
+    setup("title2").t("TWO").attrs(0, 0, 0).noTag();
+    setup("chimealways").bo(false).attrs(0, 0, 0).noTag();
+    setup("chimeonce").bo(true).attrs(0, 0, 0).noTag();
+    setup("extchime").bo(false).attrs(0, 0, 0).noTag();
+    setup("intchime").bo(true).attrs(0, 0, 0).noTag();
+    setup("disablechime").bo(false).attrs(0, 0, 0).noTag();
+    setup("chimefile").t("bell.mp3").attrs(0, 0, 0).noTag();
+    setup("cfdrive").e().attrs(0, 0, 0).noTag();
+    setup("jogmode").i(1).attrs(0, 0, 0).noTag();
+    b.t("powerup").t("Blue").t("Jazz").e().attrs(0, 0, 0).tag("musi");
+    b.t("music").t("Blue").t("Jazz").t("/cards/blue.mp3").attrs(0, 0, 0).noTag();
+    startupTriggers(b);
+
+    const Project& readOnly = p;
+    QByteArray bytes;
+    QString why;
+    ASSERT_TRUE(cardfile::encodeRecords(cardfile::recordSequence(readOnly, s), bytes, &why)) << why.toStdString();
+    EXPECT_EQ(bytes.toHex(' '), b.b.toHex(' '));
+    // Writing twice gives the same bytes: the writer keeps nothing of a write.
+    QByteArray again;
+    ASSERT_TRUE(cardfile::encodeRecords(cardfile::recordSequence(readOnly, s), again, &why));
+    EXPECT_EQ(again, bytes);
 }
 
 TEST_F(CardFileFormat, SaveOpenSaveGivesTheSameBytes) {

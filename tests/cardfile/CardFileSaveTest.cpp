@@ -20,7 +20,7 @@ using Lists = std::vector<std::pair<QString, Tracks>>;    // list name, its trac
 
 // The track blocks of the card image, each entry with the file its reference numbers.
 Lists imageOrder(Desk& d) {
-    CardImageBuilder b(*d.t);
+    CardImageBuilder b = d.t->imageBuilder();
     b.numberFiles();
     const QByteArray img = b.layoutImage(1);
     auto u16 = [&](int at) { return unsigned(uchar(img[at])) << 8 | uchar(img[at + 1]); };

@@ -399,7 +399,7 @@ TEST_F(OldCardImportTest, GpsTriggersKeepTheirHemisphere) {
     ASSERT_TRUE(t->cardFile->savePath(file).ok);
     ASSERT_TRUE(t->cardFile->openPath(file).ok);
     ASSERT_EQ(p.gpsTriggers.size(), 3u);
-    CardImageBuilder builder(*t);
+    CardImageBuilder builder = t->imageBuilder();
     builder.numberFiles();
     const QByteArray img = builder.layoutImage(1);
     const int table = (uint8_t(img[126]) << 8) | uint8_t(img[127]);

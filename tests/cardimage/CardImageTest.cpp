@@ -3,30 +3,46 @@
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/ImageDecoder.h"
 #include "model/Core.h"
+#include "platform/FileSystem.h"
 #include "support/TestCore.h"
+#include "triggers/SystemTextForm.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
 
-// A project made through the model directly.
+// A project and its settings made directly, without a window.
 struct Card {
-    TestCore t;
-    Project& p = t.p();
+    QTemporaryDir dir;
+    PosixFileSystem fs;
+    Project p;
+    CardSettings s;
 
     Card() {
+        p.resetToStartup();
+        p.workDir = path(QStringLiteral("work"));
         // The chime options as at start-up: external chime, before each language.
-        t.f().setup.buttPlayExtChime.setSelected(true);
-        t.f().setup.buttChimeAlways.setSelected(true);
+        s.playExtChime = true;
+        s.chimeAlways = true;
+        for (int i = 0; i < CardSettings::DisplayTextCount; ++i) s.displayTexts[size_t(i)] = SystemTextForm::originalTexts()[i];
     }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString makeFile(const QString& name) const {
+        QFile f(path(name));
+        f.open(QIODevice::WriteOnly);
+        return path(name);
+    }
+    CardImageBuilder builder() { return CardImageBuilder(p, ImageBuildOutputs::of(p), s, fs); }
+
     void language(const QString& l) { p.lstLangs.addItem(l); }
-    void title(const QString& s) { p.lstSpTitles.addItem(s); }
-    int list(const QString& name, const QStringList& tracks = {}) { return t.addMusicList(name, tracks); }
+    void title(const QString& t) { p.lstSpTitles.addItem(t); }
+    int list(const QString& name, const QStringList& tracks = {}) { return addMusicList(p, name, tracks); }
     CardRecord& item(const char* kind, const QString& name, const QString& group) {
         CardRecord r;
         r.kind = CardValue(kind);
@@ -48,10 +64,10 @@ struct Card {
         p.triggers[size_t(t)].name = CardValue(name);
     }
     CardRecord& gps(const QString& group, const QString& name, const QString& pos, const QString& tag) {
-        return t.addGpsTrigger(group, name, pos, tag);
+        return addGpsTrigger(p, group, name, pos, tag);
     }
     QByteArray image(uint16_t id = 0) {
-        CardImageBuilder b(*t);
+        CardImageBuilder b = builder();
         b.numberFiles();
         return b.layoutImage(id);
     }
@@ -79,7 +95,7 @@ void smallCard(Card& c) {
     c.title(QStringLiteral("Welcome"));
     c.item("speech", QStringLiteral("Welcome"), QStringLiteral("English"));
     c.defaultLanguage(QStringLiteral("English"));
-    c.t.f().setup.txtCardTitle2.setText(QStringLiteral("Line two"));
+    c.s.cardTitle2 = QStringLiteral("Line two");
 }
 
 void smallHeader(Expected& e) {
@@ -135,8 +151,8 @@ TEST(CardImage, OneMusicListWithTwoTracksAdds90BytesTo594) {
     c.p.powerUp.kind = CardValue("music");
     c.p.powerUp.group = CardValue("Rock");
     c.p.powerUp.name = CardValue("Song A");
-    c.t.f().trig.chkJogMode.setChecked(true);
-    c.t.f().setup.buttPlayIntChime.setSelected(true);
+    c.s.jogMode = true;
+    c.s.playIntChime = true;
 
     Expected e(594);
     smallHeader(e);
@@ -169,8 +185,8 @@ TEST(CardImage, TextFieldsAreCutPaddedAndWindows1252) {
     Card c;
     c.language(QStringLiteral("Nederlands"));               // 10 characters keep 8
     c.title(QStringLiteral("Caf\u00e9 \u20ac \u4e2d and a long tail"));  // é and € have bytes, 中 has none
-    c.t.f().setup.txtCardTitle1.setText(QStringLiteral("A title of twenty ch"));
-    c.t.f().systemText.txtSystemText[3].setText(QString());
+    c.s.cardTitle1 = QStringLiteral("A title of twenty ch");
+    c.s.displayTexts[3] = QString();
     const QByteArray img = c.image();
     EXPECT_EQ(img.mid(152, 8), QByteArray("Nederlan"));
     EXPECT_EQ(img.mid(176, 16), QByteArray("Caf\xE9 \x80 ? and a l"));
@@ -199,7 +215,7 @@ TEST(CardImage, PlayReferences) {
     for (const char* s : {"One", "Two", "Three"}) c.title(QString::fromLatin1(s));
     c.list(QStringLiteral("First"), {QStringLiteral("x")});
     c.list(QStringLiteral("Second"), {QStringLiteral("Opening"), QStringLiteral("Closing")});
-    CardImageBuilder b(*c.t);
+    CardImageBuilder b = c.builder();
     const struct { const char* type; const char* list; const char* title; uint16_t ref; } cases[] = {
         {"speech", "", "One", 0xFE01},
         {"speech", "", "Three", 0xFE03},
@@ -316,7 +332,7 @@ TEST(CardImage, GpsPositionsOutsideTheLayoutAreRefused) {
         Card c;
         c.title(QStringLiteral("Harbour"));
         c.gps(QStringLiteral("!speech!"), QStringLiteral("Harbour"), QString::fromLatin1(k.pos), QStringLiteral("002"));
-        CardImageBuilder b(*c.t);
+        CardImageBuilder b = c.builder();
         try {
             b.buildCardImage();
             ADD_FAILURE() << "no error";
@@ -335,7 +351,7 @@ TEST(CardImage, GpsPositionsOutsideTheLayoutAreRefused) {
 TEST(CardImage, TwoBuildsDifferOnlyInTheIdentifierAndStayPrivate) {
     Card c;
     smallCard(c);
-    CardImageBuilder b(*c.t);
+    CardImageBuilder b = c.builder();
     b.buildCardImage();
     const QByteArray first = fileBytes(b.binPath());
     const QByteArray firstHex = fileBytes(b.hexPath());
@@ -434,7 +450,7 @@ TEST(CardImage, RefusalsInsteadOfCorruptImages) {
     for (const auto& k : cases) {
         Card c;
         k.setup(c);
-        CardImageBuilder b(*c.t);
+        CardImageBuilder b = c.builder();
         // A result of an earlier build must not survive a refused one (numbering refusals
         // come before any file is touched).
         QDir().mkpath(c.p.workDir);
@@ -483,20 +499,20 @@ TEST(CardImage, LastPlayableEntriesAreAccepted) {
 
 // A work folder that is not a private folder of this user is never written into.
 TEST(CardImage, WorkFolderThatIsNotAFolderOfOurOwnIsRefused) {
-    const struct { const char* what; std::function<QString(TestCore&)> make; const char* says; } cases[] = {
-        {"a file", [](TestCore& t) { return t.makeFile(QStringLiteral("notafolder")); }, "is not a folder of this user's own"},
-        {"a link to a folder", [](TestCore& t) {
+    const struct { const char* what; std::function<QString(Card&)> make; const char* says; } cases[] = {
+        {"a file", [](Card& t) { return t.makeFile(QStringLiteral("notafolder")); }, "is not a folder of this user's own"},
+        {"a link to a folder", [](Card& t) {
              QDir().mkpath(t.path(QStringLiteral("elsewhere")));
              QFile::link(t.path(QStringLiteral("elsewhere")), t.path(QStringLiteral("link")));
              return t.path(QStringLiteral("link"));
          }, "is not a folder of this user's own"},
-        {"below a file", [](TestCore& t) { return t.makeFile(QStringLiteral("plain")) + QStringLiteral("/work"); }, "Not a directory"},
+        {"below a file", [](Card& t) { return t.makeFile(QStringLiteral("plain")) + QStringLiteral("/work"); }, "Not a directory"},
     };
     for (const auto& k : cases) {
         Card c;
         smallCard(c);
-        c.p.workDir = k.make(c.t);
-        CardImageBuilder b(*c.t);
+        c.p.workDir = k.make(c);
+        CardImageBuilder b = c.builder();
         try {
             b.buildCardImage();
             ADD_FAILURE() << k.what << ": no error";
@@ -506,7 +522,7 @@ TEST(CardImage, WorkFolderThatIsNotAFolderOfOurOwnIsRefused) {
             EXPECT_TRUE(e.description().contains(c.p.workDir)) << k.what;
             EXPECT_TRUE(e.description().contains(QLatin1String(k.says))) << k.what << ": " << e.description().toStdString();
         }
-        EXPECT_FALSE(QFile::exists(c.t.path(QStringLiteral("elsewhere/tmp.bin")))) << k.what;
+        EXPECT_FALSE(QFile::exists(c.path(QStringLiteral("elsewhere/tmp.bin")))) << k.what;
     }
 }
 
@@ -515,7 +531,7 @@ TEST(CardImage, WorkFolderThatIsNotAFolderOfOurOwnIsRefused) {
 namespace {
 TEST(CardImage, DisplayTextsComeFromTheDialogEvenBeforeItWasLoaded) {
     TestCore t(QStringLiteral(":03.04 placeholder"), false);
-    CardImageBuilder b(*t);
+    CardImageBuilder b = t->imageBuilder();
     b.numberFiles();
     const QByteArray img = b.layoutImage(1);
     ASSERT_EQ(img.size(), 144 + 8 + 16 + 16 + 2 + 288);
@@ -536,7 +552,7 @@ TEST(CardImage, ForgedCardFilesGiveNoImageThatPointsAtNothing) {
     for (const auto& k : cases) {
         TestCore t;
         ASSERT_TRUE(t->cardFile->openPath(QStringLiteral(LW_FUZZ_CORPUS "/ImageBuilder/") + QLatin1String(k.file)).ok) << k.file;
-        CardImageBuilder b(*t);
+        CardImageBuilder b = t->imageBuilder();
         try {
             b.numberFiles();
             const auto d = imagedecode::describeImage(b.layoutImage(1));

@@ -21,7 +21,7 @@ QByteArray imageWithOneGpsTrigger() {
     t.addGpsTrigger(QStringLiteral("!speech!"), QStringLiteral("Harbour"), QStringLiteral("05230.00000000.000"),
                     QStringLiteral("004"))
         .endlessLoop = -1;
-    CardImageBuilder b(*t);
+    CardImageBuilder b = t->imageBuilder();
     b.numberFiles();
     return b.layoutImage(0x1234);
 }
@@ -68,7 +68,7 @@ TEST(ImageDecoder, PositionsShowWholeDegreesRatherThanSixtyMinutes) {
         TestCore t;
         t.p().lstSpTitles.addItem(QStringLiteral("T"));
         t.addGpsTrigger(QStringLiteral("!speech!"), QStringLiteral("T"), QString::fromLatin1(k.position), QStringLiteral("001"));
-        CardImageBuilder b(*t);
+        CardImageBuilder b = t->imageBuilder();
         b.numberFiles();
         const auto d = imagedecode::describeImage(b.layoutImage(1));
         EXPECT_TRUE(d.problems.isEmpty()) << d.problems.join(QLatin1Char('\n')).toStdString();

@@ -50,7 +50,7 @@ void makeCard(TestCore& t) {
 }
 
 QString builtHex(TestCore& t) {
-    CardImageBuilder b(*t);
+    CardImageBuilder b = t->imageBuilder();
     b.buildCardImage();
     return b.hexPath();
 }
@@ -91,7 +91,7 @@ TEST(CardImageCli, InspectReportsABrokenChecksum) {
 TEST(CardImageCli, InspectReadsARawImageAndFindsAShortOne) {
     TestCore t;
     makeCard(t);
-    CardImageBuilder b(*t);
+    CardImageBuilder b = t->imageBuilder();
     b.buildCardImage();
     EXPECT_EQ(cli({QStringLiteral("inspect"), b.binPath()}).code, 0);
     const QString cut = t.path(QStringLiteral("cut.bin"));
@@ -109,7 +109,7 @@ TEST(CardImageCli, ImageOfACardFileMatchesTheBuildInTheProgram) {
     // The program opens the file and builds from what it read (the file's item order).
     TestCore opened;
     ASSERT_TRUE(opened->cardFile->openPath(crd).ok);
-    CardImageBuilder b(*opened);
+    CardImageBuilder b = opened->imageBuilder();
     b.buildCardImage();
     const QByteArray inProgram = fileBytes(b.binPath());
 

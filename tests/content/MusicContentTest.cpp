@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 class Music : public ::testing::Test {
@@ -350,3 +353,100 @@ TEST_F(MusicMoves, ListMovesExchangeRowsAndKeepTheTrackLists) {
 }
 
 }
+
+namespace {
+
+// The adds by name do what the name typed into the entry box and Add do: the same handlers
+// run in the same order and leave the same page, wherever the page stood before.
+struct AddTrace {
+    QStringList runs;
+    explicit AddTrace(TestCore& t) {
+        MusicControls& m = t.f().music;
+        wrap(m.txtNewMuList.onChange, "txtNewMuList.Change");
+        wrap(m.txtNewMuTrack.onChange, "txtNewMuTrack.Change");
+        wrap(t.p().lstMuList.onClick, "lstMuList.Click");
+        wrap(t.p().onMuTrackClick, "lstMuTrack.Click");
+    }
+    void wrap(std::function<void()>& handler, const QString& what) {
+        handler = [this, inner = handler, what] {
+            runs << what;
+            if (inner) inner();
+        };
+    }
+};
+
+QStringList musicPage(TestCore& t) {
+    const MusicControls& m = t.f().music;
+    const Project& p = t.p();
+    QStringList out{"txtNewMuList=" + m.txtNewMuList.text(), "txtNewMuTrack=" + m.txtNewMuTrack.text(),
+                    QStringLiteral("lists=%1 @%2 shown=%3").arg(p.lstMuList.rows().join(',')).arg(p.lstMuList.listIndex()).arg(p.curMuList)};
+    for (int k = 0; k < p.muTrackCount(); ++k)
+        out << QStringLiteral("tracks(%1)=%2 @%3 %4").arg(k).arg(p.lstMuTrack(k).rows().join(','))
+                   .arg(p.lstMuTrack(k).listIndex()).arg(p.lstMuTrack(k).visible());
+    for (const Button* b : {&m.buttAddMuList, &m.buttAddMuTrack, &m.buttEditMuList, &m.buttDelMuList, &m.buttEditMuTrack,
+                            &m.buttDelMuTrack, &m.buttAddMuFile})
+        out << QStringLiteral("%1 enabled=%2 default=%3").arg(b->name()).arg(b->enabled()).arg(b->isDefault());
+    const Button* holder = t.f().defaultRole.holder;
+    out << "default button=" + (holder ? holder->name() : QString());
+    out << QStringLiteral("muListNames=%1 lastTrackName=%2 changed=%3")
+               .arg(QStringList(p.muListNames.begin(), p.muListNames.end()).join(','), p.lastTrackName.toText())
+               .arg(p.changed);
+    return out;
+}
+
+TEST(MusicAdds, ByNameAsByTheEntryBoxAndAdd) {
+    using Step = std::function<void(TestCore&)>;
+    const auto typed = [](TestCore& t, TextBox& box, const char* name, void (MusicContent::*add)()) {
+        box.setText(QString::fromUtf8(name));
+        (*t->music.*add)();
+    };
+    const struct { const char* what; Step before; } cases[] = {
+        {"a fresh page", [](TestCore&) {}},
+        {"names taken and half-typed boxes",
+         [&](TestCore& t) {
+             typed(t, t.f().music.txtNewMuList, "Rock", &MusicContent::buttAddMuList_Click);
+             typed(t, t.f().music.txtNewMuTrack, "Song", &MusicContent::buttAddMuTrack_Click);
+             t.f().music.txtNewMuList.setText(QStringLiteral("Ja"));
+             t.f().music.txtNewMuTrack.setText(QStringLiteral("Bl"));
+         }},
+        {"another button holding the default", [](TestCore& t) { t.f().speech.txtNewLang.setText(QStringLiteral("EN")); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TestCore byBox, byName;
+        k.before(byBox);
+        k.before(byName);
+        byBox.p().changed = byName.p().changed = false;
+        AddTrace boxRuns(byBox), nameRuns(byName);
+
+        for (const char* list : {"Rock", "Jazz"}) {
+            typed(byBox, byBox.f().music.txtNewMuList, list, &MusicContent::buttAddMuList_Click);
+            const QString listName = byBox.p().lstMuList.selectedText();
+            EXPECT_EQ(byName->music->addMusicList(QString::fromUtf8(list)), listName);
+            for (const char* track : {"Song", "Song", ""}) {
+                typed(byBox, byBox.f().music.txtNewMuTrack, track, &MusicContent::buttAddMuTrack_Click);
+                EXPECT_EQ(byName->music->addTrack(listName, QString::fromUtf8(track)), byBox.p().lastTrackName.toText());
+            }
+        }
+        EXPECT_FALSE(boxRuns.runs.isEmpty());
+        EXPECT_EQ(nameRuns.runs, boxRuns.runs);
+        EXPECT_EQ(musicPage(byName), musicPage(byBox));
+    }
+}
+
+TEST_F(Music, ATrackAddedToAListNotShownSelectsItFirst) {
+    addList(QStringLiteral("Rock"));
+    addList(QStringLiteral("Jazz"));
+    EXPECT_EQ(t->music->addTrack(QStringLiteral("Rock"), QStringLiteral("Song")), QStringLiteral("Song"));
+    EXPECT_EQ(p.lstMuList.selectedText(), QStringLiteral("Rock"));
+    EXPECT_EQ(p.lstMuTrack(0).rows(), QStringList{"Song"});
+    EXPECT_EQ(p.lstMuTrack(1).rows(), QStringList{});
+    EXPECT_EQ(t->music->addTrack(QStringLiteral("Rock"), QStringLiteral("Song")), QStringLiteral("01 Song"));
+
+    // A list that is not there gets nothing, and the page stays as it was.
+    const QStringList before = musicPage(t);
+    EXPECT_EQ(t->music->addTrack(QStringLiteral("Blues"), QStringLiteral("Song")), QString());
+    EXPECT_EQ(musicPage(t), before);
+}
+
+}  // namespace

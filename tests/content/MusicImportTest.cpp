@@ -511,7 +511,7 @@ TEST_F(MusicImport, ImportedNamesAreComposedAndThoseTheCardCannotShowAreNamed) {
     EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
 
     // The image holds the composed names in the card's code page.
-    CardImageBuilder b(*t);
+    CardImageBuilder b = t->imageBuilder();
     b.numberFiles();
     const QByteArray image = b.layoutImage(1);
     EXPECT_TRUE(image.contains("\xC9toile")) << image.toHex().constData();

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     fuzz::FuzzCore c;
     if (!c->cardFile->openPath(input).ok) return 0;
-    CardImageBuilder b(*c);
+    CardImageBuilder b = c->imageBuilder();
     QByteArray image;
     try {
         b.numberFiles();

@@ -37,8 +37,7 @@ QString TestCore::makeFile(const QString& name, qint64 bytes) const {
     return p;
 }
 
-int TestCore::addMusicList(const QString& name, const QStringList& tracks) {
-    Project& pr = p();
+int addMusicList(Project& pr, const QString& name, const QStringList& tracks) {
     const int k = int(pr.muListNames.size()) - 1;
     pr.lstMuList.addItem(name);
     pr.muListNames[size_t(k)] = name;
@@ -48,15 +47,16 @@ int TestCore::addMusicList(const QString& name, const QStringList& tracks) {
     return k;
 }
 
-CardRecord& TestCore::addGpsTrigger(const QString& group, const QString& name, const QString& position, const QString& tag) {
+CardRecord& addGpsTrigger(Project& p, const QString& group, const QString& name, const QString& position,
+                          const QString& tag) {
     CardRecord r;
     r.kind = CardValue(records::kGpsTrigger);
     r.group = CardValue(group);
     r.name = CardValue(name);
     r.value = CardValue(position);
     r.setTag(tag);
-    p().gpsTriggers.push_back(r);
-    return p().gpsTriggers.back();
+    p.gpsTriggers.push_back(r);
+    return p.gpsTriggers.back();
 }
 
 Mp3Probe ScriptedTagReader::probe(const QString& path) {

@@ -20,6 +20,14 @@ public:
     Mp3Probe probe(const QString& path) override;
 };
 
+// Adds a music list the way the music page keeps it: its name in the last slot of
+// muListNames, then a new empty slot and track list for the next one. Returns its slot.
+int addMusicList(Project& p, const QString& name, const QStringList& tracks = {});
+// Adds a GPS trigger playing `name` of `group` (a music list, or the speech marker) at
+// `position`; returns it for the attributes.
+CardRecord& addGpsTrigger(Project& p, const QString& group, const QString& name, const QString& position,
+                          const QString& tag);
+
 struct TestCore {
     // With firmwareLine set, firmware/0002.hex is made with it as the first line.
     explicit TestCore(const QString& firmwareLine = QStringLiteral(":03.04 placeholder"), bool load = true);
@@ -38,10 +46,9 @@ struct TestCore {
     QString path(const QString& name) const { return dir.filePath(name); }
     // Writes a file of the given size below the temporary folder; returns its path.
     QString makeFile(const QString& name, qint64 bytes = 0) const;
-    // Adds a music list the way the music page keeps it: its name in the last slot of
-    // muListNames, then a new empty slot and track list for the next one. Returns its slot.
-    int addMusicList(const QString& name, const QStringList& tracks = {});
-    // Adds a GPS trigger playing `name` of `group` (a music list, or the speech marker) at
-    // `position`; returns it for the attributes.
-    CardRecord& addGpsTrigger(const QString& group, const QString& name, const QString& position, const QString& tag);
+    // addMusicList and addGpsTrigger on the core's project.
+    int addMusicList(const QString& name, const QStringList& tracks = {}) { return ::addMusicList(p(), name, tracks); }
+    CardRecord& addGpsTrigger(const QString& group, const QString& name, const QString& position, const QString& tag) {
+        return ::addGpsTrigger(p(), group, name, position, tag);
+    }
 };

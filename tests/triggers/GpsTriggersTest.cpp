@@ -116,7 +116,7 @@ TEST_F(GpsTest, DistancesAreStoredDoubledAndShownAsTheShortestHalf) {
 // 5 deg 9 min and 7 deg 250 min. Apply refuses it and the applied position stays.
 TEST_F(GpsTest, ApplyRefusesAnEmptyBoxAndTheImageKeepsTheAppliedPosition) {
     const auto gpsEntry = [this] {
-        CardImageBuilder b(*t);
+        CardImageBuilder b = t->imageBuilder();
         b.numberFiles();
         return b.layoutImage(1).right(20);
     };
@@ -347,7 +347,7 @@ TEST_F(GpsTest, AppliedTriggersReachTheCardImageAndComeBackFromTheCardFile) {
     tc.buttGPSapply.click();
     ASSERT_EQ(p.gpsTriggers.size(), 3u);
 
-    CardImageBuilder b(*t);
+    CardImageBuilder b = t->imageBuilder();
     b.numberFiles();
     const QByteArray image = b.layoutImage(1);
     const int table = (uint8_t(image[126]) << 8) | uint8_t(image[127]);

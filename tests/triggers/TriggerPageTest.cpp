@@ -548,7 +548,7 @@ TEST_F(TriggerPageTest, JogModeHidesFourRowsAndTheirAssignmentsStillReachTheCard
         EXPECT_EQ(view(i).visible(), shown) << i;
         EXPECT_EQ(trigger(i).value, kSpeech) << i;
     }
-    CardImageBuilder b(*t);
+    CardImageBuilder b = t->imageBuilder();
     b.numberFiles();
     const QByteArray image = b.layoutImage(1);
     EXPECT_EQ(uint8_t(image[38]) & 0x01, 0x01);
