@@ -187,6 +187,23 @@ TEST(UnsavedMark, EachActionThenExit) {
              d.tc.buttViewTrig[2].click();
              EXPECT_EQ(d.p.lstTrigLeft.selectedText(), QStringLiteral("Bye"));
          }, false},
+        {"showing the display texts and cancelling after Open",
+         [](Desk& d, const Files& f) {
+             d.open(f.whole);
+             d.t.f().setup.buttAdvancedSettings.click();
+             d.t.f().systemText.txtSystemText[3].setText(QStringLiteral("not kept"));
+             d.t.f().systemText.buttSystemTextCancel.click();
+         }, false},
+        {"restoring the original display texts after Save of an own one",
+         [](Desk& d, const Files& f) {
+             savedThen(d, f,
+                       [](Desk& d) {
+                           d.t.f().systemText.txtSystemText[3].setText(QStringLiteral("Mix"));
+                           d.t.f().systemText.buttSystemTextSave.click();
+                       },
+                       [](Desk& d) { d.t.f().systemText.buttSystemTextRestore.click(); });
+             EXPECT_EQ(d.p.systemTexts[3].group, QStringLiteral("Continuous Mix"));
+         }, true},
         {"choosing a speech file after Save",
          [](Desk& d, const Files& f) {
              savedThen(d, f, {}, [&](Desk& d) {
