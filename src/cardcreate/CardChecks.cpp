@@ -113,19 +113,22 @@ bool CardChecks::creationAllowed() const {
     return k.buttCreateCard.visible() && k.buttCreateCard.enabled();
 }
 
-void CardChecks::buttCFCheckAgain_Click() {
-    c.p.changed = true;
-    refreshCardChecks();
-}
+// Checking again looks at the card; it is no edit.
+void CardChecks::buttCFCheckAgain_Click() { refreshCardChecks(); }
 
 void CardChecks::buttSelectCF_Click() {
-    c.p.changed = true;
+    // Only another drive is an edit: Save writes the drive.
+    const CardValue before = c.p.cfDrive;
+    const auto take = [&](const QString& drive) {
+        c.p.cfDrive = CardValue(drive);
+        if (drive != before.toText()) c.p.changed = true;
+    };
     const std::optional<QString> picked = c.dialogs().pickDrive(QStringLiteral("Select the CompactFlash Card Drive:"));
     if (!picked || picked->isEmpty()) return;
     const CardVolume v = judgeDrive(*picked);
     if (v.state == CardVolume::State::NotReady) {
         // No card in the drive: the drive is taken, and the page says so.
-        c.p.cfDrive = CardValue(*picked);
+        take(*picked);
         refreshCardChecks();
         return;
     }
@@ -135,7 +138,7 @@ void CardChecks::buttSelectCF_Click() {
     else if (tooLargeForCard(v.totalBytes))
         c.dialogs().message(QStringLiteral("That drive is not a CompactFlash card!"), MsgIcon::Exclamation);
     else
-        c.p.cfDrive = CardValue(*picked);
+        take(*picked);
     refreshCardChecks();
 }
 

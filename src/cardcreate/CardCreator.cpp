@@ -301,17 +301,16 @@ bool CardCreator::createCard() {
             writeCard();
             finish();
             done = true;
-            c.p.changed = unsaved;
         }
     } catch (const CardCreationError& e) {
-        // The card file written for the card is no saved project.
-        c.p.changed = true;
         c.dialogs().setBusy(false);
         hideProgress();
         c.dialogs().message(e.messageText(), MsgIcon::Exclamation, MsgButtons::Ok,
                             CardCreationError::title(c.p.errorStage.toInt()));
         c.dialogs().message(QStringLiteral("Card has NOT been created"), MsgIcon::Information);
     }
+    // Made, declined or failed: the operator's file is as saved or unsaved as before.
+    c.p.changed = unsaved;
     card_ = CardRoot();
     // 13.
     c.p.settingsOnly = false;

@@ -57,6 +57,8 @@ void GpsTriggers::refresh(bool e) {
              &t.optGPSPlayAlways, &t.lblGPSPlayOnce, &t.lblGPSPlayAlways, &t.lblGPSDeg, &t.lblGPSMin, &t.Frame2,
              &t.buttGPSclear})
         c->setEnabled(e);
+    // Emptying and filling the boxes shows the selection's trigger; it is no edit.
+    const bool unsaved = p.changed;
     for (TextBox* box : {&t.txtGPSLatDeg, &t.txtGPSLatMin, &t.txtGPSLonDeg, &t.txtGPSLonMin}) box->setText(QString());
     t.cmbGPSDist.setText(QString());
     t.buttGPSapply.setEnabled(false);
@@ -67,6 +69,7 @@ void GpsTriggers::refresh(bool e) {
         p.gpsIndex = int16_t(j);
         load(CardRecord(p.gpsTriggers[j]));
     }
+    p.changed = unsaved;
 }
 
 void GpsTriggers::load(const CardRecord& g) {

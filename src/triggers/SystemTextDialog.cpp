@@ -20,11 +20,14 @@ SystemTextDialog::SystemTextDialog(Core& core) : c(core) {
 void SystemTextDialog::load() {
     if (loaded_) return;
     loaded_ = true;
+    // The texts a program starts with are no edit.
+    const bool unsaved = c.p.changed;
     buttSystemTextRestore_Click();
+    c.p.changed = unsaved;
 }
 
+// Showing the texts is no edit; Restore and Save mark the project when a text changes.
 void SystemTextDialog::buttAdvancedSettings_Click() {
-    c.p.changed = true;
     load();
     c.f.systemText.frmSystemText.setVisible(true);
     c.dialogs().showForm(kForm, false);
@@ -38,7 +41,6 @@ void SystemTextDialog::buttSystemTextRestore_Click() {
 }
 
 void SystemTextDialog::buttSystemTextSave_Click() {
-    c.p.changed = true;
     storeTexts();
     hide();
 }
@@ -47,14 +49,16 @@ void SystemTextDialog::storeTexts() {
     const auto& form = c.f.systemText;
     for (int i = 0; i < SystemTextForm::TextCount; ++i) {
         CardRecord& r = c.p.systemTexts[size_t(i)];
+        const CardRecord before = r;
         r.kind = CardValue(records::kDisplayText);
         r.group = CardValue(form.txtSystemText[size_t(i)].text());
         r.name = CardValue::integer(int16_t(i));
+        if (!r.kind.identical(before.kind) || !r.group.identical(before.group) || !r.name.identical(before.name))
+            c.p.changed = true;
     }
 }
 
 void SystemTextDialog::buttSystemTextCancel_Click() {
-    c.p.changed = true;
     hide();
 }
 

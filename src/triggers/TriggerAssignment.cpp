@@ -18,8 +18,9 @@ TriggerAssignment::TriggerAssignment(Project& project, TriggerControls& controls
 }
 
 void TriggerAssignment::buttTrig_Click(int i) {
-    p.changed = true;
+    // A tick by the page's own refresh shows an assignment; it is no edit.
     if (p.refreshingChecks) return;
+    p.changed = true;
     if (!sel.any()) {
         nothingSelected();
         return;
@@ -122,8 +123,8 @@ void chooseRows(ListBox& list, const QString& text) {
 }
 }  // namespace
 
+// Showing the item an assignment plays is no edit: the mark stays as it was.
 void TriggerAssignment::view(const QString& what, CardRecord a) {
-    p.changed = true;
     if (what == kSpeech) {
         t.buttTrigSpeech.setSelected(true);
         chooseRows(p.lstTrigLeft, a.name.toText());

@@ -61,7 +61,7 @@ TEST(CardFileWindow, SetupPageOpensTheDisplayTextsAndSavedSettingsComeBack) {
     EXPECT_EQ(systemText->text(), "System Text...");
     systemText->click();
     EXPECT_EQ(t.dialogs.formsShown, QStringList{"frmSystemText"});
-    EXPECT_TRUE(t.p().changed);
+    EXPECT_FALSE(t.p().changed);  // showing the texts is no edit
 
     auto* langs = child<QListWidget>(w, "lstDefaultLangs");
     ASSERT_TRUE(langs);

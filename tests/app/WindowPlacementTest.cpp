@@ -94,7 +94,7 @@ TEST(WindowPlacement, TheDisplayTextWindowBelongsToTheMainWindowAndEscapeCancels
     t.p().changed = false;
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(t.dialogs.formsHidden, QStringList{"frmSystemText"});
-    EXPECT_TRUE(t.p().changed);
+    EXPECT_FALSE(t.p().changed);  // nothing was stored
     EXPECT_EQ(t.p().systemTexts[3].group.toText(), before);
     EXPECT_EQ(box->text(), before + "X");
 

@@ -314,7 +314,8 @@ TEST(CardChecks, SelectingTheDrive) {
         EXPECT_EQ(cp.t.dialogs.lastText(), c.message);
         if (!c.message.isEmpty()) { EXPECT_EQ(cp.t.dialogs.messages.back().request.icon, MsgIcon::Exclamation); }
         EXPECT_EQ(cp.p.cfDrive.toText(), c.drive);
-        EXPECT_TRUE(cp.p.changed);
+        // Only another drive is an edit.
+        EXPECT_EQ(cp.p.changed, c.drive != QStringLiteral("/old"));
         // The checks ran after a pick, with the drive kept or taken.
         if (c.picked) { EXPECT_EQ(cp.t.f().create.lblSelectCF.caption(), QStringLiteral("CF Card Drive is ") + c.drive); }
     }

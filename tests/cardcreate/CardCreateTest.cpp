@@ -140,7 +140,7 @@ TEST(CardCreate, AnsweringNoChangesNothing) {
     EXPECT_FALSE(cp.t->creator->createCard());
     EXPECT_EQ(cp.t.dialogs.messages.size(), 1u);
     EXPECT_EQ(cardNames(card.root()), kLitter);
-    EXPECT_TRUE(cp.p.changed);
+    EXPECT_FALSE(cp.p.changed);
 }
 
 // Each fault: what is done to the project or the card, the error number and stage in
@@ -250,6 +250,7 @@ TEST(CardCreate, FaultTable) {
         // Nothing of the project and the program's folders changes (the work folder aside).
         const QMap<QString, QString> outside = snapshot(cp.t.dir.path(), {cp.p.workDir});
         const QMap<QString, QString> onCard = snapshot(card.root());
+        const bool unsaved = cp.p.changed;
         cp.t.dialogs.answers = {MsgAnswer::Yes};
         EXPECT_FALSE(cp.t->creator->createCard());
         QDir::setCurrent(cwd);
@@ -259,7 +260,8 @@ TEST(CardCreate, FaultTable) {
         else EXPECT_NE(cardNames(card.root()), kLitter);
         // The folder a pulled card leaves behind gets nothing.
         if (!card.ok()) { EXPECT_EQ(cardNames(card.root()), QStringList()); }
-        EXPECT_TRUE(cp.p.changed);
+        // A card that failed is no edit of the project either.
+        EXPECT_EQ(cp.p.changed, unsaved);
         EXPECT_FALSE(cp.p.settingsOnly);
         EXPECT_FALSE(cp.t.f().create.Bar1.visible());
         EXPECT_FALSE(cp.t.f().create.buttEject.enabled());

@@ -44,6 +44,14 @@ struct Files {
         d.triggerPageSpeech(QStringLiteral("Bye"));
         d.tc.buttPlayLoudVolume.click();
         d.tc.buttResumeOnInt.click();
+        // Trigger 3 plays Bye; Two has a GPS trigger.
+        d.tc.buttTrig[2].click();
+        d.triggerPageTrack(QStringLiteral("Rock"), QStringLiteral("Two"));
+        d.tc.txtGPSLatDeg.setText(QStringLiteral("47"));
+        d.tc.txtGPSLatMin.setText(QStringLiteral("22.5"));
+        d.tc.txtGPSLonDeg.setText(QStringLiteral("9"));
+        d.tc.txtGPSLonMin.setText(QStringLiteral("0"));
+        d.tc.buttGPSapply.click();
         d.t.f().Tabs.select(1);
         // Setup items other than those of start-up, a default language among them.
         SetupControls& setup = d.t.f().setup;
@@ -174,6 +182,34 @@ TEST(UnsavedMark, EachActionThenExit) {
              d.triggerPageTrack(QStringLiteral("Rock"), QStringLiteral("One"));
              d.triggerPageSpeech(QStringLiteral("Bye"));
          }, false},
+        {"showing assigned triggers, a GPS trigger and the item a trigger plays after Open",
+         [](Desk& d, const Files& f) {
+             d.open(f.whole);
+             d.triggerPageTrack(QStringLiteral("Rock"), QStringLiteral("Two"));
+             EXPECT_EQ(d.tc.txtGPSLatDeg.text(), QStringLiteral("047"));
+             EXPECT_TRUE(d.tc.buttTrig[2].checked());
+             d.triggerPageTrack(QStringLiteral("Rock"), QStringLiteral("One"));
+             EXPECT_EQ(d.tc.txtGPSLatDeg.text(), QString());
+             d.tc.buttViewTrig[2].click();
+             EXPECT_EQ(d.p.lstTrigLeft.selectedText(), QStringLiteral("Bye"));
+         }, false},
+        {"showing the display texts and cancelling after Open",
+         [](Desk& d, const Files& f) {
+             d.open(f.whole);
+             d.t.f().setup.buttAdvancedSettings.click();
+             d.t.f().systemText.txtSystemText[3].setText(QStringLiteral("not kept"));
+             d.t.f().systemText.buttSystemTextCancel.click();
+         }, false},
+        {"restoring the original display texts after Save of an own one",
+         [](Desk& d, const Files& f) {
+             savedThen(d, f,
+                       [](Desk& d) {
+                           d.t.f().systemText.txtSystemText[3].setText(QStringLiteral("Mix"));
+                           d.t.f().systemText.buttSystemTextSave.click();
+                       },
+                       [](Desk& d) { d.t.f().systemText.buttSystemTextRestore.click(); });
+             EXPECT_EQ(d.p.systemTexts[3].group, QStringLiteral("Continuous Mix"));
+         }, true},
         {"choosing a speech file after Save",
          [](Desk& d, const Files& f) {
              savedThen(d, f, {}, [&](Desk& d) {
@@ -304,7 +340,15 @@ TEST(UnsavedMark, CardWritingLeavesTheMarkAsItWas) {
              QFile::remove(d.t.path(QStringLiteral("files/9998.mp3")));
              d.t->creator->buttCreateCard_Click();
              EXPECT_EQ(d.t.dialogs.lastText(), QStringLiteral("Card has NOT been created"));
-         }, true},
+         }, false},
+        {"Create Card declined after Open",
+         [&](Desk& d, const Files&) {
+             onCard(d);
+             d.t.dialogs.answers = {MsgAnswer::No};
+             d.t->creator->buttCreateCard_Click();
+             EXPECT_TRUE(d.t.dialogs.lastText().startsWith(QLatin1String("This will erase")));
+         }, false},
+        {"Check Again after Open", [&](Desk& d, const Files&) { onCard(d); d.t.f().create.buttCFCheckAgain.click(); }, false},
     };
     runRows(f, rows, [](Desk& d) { d.programFiles(); });
 }

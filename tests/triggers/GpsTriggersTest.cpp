@@ -204,11 +204,11 @@ TEST_F(GpsTest, MusicSelectionsGetTheirOwnSlots) {
         EXPECT_EQ(slot(j + 1).name, want[j].name) << j;
         EXPECT_EQ(slot(j + 1).value, want[j].value) << j;
     }
-    // Selecting another item after a GPS trigger was shown empties the boxes: a change.
+    // Selecting another item after a GPS trigger was shown refills the boxes: no change.
     p.changed = false;
     right(kPlayFullList);
     EXPECT_EQ(tc.txtGPSLatDeg.text(), "002");
-    EXPECT_TRUE(p.changed);
+    EXPECT_FALSE(p.changed);
 }
 
 TEST_F(GpsTest, ApplyRefusesTextsThatCannotBeStoredAndNamesTheBox) {

@@ -33,12 +33,12 @@ TEST_F(SystemTextDialogTest, LoadedWithTheOriginalTextsInBoxesAndRecords) {
     EXPECT_FALSE(t.p().changed);
 }
 
-TEST_F(SystemTextDialogTest, SystemTextOpensModelessAndMarksChanged) {
+TEST_F(SystemTextDialogTest, SystemTextOpensModelessAndMarksNothing) {
     t.f().setup.buttAdvancedSettings.click();
     EXPECT_EQ(t.f().setup.buttAdvancedSettings.caption(), QStringLiteral("System Text..."));
     EXPECT_EQ(t.dialogs.formsShown, QStringList({"frmSystemText"}));
     EXPECT_TRUE(form().frmSystemText.visible());
-    EXPECT_TRUE(t.p().changed);
+    EXPECT_FALSE(t.p().changed);
 }
 
 TEST_F(SystemTextDialogTest, SaveStoresTheBoxesCancelKeepsTheRecords) {
@@ -55,7 +55,7 @@ TEST_F(SystemTextDialogTest, SaveStoresTheBoxesCancelKeepsTheRecords) {
     box(2).setText(QStringLiteral("edited"));
     t.p().changed = false;
     form().buttSystemTextCancel.click();
-    EXPECT_TRUE(t.p().changed);
+    EXPECT_FALSE(t.p().changed);
     EXPECT_EQ(record(2).group, QStringLiteral("Sprachen"));
     EXPECT_EQ(box(2).text(), QStringLiteral("edited"));
     EXPECT_EQ(t.dialogs.formsHidden.size(), 2);
@@ -75,7 +75,7 @@ TEST_F(SystemTextDialogTest, RestoreThenCancelLeavesTheRecordsRestored) {
     form().buttSystemTextSave.click();
     t.p().changed = false;
     form().buttSystemTextRestore.click();
-    EXPECT_FALSE(t.p().changed);
+    EXPECT_TRUE(t.p().changed);  // the records change, and Save writes them
     form().buttSystemTextCancel.click();
     EXPECT_EQ(box(0).text(), QStringLiteral("=Speech=  (Play)"));
     EXPECT_EQ(record(0).group, QStringLiteral("=Speech=  (Play)"));

@@ -168,17 +168,17 @@ TEST_F(TriggerPageTest, MusicTicksAssignTheMixAWholeListAndATrack) {
     EXPECT_EQ(trigger(4).name, "Hello");
 }
 
-TEST_F(TriggerPageTest, TicksByTheRefreshTouchNoRecordButStillMarkChanged) {
+TEST_F(TriggerPageTest, TicksByTheRefreshTouchNoRecordAndMarkNothing) {
     box(3).click();  // Trigger 4 plays Hello
     left("Bye");
     trigger(3).name = CardValue("Hello");
     p.changed = false;
-    // Inside a refresh a tick only marks the project changed.
+    // A tick inside a refresh shows an assignment: no record changes, nor the mark.
     p.refreshingChecks = true;
     box(5).setChecked(true);
     tc.chkPowerUp.setChecked(true);
     p.refreshingChecks = false;
-    EXPECT_TRUE(p.changed);
+    EXPECT_FALSE(p.changed);
     EXPECT_EQ(trigger(5).value, kEmpty);
     EXPECT_EQ(p.powerUp.kind, kEmpty);
 
@@ -271,9 +271,10 @@ TEST_F(TriggerPageTest, ViewSelectsTheModeAndTheRowsOfTheAssignment) {
     tc.chkPowerUp.click();
     left(kContinuousMix);
 
+    // Viewing is no edit.
     p.changed = false;
     view(1).click();
-    EXPECT_TRUE(p.changed);
+    EXPECT_FALSE(p.changed);
     EXPECT_TRUE(tc.buttTrigSpeech.selected());
     EXPECT_EQ(p.lstTrigLeft.selectedText(), "Bye");
     EXPECT_TRUE(box(1).enabled() && box(1).checked());
@@ -287,15 +288,15 @@ TEST_F(TriggerPageTest, ViewSelectsTheModeAndTheRowsOfTheAssignment) {
     speechMode();
     p.changed = false;
     tc.buttViewPowerUp.click();
-    EXPECT_TRUE(p.changed);
+    EXPECT_FALSE(p.changed);
     EXPECT_TRUE(tc.buttTrigMusic.selected());
     EXPECT_EQ(p.lstTrigRight.selectedText(), "R2");
     EXPECT_TRUE(tc.chkPowerUp.enabled());
 
-    // A free trigger shows nothing, yet counts as a change.
+    // A free trigger shows nothing.
     p.changed = false;
     view(6).click();
-    EXPECT_TRUE(p.changed);
+    EXPECT_FALSE(p.changed);
     EXPECT_EQ(p.lstTrigRight.selectedText(), "R2");
 }
 
