@@ -50,10 +50,23 @@ int listAt(int dir, std::vector<Entry>& out) {
     return 0;
 }
 
+// Whether the entry name of the open folder parent ("" for the folder fd itself, then
+// parent is only compared with) lies on another mount than parent: a volume, or a folder
+// of the same device, mounted there. A kernel that does not tell mounts apart leaves this
+// to the device check.
+bool onOtherMount(int parent, int fd, const char* name) {
+    struct statx own, entry;
+    if (::statx(parent, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) != 0 ||
+        ::statx(fd, name, *name ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH, STATX_MNT_ID, &entry) != 0)
+        return false;
+    return (own.stx_mask & entry.stx_mask & STATX_MNT_ID) && own.stx_mnt_id != entry.stx_mnt_id;
+}
+
 // Removes the folder name of the open folder parent with everything in it, never following
-// a link and never entering a folder of another device than device. A folder of device
-// that this process may not write is made writable first; no file's mode is changed.
-// Returns 0 or the errno, with the path (shown is the folder's) of what was not removed.
+// a link and never entering a folder of another device than device, nor one mounted there.
+// A folder of device that this process may not write is made writable first; no file's mode
+// is changed. Returns 0 or the errno, with the path (shown is the folder's) of what was not
+// removed.
 int removeTree(int parent, const QByteArray& name, dev_t device, const QString& shown, QString* failed) {
     const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     Fd dir(::openat(parent, name.constData(), flags));
@@ -62,7 +75,8 @@ int removeTree(int parent, const QByteArray& name, dev_t device, const QString& 
         // is changed, never one of another device, never through a link.
         struct stat st;
         if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-            st.st_dev == device && ::fchmodat(parent, name.constData(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
+            st.st_dev == device && !onOtherMount(parent, parent, name.constData()) &&
+            ::fchmodat(parent, name.constData(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
             dir.fd = ::openat(parent, name.constData(), flags);
         else
             errno = EACCES;
@@ -74,7 +88,9 @@ int removeTree(int parent, const QByteArray& name, dev_t device, const QString& 
         return errno;
     }
     struct stat st;
-    const int statError = ::fstat(dir.fd, &st) != 0 ? errno : st.st_dev != device ? EXDEV : 0;
+    const int statError = ::fstat(dir.fd, &st) != 0                             ? errno
+                          : st.st_dev != device || onOtherMount(parent, dir.fd, "") ? EXDEV
+                                                                                    : 0;
     if (statError) {
         if (failed) *failed = shown;
         return statError;

@@ -31,7 +31,7 @@ QStringList cardNames(const QString& root) {
 // that was judged.
 TEST(CardCreate, NothingOutsideTheCardChanges) {
     LW_NEED_TMPFS_CARD();
-    enum class Retarget { Never, BeforeTheRun, BeforeTheErase, DuringTheCopy, MountInsideBeforeTheErase };
+    enum class Retarget { Never, BeforeTheRun, BeforeTheErase, DuringTheCopy, MountInsideBeforeTheErase, BindOutsideBeforeTheErase };
     struct Case {
         const char* what;
         bool driveIsLink;
@@ -50,6 +50,8 @@ TEST(CardCreate, NothingOutsideTheCardChanges) {
         // Another volume mounted on a folder of the card once the card was judged: it is
         // not entered, and nothing on it changes.
         {"a volume mounted inside the card before the erase", false, Retarget::MountInsideBeforeTheErase, false, false},
+        // The same with a folder outside the card on the card's own volume (same device).
+        {"a folder outside the card mounted inside it before the erase", false, Retarget::BindOutsideBeforeTheErase, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,6 +93,16 @@ TEST(CardCreate, NothingOutsideTheCardChanges) {
         const QString inner = card.path(QStringLiteral("DCIM"));
         bool innerMounted = false;
         QMap<QString, QString> innerBefore;
+        const bool mountsInside =
+            c.retarget == Retarget::MountInsideBeforeTheErase || c.retarget == Retarget::BindOutsideBeforeTheErase;
+        if (c.retarget == Retarget::BindOutsideBeforeTheErase)
+            cp.t.fs.afterCardVolume = [&](int) {
+                if (innerMounted || cp.p.errorStage.toInt() != card_stage::DriveCheck) return;
+                ASSERT_EQ(::mount(QFile::encodeName(volume.path(QStringLiteral("outside"))).constData(),
+                                  QFile::encodeName(inner).constData(), nullptr, MS_BIND, nullptr), 0);
+                innerMounted = true;
+                innerBefore = snapshot(inner);
+            };
         if (c.retarget == Retarget::MountInsideBeforeTheErase)
             cp.t.fs.afterCardVolume = [&](int) {
                 if (innerMounted || cp.p.errorStage.toInt() != card_stage::DriveCheck) return;
@@ -127,7 +139,7 @@ TEST(CardCreate, NothingOutsideTheCardChanges) {
         EXPECT_EQ(snapshot(cp.t.dir.path(), {cp.p.workDir, elsewhere, link}), project);
         EXPECT_EQ(snapshot(elsewhere), beside);
         if (c.retarget == Retarget::DuringTheCopy) { EXPECT_TRUE(copying); }
-        if (c.retarget == Retarget::MountInsideBeforeTheErase) {
+        if (mountsInside) {
             ASSERT_TRUE(innerMounted);
             EXPECT_TRUE(cp.failedWith(EXDEV, 101, card.path(QStringLiteral("DCIM: ")) + systemError(EXDEV)));
             EXPECT_EQ(snapshot(inner), innerBefore);
