@@ -139,6 +139,32 @@ bool PosixFileSystem::cardFileExists(const CardRoot& root, const QString& name) 
     return ::fstatat(root.fd(), native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode);
 }
 
+FsStatus PosixFileSystem::readCardFirstLine(const CardRoot& root, const QString& name, QString& line) {
+    line.clear();
+    const QByteArray n = native(name);
+    struct stat st;
+    if (::fstatat(root.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return FsStatus::fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+    // Not blocking: the name may have been replaced by a pipe since.
+    Fd fd(::openat(root.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.fd < 0) return FsStatus::fromErrno(errno == ELOOP ? EINVAL : errno);
+    if (::fstat(fd.fd, &st) != 0) return FsStatus::fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+    QByteArray bytes;
+    char buffer[4096];
+    while (bytes.size() < qsizetype(sizeof buffer) && !bytes.contains('\n')) {
+        const ssize_t got = ::read(fd.fd, buffer, sizeof buffer - size_t(bytes.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return FsStatus::fromErrno(errno);
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    if (const qsizetype end = bytes.indexOf('\n'); end >= 0) bytes.truncate(end);
+    while (bytes.endsWith('\r')) bytes.chop(1);
+    line = QString::fromLatin1(bytes);
+    return FsStatus::success();
+}
+
 FsStatus PosixFileSystem::deleteCardFile(const CardRoot& root, const QString& name) {
     return ::unlinkat(root.fd(), native(name).constData(), 0) == 0 ? FsStatus::success() : FsStatus::fromErrno(errno);
 }
