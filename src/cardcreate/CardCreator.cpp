@@ -101,6 +101,8 @@ void CardCreator::checkSources() {
         checkFile(chime);
         files << chime;
     }
+    // The program's own files too: one kept on the card (through a link) is erased with it.
+    files << joinPath(c.p.firmwareDir, kFirmware) << joinPath(c.p.filesDir, kCalibration) << joinPath(c.p.filesDir, kConfig);
     checkSourcesOffCard(files);
 }
 

@@ -179,6 +179,13 @@ TEST(CardCreate, FaultTable) {
              cp.t.f().setup.txtChimeFileName.setText(onCard);
          },
          545, 200, QStringLiteral("DCIM/ding.mp3 is on the CF card"), true},
+        {"the program's configuration file kept on the card itself (a link to it)",
+         [](CardProject& cp, TmpfsCard& card) {
+             const QString onCard = card.path(QStringLiteral("DCIM/0007.cfg"));
+             ASSERT_TRUE(QFile::rename(cp.config, onCard));
+             ASSERT_TRUE(QFile::link(onCard, cp.config));
+         },
+         545, 200, QStringLiteral("/files/0007.cfg is on the CF card"), true},
         {"source of 4 GiB", [](CardProject& cp, TmpfsCard&) { QFile(cp.sources[2]).resize(4LL << 30); },
          519, 200, QStringLiteral("4 GB"), true},
         // Everything the card receives is found or made before the card is erased.
