@@ -309,6 +309,17 @@ TEST(CardCreate, SettingsOnlyKeepsTheMp3FilesAndAnOldChime) {
     cp.t.f().create.buttCreateXD3.click();
     EXPECT_TRUE(cp.failedWith(513, 200, QStringLiteral("Cannot find file ") + cp.sources[2]));
     EXPECT_EQ(fileBytes(card.path(QStringLiteral("0002.xd3"))), settings);
+
+    // A folder in the place of a file the update writes (the last one, the card file) stops
+    // it before the card's settings, firmware and calibration are deleted.
+    cp.writeFile(QStringLiteral("media/Pop-Two.mp3"), 20000, 'n');
+    ASSERT_TRUE(QFile::remove(card.path(QStringLiteral("0000.crd3"))));
+    ASSERT_TRUE(QDir().mkpath(card.path(QStringLiteral("0000.crd3/inner"))));
+    const QMap<QString, QString> before = snapshot(card.root());
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.f().create.buttCreateXD3.click();
+    EXPECT_TRUE(cp.failedWith(EISDIR, 22, card.path(QStringLiteral("0000.crd3: ")) + systemError(EISDIR)));
+    EXPECT_EQ(snapshot(card.root()), before);
 }
 
 // A settings update whose chime is the card's own "9999.mp3" keeps that chime whole.
