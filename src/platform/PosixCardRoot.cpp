@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +14,41 @@
 
 namespace {
 
-QByteArray native(const QString& p) { return QFile::encodeName(p); }
+// Names on the card as the system gives them: a byte that is no part of UTF-8 text (a name
+// written by a camera in another code page) is kept as one of the code points U+DC80 to
+// U+DCFF, which no decoded text holds, so that a name from a listing names its entry again.
+QString cardName(const QByteArray& bytes) {
+    QString out;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = uchar(bytes[i]);
+        const qsizetype len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (len > 0 && i + len <= bytes.size()) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString part = utf8(QByteArrayView(bytes).sliced(i, len));
+            if (!utf8.hasError()) {
+                out += part;
+                i += len;
+                continue;
+            }
+        }
+        out += QChar(char16_t(0xDC00 + lead));
+        ++i;
+    }
+    return out;
+}
+
+QByteArray native(const QString& p) {
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char16_t u = p[i].unicode();
+        if (u < 0xDC80 || u > 0xDCFF || (i > 0 && p[i - 1].isHighSurrogate())) continue;
+        out += QStringView(p).sliced(from, i - from).toUtf8();
+        out += char(u - 0xDC00);
+        from = i + 1;
+    }
+    return out + QStringView(p).sliced(from).toUtf8();
+}
 
 // Closes a descriptor when it goes out of scope.
 struct Fd {
@@ -128,7 +163,7 @@ FsListing PosixFileSystem::listCardRoot(const CardRoot& root) {
         r.error = systemError(e);
         return r;
     }
-    for (const Entry& e : entries) (e.folder ? r.folders : r.files) << QFile::decodeName(e.name);
+    for (const Entry& e : entries) (e.folder ? r.folders : r.files) << cardName(e.name);
     r.files.sort();
     r.folders.sort();
     return r;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -210,5 +211,37 @@ TEST(CardErase, AnOrdinaryUserErasesReadOnlyFilesAndLockedFolders) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(cardNames(card.root()), QStringList());
+}
+
+// Names that are no UTF-8 (written in another code page) are erased like any other, and a
+// name holding U+FFFD or a character beyond the first plane is not mistaken for one.
+TEST(CardErase, NamesInAnotherCodePageAreErased) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("1m"));
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    const QByteArray root = QFile::encodeName(card.root()) + '/';
+    auto make = [&](const QByteArray& name) {
+        const int fd = ::open((root + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << name.toHex().constData();
+        ::close(fd);
+    };
+    make("\xff\xfe" "bad.mp3");
+    make("caf\xe9.txt");
+    make("\xef\xbf\xbd replaced.txt");      // U+FFFD itself
+    make("\xf0\x9f\x8e\xb5 note.mp3");      // U+1F3B5
+    make("\xed\xb3\x80 encoded gap.txt");   // the UTF-8 form of U+DCC0, no valid UTF-8
+    ASSERT_EQ(::mkdir((root + "\xe9" "dir").constData(), 0755), 0);
+    make("\xe9" "dir/\x80" "in");
+    ASSERT_EQ(::symlink("/tmp", (root + "\xc3" "link").constData()), 0);
+    PosixFileSystem fs;
+    CardRoot r;
+    ASSERT_TRUE(PosixFileSystem::openCardFolder(card.root(), r));
+    const FsListing l = fs.listCardRoot(r);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.files.size(), 6);
+    EXPECT_EQ(l.folders.size(), 1);
+    for (const QString& f : l.files) EXPECT_TRUE(fs.deleteCardFile(r, f).ok) << f.toStdString();
+    for (const QString& f : l.folders) EXPECT_TRUE(fs.deleteCardFolder(r, f, nullptr).ok) << f.toStdString();
     EXPECT_EQ(cardNames(card.root()), QStringList());
 }
