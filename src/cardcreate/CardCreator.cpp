@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 
 #include <QElapsedTimer>
+#include <cerrno>
 
 namespace {
 using namespace cardfiles;
@@ -101,6 +102,8 @@ void CardCreator::checkSources() {
         checkFile(chime);
         files << chime;
     }
+    // The program's own files too: one kept on the card (through a link) is erased with it.
+    files << joinPath(c.p.firmwareDir, kFirmware) << joinPath(c.p.filesDir, kCalibration) << joinPath(c.p.filesDir, kConfig);
     checkSourcesOffCard(files);
 }
 
@@ -184,6 +187,21 @@ void CardCreator::clearCard() {
 }
 
 void CardCreator::clearSettings() {
+    // A folder in the place of a file this run writes would stop it halfway: it is found
+    // while the card's settings are still whole.
+    const std::pair<int, QString> written[] = {{card_stage::CopySettings, kSettings},   {card_stage::CopyFirmware, kFirmware},
+                                               {card_stage::CopyCalibration, kCalibration}, {card_stage::CopyConfig, kConfig},
+                                               {card_stage::CopyChime, kChime},          {card_stage::CopyCardFile, kCardFile}};
+    setStage(card_stage::ListCard);
+    const FsListing l = c.fs().listCardRoot(card_);
+    if (!l.ok) CardCopy::raise(FsStatus::failure(l.error, l.code), card_.path());
+    const SetupControls& s = c.f.setup;
+    const bool chime = s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty();
+    for (const auto& [stage, name] : written)
+        if (l.folders.contains(name) && (chime || name != kChime)) {
+            setStage(stage);
+            CardCopy::raise(FsStatus::fromErrno(EISDIR), card_.pathOf(name));
+        }
     const std::pair<int, QString> files[] = {{card_stage::DeleteSettings, kSettings},
                                              {card_stage::DeleteFirmware, kFirmware},
                                              {card_stage::DeleteCalibration, kCalibration}};

@@ -32,14 +32,7 @@ void FirmwareUpdate::checkProgramFirmware() {
     if (const FsStatus s = c.fs().checkCardSource(source, nullptr); !s) CardCopy::raise(s, source);
 }
 
-void FirmwareUpdate::install() {
-    // The drive is followed to its folder once; the copy goes through that folder opened.
-    const QString drive = c.p.cfDrive.toText();
-    c.p.errorStage = CardValue::integer(card_stage::DriveCheck);
-    if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
-    CardRoot root;
-    const CardVolume v = c.checks->openCard(c.fs().resolveCardDrive(drive), root);
-    checkProgramFirmware();
+void FirmwareUpdate::install(const CardRoot& root, const CardVolume& v) {
     CardCopy copy(c.fs(), root, [this] { c.dialogs().processEvents(); });
     c.p.errorStage = CardValue::integer(card_stage::CopyFirmware);
     try {
@@ -61,21 +54,27 @@ void FirmwareUpdate::cardRemoved(const QString& why) {
 }
 
 bool FirmwareUpdate::buttUpdateFirmware_Click() {
-    const QString cardFile = joinPath(c.p.cfDrive.toText(), kFirmware);
-    // 1.
-    if (!c.fs().fileExists(cardFile)) {
-        c.dialogs().message(QStringLiteral("Card does not have a valid ZEV300 format."), MsgIcon::Critical);
-        return false;
-    }
     try {
+        // The drive is followed to its folder once and judged there; the card's firmware is
+        // read and replaced in that folder opened once, never through a link on the card.
+        const QString drive = c.p.cfDrive.toText();
+        c.p.errorStage = CardValue::integer(card_stage::DriveCheck);
+        if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
+        CardRoot root;
+        const CardVolume v = c.checks->openCard(c.fs().resolveCardDrive(drive), root);
+        // 1.
+        QString line;
+        const FsStatus read = c.fs().readCardFirstLine(root, kFirmware, line);
+        if (!read && (read.code == ENOENT || read.code == EINVAL)) {
+            c.dialogs().message(QStringLiteral("Card does not have a valid ZEV300 format."), MsgIcon::Critical);
+            return false;
+        }
         // Without the program's own firmware there is nothing to offer.
         checkProgramFirmware();
         // 2.
         c.p.errorStage = CardValue::integer(card_stage::ReadCardFirmware);
-        QString why;
-        const std::optional<QString> line = c.fs().readFirstLine(cardFile, &why);
-        if (!line) CardCopy::raise(EIO, cardFile + QStringLiteral(": ") + (why.isEmpty() ? systemError(EIO) : why));
-        const QString cardVersion = versionOfLine(*line);
+        if (!read) CardCopy::raise(read, root.pathOf(kFirmware));
+        const QString cardVersion = versionOfLine(line);
         const QString& ours = c.p.firmwareVersion;
         // 3.
         const Relation rel = compareVersions(cardVersion, ours);
@@ -97,7 +96,7 @@ bool FirmwareUpdate::buttUpdateFirmware_Click() {
         if (a == MsgAnswer::No) return false;
         // 5.
         c.dialogs().setBusy(true);
-        install();
+        install(root, v);
         c.dialogs().setBusy(false);
         c.f.create.buttEject.setEnabled(true);
         c.dialogs().message(QStringLiteral("Card successfully updated."), MsgIcon::Information);

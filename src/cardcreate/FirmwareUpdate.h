@@ -3,7 +3,9 @@
 // after asking, replaces only the card's firmware file.
 #include <QString>
 
+class CardRoot;
 class Core;
+struct CardVolume;
 
 class FirmwareUpdate {
 public:
@@ -21,7 +23,8 @@ public:
 private:
     // Raises 514 when the program's firmware file is missing or cannot be read.
     void checkProgramFirmware();
-    void install();
+    // Copies the program's firmware over the card's in root, the volume judged as v.
+    void install(const CardRoot& root, const CardVolume& v);
     [[noreturn]] void cardRemoved(const QString& why);
     Core& c;
 };

@@ -85,6 +85,10 @@ public:
     virtual FsListing listCardRoot(const CardRoot& root) = 0;
     // Whether name is an entry of the card's root folder other than a folder.
     virtual bool cardFileExists(const CardRoot& root, const QString& name) = 0;
+    // The first line (without its line end) of the regular file name in the card's root
+    // folder, never through a link: ENOENT when there is none, EINVAL when name is no
+    // regular file (a link, a pipe, a folder).
+    virtual FsStatus readCardFirstLine(const CardRoot& root, const QString& name, QString& line) = 0;
     // Removes a file or link from the card's root folder. No mode changes: the file another
     // name (a hard link) still holds, and what a link names, stay as they are.
     virtual FsStatus deleteCardFile(const CardRoot& root, const QString& name) = 0;
@@ -170,6 +174,7 @@ public:
     CardVolume cardRootVolume(const CardRoot& root, const QStringList& keepOff) override;
     FsListing listCardRoot(const CardRoot& root) override;
     bool cardFileExists(const CardRoot& root, const QString& name) override;
+    FsStatus readCardFirstLine(const CardRoot& root, const QString& name, QString& line) override;
     FsStatus deleteCardFile(const CardRoot& root, const QString& name) override;
     FsStatus deleteCardFolder(const CardRoot& root, const QString& name, QString* failed) override;
     CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +14,41 @@
 
 namespace {
 
-QByteArray native(const QString& p) { return QFile::encodeName(p); }
+// Names on the card as the system gives them: a byte that is no part of UTF-8 text (a name
+// written by a camera in another code page) is kept as one of the code points U+DC80 to
+// U+DCFF, which no decoded text holds, so that a name from a listing names its entry again.
+QString cardName(const QByteArray& bytes) {
+    QString out;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const uchar lead = uchar(bytes[i]);
+        const qsizetype len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (len > 0 && i + len <= bytes.size()) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString part = utf8(QByteArrayView(bytes).sliced(i, len));
+            if (!utf8.hasError()) {
+                out += part;
+                i += len;
+                continue;
+            }
+        }
+        out += QChar(char16_t(0xDC00 + lead));
+        ++i;
+    }
+    return out;
+}
+
+QByteArray native(const QString& p) {
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const char16_t u = p[i].unicode();
+        if (u < 0xDC80 || u > 0xDCFF || (i > 0 && p[i - 1].isHighSurrogate())) continue;
+        out += QStringView(p).sliced(from, i - from).toUtf8();
+        out += char(u - 0xDC00);
+        from = i + 1;
+    }
+    return out + QStringView(p).sliced(from).toUtf8();
+}
 
 // Closes a descriptor when it goes out of scope.
 struct Fd {
@@ -50,10 +85,23 @@ int listAt(int dir, std::vector<Entry>& out) {
     return 0;
 }
 
+// Whether the entry name of the open folder parent ("" for the folder fd itself, then
+// parent is only compared with) lies on another mount than parent: a volume, or a folder
+// of the same device, mounted there. A kernel that does not tell mounts apart leaves this
+// to the device check.
+bool onOtherMount(int parent, int fd, const char* name) {
+    struct statx own, entry;
+    if (::statx(parent, "", AT_EMPTY_PATH, STATX_MNT_ID, &own) != 0 ||
+        ::statx(fd, name, *name ? AT_SYMLINK_NOFOLLOW : AT_EMPTY_PATH, STATX_MNT_ID, &entry) != 0)
+        return false;
+    return (own.stx_mask & entry.stx_mask & STATX_MNT_ID) && own.stx_mnt_id != entry.stx_mnt_id;
+}
+
 // Removes the folder name of the open folder parent with everything in it, never following
-// a link and never entering a folder of another device than device. A folder of device
-// that this process may not write is made writable first; no file's mode is changed.
-// Returns 0 or the errno, with the path (shown is the folder's) of what was not removed.
+// a link and never entering a folder of another device than device, nor one mounted there.
+// A folder of device that this process may not write is made writable first; no file's mode
+// is changed. Returns 0 or the errno, with the path (shown is the folder's) of what was not
+// removed.
 int removeTree(int parent, const QByteArray& name, dev_t device, const QString& shown, QString* failed) {
     const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     Fd dir(::openat(parent, name.constData(), flags));
@@ -62,7 +110,8 @@ int removeTree(int parent, const QByteArray& name, dev_t device, const QString& 
         // is changed, never one of another device, never through a link.
         struct stat st;
         if (::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) &&
-            st.st_dev == device && ::fchmodat(parent, name.constData(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
+            st.st_dev == device && !onOtherMount(parent, parent, name.constData()) &&
+            ::fchmodat(parent, name.constData(), (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
             dir.fd = ::openat(parent, name.constData(), flags);
         else
             errno = EACCES;
@@ -74,7 +123,9 @@ int removeTree(int parent, const QByteArray& name, dev_t device, const QString& 
         return errno;
     }
     struct stat st;
-    const int statError = ::fstat(dir.fd, &st) != 0 ? errno : st.st_dev != device ? EXDEV : 0;
+    const int statError = ::fstat(dir.fd, &st) != 0                             ? errno
+                          : st.st_dev != device || onOtherMount(parent, dir.fd, "") ? EXDEV
+                                                                                    : 0;
     if (statError) {
         if (failed) *failed = shown;
         return statError;
@@ -112,7 +163,7 @@ FsListing PosixFileSystem::listCardRoot(const CardRoot& root) {
         r.error = systemError(e);
         return r;
     }
-    for (const Entry& e : entries) (e.folder ? r.folders : r.files) << QFile::decodeName(e.name);
+    for (const Entry& e : entries) (e.folder ? r.folders : r.files) << cardName(e.name);
     r.files.sort();
     r.folders.sort();
     return r;
@@ -121,6 +172,32 @@ FsListing PosixFileSystem::listCardRoot(const CardRoot& root) {
 bool PosixFileSystem::cardFileExists(const CardRoot& root, const QString& name) {
     struct stat st;
     return ::fstatat(root.fd(), native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode);
+}
+
+FsStatus PosixFileSystem::readCardFirstLine(const CardRoot& root, const QString& name, QString& line) {
+    line.clear();
+    const QByteArray n = native(name);
+    struct stat st;
+    if (::fstatat(root.fd(), n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) return FsStatus::fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+    // Not blocking: the name may have been replaced by a pipe since.
+    Fd fd(::openat(root.fd(), n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.fd < 0) return FsStatus::fromErrno(errno == ELOOP ? EINVAL : errno);
+    if (::fstat(fd.fd, &st) != 0) return FsStatus::fromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return FsStatus::failure(notRegularFileError(st.st_mode), EINVAL);
+    QByteArray bytes;
+    char buffer[4096];
+    while (bytes.size() < qsizetype(sizeof buffer) && !bytes.contains('\n')) {
+        const ssize_t got = ::read(fd.fd, buffer, sizeof buffer - size_t(bytes.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return FsStatus::fromErrno(errno);
+        if (got == 0) break;
+        bytes.append(buffer, got);
+    }
+    if (const qsizetype end = bytes.indexOf('\n'); end >= 0) bytes.truncate(end);
+    while (bytes.endsWith('\r')) bytes.chop(1);
+    line = QString::fromLatin1(bytes);
+    return FsStatus::success();
 }
 
 FsStatus PosixFileSystem::deleteCardFile(const CardRoot& root, const QString& name) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,7 +32,7 @@ QStringList cardNames(const QString& root) {
 // that was judged.
 TEST(CardCreate, NothingOutsideTheCardChanges) {
     LW_NEED_TMPFS_CARD();
-    enum class Retarget { Never, BeforeTheRun, BeforeTheErase, DuringTheCopy, MountInsideBeforeTheErase };
+    enum class Retarget { Never, BeforeTheRun, BeforeTheErase, DuringTheCopy, MountInsideBeforeTheErase, BindOutsideBeforeTheErase };
     struct Case {
         const char* what;
         bool driveIsLink;
@@ -50,6 +51,8 @@ TEST(CardCreate, NothingOutsideTheCardChanges) {
         // Another volume mounted on a folder of the card once the card was judged: it is
         // not entered, and nothing on it changes.
         {"a volume mounted inside the card before the erase", false, Retarget::MountInsideBeforeTheErase, false, false},
+        // The same with a folder outside the card on the card's own volume (same device).
+        {"a folder outside the card mounted inside it before the erase", false, Retarget::BindOutsideBeforeTheErase, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,6 +94,16 @@ TEST(CardCreate, NothingOutsideTheCardChanges) {
         const QString inner = card.path(QStringLiteral("DCIM"));
         bool innerMounted = false;
         QMap<QString, QString> innerBefore;
+        const bool mountsInside =
+            c.retarget == Retarget::MountInsideBeforeTheErase || c.retarget == Retarget::BindOutsideBeforeTheErase;
+        if (c.retarget == Retarget::BindOutsideBeforeTheErase)
+            cp.t.fs.afterCardVolume = [&](int) {
+                if (innerMounted || cp.p.errorStage.toInt() != card_stage::DriveCheck) return;
+                ASSERT_EQ(::mount(QFile::encodeName(volume.path(QStringLiteral("outside"))).constData(),
+                                  QFile::encodeName(inner).constData(), nullptr, MS_BIND, nullptr), 0);
+                innerMounted = true;
+                innerBefore = snapshot(inner);
+            };
         if (c.retarget == Retarget::MountInsideBeforeTheErase)
             cp.t.fs.afterCardVolume = [&](int) {
                 if (innerMounted || cp.p.errorStage.toInt() != card_stage::DriveCheck) return;
@@ -127,7 +140,7 @@ TEST(CardCreate, NothingOutsideTheCardChanges) {
         EXPECT_EQ(snapshot(cp.t.dir.path(), {cp.p.workDir, elsewhere, link}), project);
         EXPECT_EQ(snapshot(elsewhere), beside);
         if (c.retarget == Retarget::DuringTheCopy) { EXPECT_TRUE(copying); }
-        if (c.retarget == Retarget::MountInsideBeforeTheErase) {
+        if (mountsInside) {
             ASSERT_TRUE(innerMounted);
             EXPECT_TRUE(cp.failedWith(EXDEV, 101, card.path(QStringLiteral("DCIM: ")) + systemError(EXDEV)));
             EXPECT_EQ(snapshot(inner), innerBefore);
@@ -198,5 +211,37 @@ TEST(CardErase, AnOrdinaryUserErasesReadOnlyFilesAndLockedFolders) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(cardNames(card.root()), QStringList());
+}
+
+// Names that are no UTF-8 (written in another code page) are erased like any other, and a
+// name holding U+FFFD or a character beyond the first plane is not mistaken for one.
+TEST(CardErase, NamesInAnotherCodePageAreErased) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("1m"));
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    const QByteArray root = QFile::encodeName(card.root()) + '/';
+    auto make = [&](const QByteArray& name) {
+        const int fd = ::open((root + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << name.toHex().constData();
+        ::close(fd);
+    };
+    make("\xff\xfe" "bad.mp3");
+    make("caf\xe9.txt");
+    make("\xef\xbf\xbd replaced.txt");      // U+FFFD itself
+    make("\xf0\x9f\x8e\xb5 note.mp3");      // U+1F3B5
+    make("\xed\xb3\x80 encoded gap.txt");   // the UTF-8 form of U+DCC0, no valid UTF-8
+    ASSERT_EQ(::mkdir((root + "\xe9" "dir").constData(), 0755), 0);
+    make("\xe9" "dir/\x80" "in");
+    ASSERT_EQ(::symlink("/tmp", (root + "\xc3" "link").constData()), 0);
+    PosixFileSystem fs;
+    CardRoot r;
+    ASSERT_TRUE(PosixFileSystem::openCardFolder(card.root(), r));
+    const FsListing l = fs.listCardRoot(r);
+    ASSERT_TRUE(l.ok);
+    EXPECT_EQ(l.files.size(), 6);
+    EXPECT_EQ(l.folders.size(), 1);
+    for (const QString& f : l.files) EXPECT_TRUE(fs.deleteCardFile(r, f).ok) << f.toStdString();
+    for (const QString& f : l.folders) EXPECT_TRUE(fs.deleteCardFolder(r, f, nullptr).ok) << f.toStdString();
     EXPECT_EQ(cardNames(card.root()), QStringList());
 }
