@@ -300,7 +300,7 @@ void CardChecks::refreshCardChecks() {
     const bool wasRefreshing = c.p.refreshingChecks;
     c.p.refreshingChecks = true;
 
-    // 1. Content present.
+    // Panels only for a project with content; without, the one that says so.
     bool content = false;
     for (size_t i = 1; i < c.p.mediaItems.size() && !content; ++i) content = records::isItem(c.p.mediaItems[i]);
     for (Frame* fr : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6, &k.fraCC7}) fr->setVisible(content);
@@ -312,19 +312,17 @@ void CardChecks::refreshCardChecks() {
     k.lblCopyProgress.setVisible(false);
 
     bool blocked = false;
-    // 2 to 4.
+    // Each check shows its panel; the blocking ones keep the creation buttons disabled.
     if (!checkMusicLists()) blocked = true;
     if (!checkLanguages()) blocked = true;
     checkSpeechTitles();
     checkCharacters();  // a warning only
-    // 5. The capacity is compared with the total as it stood before this run.
+    // The card's capacity is compared with the total as it stood before this run.
     if (!checkDrive(c.p.totalBytes.toText().toLongLong())) blocked = true;
-    // 6, 7.
+    // The totals recounted: a missing file blocks.
     c.mp3->refreshCardTotals();
     if (c.p.missingFile) blocked = true;
-    // 8.
     if (!checkTrackCount()) blocked = true;
-    // 9.
     k.buttCreateCard.setEnabled(!blocked);
     k.buttCreateXD3.setEnabled(!blocked);
 

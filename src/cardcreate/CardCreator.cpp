@@ -300,11 +300,11 @@ void CardCreator::finish() {
 
 bool CardCreator::createCard() {
     const bool unsaved = c.p.changed;  // a card made is no save of the operator's file
-    // 1.
+    // While the card is written the project counts as changed (the items get their card
+    // numbers); at the end the mark is put back as it was.
     c.p.changed = true;
     bool done = false;
     try {
-        // 2.
         if (confirm()) {
             Running guard(running_);
             c.f.create.buttEject.setEnabled(false);
@@ -330,7 +330,7 @@ bool CardCreator::createCard() {
     // Made, declined or failed: the operator's file is as saved or unsaved as before.
     c.p.changed = unsaved;
     card_ = CardRoot();
-    // 13.
+    // The next run is a whole card again unless its button says otherwise.
     c.p.settingsOnly = false;
     return done;
 }

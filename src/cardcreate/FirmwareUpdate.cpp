@@ -62,7 +62,7 @@ bool FirmwareUpdate::buttUpdateFirmware_Click() {
         if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
         CardRoot root;
         const CardVolume v = c.checks->openCard(c.fs().resolveCardDrive(drive), root);
-        // 1.
+        // A card without a firmware file of its own was never made by this program.
         QString line;
         const FsStatus read = c.fs().readCardFirstLine(root, kFirmware, line);
         if (!read && (read.code == ENOENT || read.code == EINVAL)) {
@@ -71,12 +71,10 @@ bool FirmwareUpdate::buttUpdateFirmware_Click() {
         }
         // Without the program's own firmware there is nothing to offer.
         checkProgramFirmware();
-        // 2.
         c.p.errorStage = CardValue::integer(card_stage::ReadCardFirmware);
         if (!read) CardCopy::raise(read, root.pathOf(kFirmware));
         const QString cardVersion = versionOfLine(line);
         const QString& ours = c.p.firmwareVersion;
-        // 3.
         const Relation rel = compareVersions(cardVersion, ours);
         if (rel == Relation::Same) {
             c.dialogs().message(QStringLiteral("Your card already contains ZEV300 firmware version ") + cardVersion +
@@ -84,7 +82,7 @@ bool FirmwareUpdate::buttUpdateFirmware_Click() {
                                 MsgIcon::Information);
             return true;
         }
-        // 4.
+        // A downgrade and an update each ask first.
         const MsgAnswer a = rel == Relation::Newer
             ? c.dialogs().message(QStringLiteral("Your card  contains ZEV300 firmware version ") + cardVersion +
                                       QStringLiteral(" but Loadwise is about to install version ") + ours +
@@ -94,7 +92,6 @@ bool FirmwareUpdate::buttUpdateFirmware_Click() {
                                       cardVersion + QStringLiteral(" to version ") + ours + QLatin1Char('?'),
                                   MsgIcon::Information, MsgButtons::YesNo);
         if (a == MsgAnswer::No) return false;
-        // 5.
         c.dialogs().setBusy(true);
         install(root, v);
         c.dialogs().setBusy(false);
