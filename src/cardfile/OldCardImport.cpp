@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <limits>
 
 using namespace records;
 
@@ -205,8 +206,19 @@ OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r, QString* wh
         }
         target_ = cleanAbsolute(*target_);  // the items keep full paths
     }
-    const std::optional<QString> target = placeCopy(joinPath(cardRoot_, *name), *kept, why);
-    if (!target) return Located::End;
+    const QString source = joinPath(cardRoot_, *name);
+    const std::optional<QString> target = placeCopy(source, *kept, why);
+    if (!target) {
+        // A card file that cannot be read (a bad sector of an old card) loses only its track;
+        // a copy that fails in the chosen folder ends the reading.
+        QByteArray bytes;
+        if (const FsStatus s = c.fs().readFile(source, bytes, std::numeric_limits<int64_t>::max());
+            !s && s.code != EFBIG) {
+            *why = QStringLiteral("%1: the MP3 file %2 could not be read: %3").arg(track, source, s.error);
+            return Located::Skip;
+        }
+        return Located::End;
+    }
     r.value = CardValue(*target);
     return Located::Yes;
 }

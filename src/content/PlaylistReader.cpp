@@ -12,10 +12,14 @@ namespace {
 
 const QChar kTab(u'\t');
 
-enum class Encoding { Utf8, Cp1252, Utf16Le, Utf16Be };
+// EachLine: a text without a mark is told line by line, UTF-8 where the line is valid UTF-8,
+// else Windows-1252, so that one name written in the other encoding (a file whose name is not
+// UTF-8, a line added by another program) leaves the other lines as they were written.
+enum class Encoding { Utf8, EachLine, Utf16Le, Utf16Be };
 
 QString decodeLine(const QByteArray& bytes, Encoding e) {
-    return e == Encoding::Utf8 ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
+    const bool utf8 = e == Encoding::Utf8 || cardfile::isValidUtf8(bytes);
+    return utf8 ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
 }
 
 bool hasNul(const QString& s) { return s.contains(QChar(u'\0')); }
@@ -249,7 +253,7 @@ Lines splitLines(const QByteArray& bytes) {
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF})) splitBytes(bytes, 3, Encoding::Utf8, out);
     else if (startsWith(bytes, {0xFF, 0xFE})) splitUtf16(bytes, true, out);
     else if (startsWith(bytes, {0xFE, 0xFF})) splitUtf16(bytes, false, out);
-    else splitBytes(bytes, 0, cardfile::isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Cp1252, out);
+    else splitBytes(bytes, 0, Encoding::EachLine, out);
     return out;
 }
 

@@ -16,8 +16,8 @@ constexpr int NameLength = 16;
 enum class Kind { Tabbed, Itunes, ExtM3u, M3u, Invalid };
 
 // The text lines of a playlist. The encoding comes from a byte-order mark (UTF-8, UTF-16LE,
-// UTF-16BE); without one, valid UTF-8 is UTF-8 and anything else Windows-1252. CR LF, LF and
-// a lone CR each end a line; a line end at the end of the file starts no new line.
+// UTF-16BE); without one, a line that is valid UTF-8 is UTF-8 and any other Windows-1252.
+// CR LF, LF and a lone CR each end a line; a line end at the end of the file starts no new line.
 struct Lines {
     QStringList lines;  // the lines that decode, in order
     // The first line that could not be decoded (1-based, = lines.size() + 1), 0 when none,

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -376,6 +377,33 @@ TEST_F(OldCardImportTest, AMissingCardFileAnywhereLosesOnlyItsTrack) {
             EXPECT_EQ(f.readAll(), QByteArray(want[i]));
         }
     }
+}
+
+// A card file that is there but cannot be read loses only its track, as a missing one does;
+// the tracks after it are still copied.
+TEST_F(OldCardImportTest, ACardFileThatCannotBeReadLosesOnlyItsTrack) {
+    put(card + QStringLiteral("/101.mp3"), "first");
+    ASSERT_EQ(mkfifo(QFile::encodeName(card + QStringLiteral("/102.mp3")).constData(), 0644), 0);
+    put(card + QStringLiteral("/103.mp3"), "third");
+    CardBytes b;
+    b.b = lang();
+    for (int i = 1; i <= 3; ++i)
+        music(b, QByteArray("T" + QByteArray::number(i)).constData(), "L",
+              "C:\\Music\\Album\\t" + QByteArray::number(i) + ".mp3", QByteArray::number(100 + i).constData());
+    b.t("stext").i(2).t("Old text").e().attrs(0, 0, 0).tag("   ");
+    write(b.b);
+    t.dialogs.folders = {dest};
+    import();
+    EXPECT_EQ(p.lstMuTrack(0).rows(), (QStringList{"T1", "T3"}));
+    EXPECT_EQ(musicValues(), (QStringList{dest + QStringLiteral("/Album/t1.mp3"), dest + QStringLiteral("/Album/t3.mp3")}));
+    EXPECT_EQ(t.f().systemText.txtSystemText[2].text(), "Old text");
+    EXPECT_EQ(tree(dest), (std::map<std::string, std::string>{
+                              {"Album", "folder"}, {"Album/t1.mp3", "file first"}, {"Album/t3.mp3", "file third"}}));
+    ASSERT_EQ(t.dialogs.messages.size(), 1u);
+    const QString text = t.dialogs.messages[0].request.text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\"T2\" of the music list \"L\": the MP3 file %1/102.mp3 could not be read: ").arg(card)))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(kPartly));
 }
 
 // The second attribute of an older GPS trigger is its East flag: a western trigger stays

@@ -113,6 +113,18 @@ TEST(PlaylistReader, EveryLayoutReadsAlikeInEveryEncodingAndLineEnd) {
                 }
 }
 
+
+// A music player saves its playlists in UTF-8 but writes a file name that is not UTF-8 as its
+// bytes; that one line leaves the other lines UTF-8.
+TEST(PlaylistReader, ALineInAnotherEncodingLeavesTheOthersAsWritten) {
+    const QByteArray bytes = "Abba/Caf\xC3\xA9.mp3\nodd/bad\xE9name.mp3\n\xE6\x97\xA5\xE6\x9C\xAC.mp3\r\n";
+    const playlist::Result r = playlist::read(bytes, kFolder);
+    EXPECT_EQ(r.kind, Kind::M3u);
+    EXPECT_FALSE(r.stopped());
+    EXPECT_EQ(entriesOf(r), (std::vector<Want>{{"*", QStringLiteral("/home/op/Lists/Abba/Café.mp3")},
+                                               {"*", QStringLiteral("/home/op/Lists/odd/badéname.mp3")},
+                                               {"*", QStringLiteral("/home/op/Lists/日本.mp3")}}));
+}
 TEST(PlaylistReader, LinesRememberWhereEachPathStood) {
     const playlist::Result r = playlist::read("#EXTM3U\r\n\r\n#EXTINF:1,A\r\na.mp3\r\nb.mp3\r\n", kFolder);
     ASSERT_EQ(r.entries.size(), 2u);
