@@ -1,6 +1,7 @@
 // The card's root folder on the real file system: erased through its directory
 // descriptor, never following a link nor entering a folder of another device.
 #include "platform/FileSystem.h"
+#include "platform/PosixFd.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -50,14 +51,7 @@ QByteArray native(const QString& p) {
     return out + QStringView(p).sliced(from).toUtf8();
 }
 
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() { if (fd >= 0) ::close(fd); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
+using Fd = PosixFd;
 
 // The entries of an open folder with whether each is a folder itself (a link is not).
 struct Entry {

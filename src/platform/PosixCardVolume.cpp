@@ -2,6 +2,7 @@
 // chunked copies through it flushed to the medium, read-back past the page cache, volume
 // sync, the mount table and the card rules over it. Erasing the card: PosixCardRoot.cpp.
 #include "platform/FileSystem.h"
+#include "platform/PosixFd.h"
 
 #include <QFile>
 #include <algorithm>
@@ -40,15 +41,7 @@ int openSource(const QByteArray& name, QString* what) {
 
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
 
-// Closes a descriptor when it goes out of scope.
-struct Fd {
-    int fd = -1;
-    explicit Fd(int f) : fd(f) {}
-    ~Fd() { if (fd >= 0) ::close(fd); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int release() { const int f = fd; fd = -1; return f; }
-};
+using Fd = PosixFd;
 
 bool writeAll(int fd, const char* data, size_t n) {
     while (n > 0) {

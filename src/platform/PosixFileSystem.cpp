@@ -19,6 +19,22 @@ namespace {
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
 FsStatus fromErrno() { return FsStatus::fromErrno(errno); }
 
+// Everything from in to out, in the order read.
+FsStatus copyBytes(int in, int out) {
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) return FsStatus::success();
+        if (n < 0) { if (errno == EINTR) continue; return fromErrno(); }
+        ssize_t done = 0;
+        while (done < n) {
+            const ssize_t w = ::write(out, buf + done, size_t(n - done));
+            if (w < 0) { if (errno == EINTR) continue; return fromErrno(); }
+            done += w;
+        }
+    }
+}
+
 // Opens a regular file for reading; a pipe, a device or a folder is refused before it could
 // block, act on the device or never end. -1 with the reason in status otherwise.
 int openRegularFile(const QByteArray& name, struct stat& st, FsStatus& status) {
@@ -92,20 +108,7 @@ FsStatus PosixFileSystem::copyFile(const QString& source, const QString& target)
         ::close(in);
         return s;
     }
-    char buf[1 << 16];
-    FsStatus status;
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) { if (errno == EINTR) continue; status = fromErrno(); break; }
-        ssize_t done = 0;
-        while (done < n) {
-            const ssize_t w = ::write(out, buf + done, size_t(n - done));
-            if (w < 0) { if (errno == EINTR) continue; status = fromErrno(); break; }
-            done += w;
-        }
-        if (!status.ok) break;
-    }
+    FsStatus status = copyBytes(in, out);
     if (status.ok && ::fsync(out) != 0) status = fromErrno();
     if (::close(out) != 0 && status.ok) status = fromErrno();
     ::close(in);
@@ -352,19 +355,7 @@ FsStatus PosixFileSystem::copyToNewFile(const QString& source, const QString& fo
         ::close(in);
         return status;
     }
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) { if (errno == EINTR) continue; status = fromErrno(); break; }
-        ssize_t done = 0;
-        while (done < n) {
-            const ssize_t w = ::write(out, buf + done, size_t(n - done));
-            if (w < 0) { if (errno == EINTR) continue; status = fromErrno(); break; }
-            done += w;
-        }
-        if (!status.ok) break;
-    }
+    status = copyBytes(in, out);
     if (status.ok && ::fsync(out) != 0) status = fromErrno();
     if (::close(out) != 0 && status.ok) status = fromErrno();
     if (!status.ok) ::unlinkat(dir, name.constData(), 0);
