@@ -294,21 +294,21 @@ void CardFileCommands::postLoadCheck() {
     };
     auto nameOnly = [&](const CardRecord& r) { return itemNames.contains(r.name.toText()); };
 
-    // 1. Triggers.
+    // Triggers.
     for (CardRecord& t : p.triggers) {
         bool valid = false;
         if (t.value == kSpeech) valid = speechTitles.contains(t.name.toText());
         else if (t.value == kMusic) valid = pseudoValid(t) || tracks.contains({t.name.toText(), t.group.toText()});
         if (!valid) t.value = CardValue(kEmpty);
     }
-    // 2. GPS triggers. The filler slot, whose kind is empty after a Clear, is no trigger
+    // GPS triggers. The filler slot, whose kind is empty after a Clear, is no trigger
     // and stays as it is (the next save writes it as one more filler record).
     for (CardRecord& g : p.gpsTriggers) {
         if (g.kind.toText().isEmpty()) continue;
         const bool valid = g.group == kSpeechGroup ? nameOnly(g) : nameAndGroup(g);
         if (!valid) g.kind = CardValue(kEmpty);
     }
-    // 3. Power-up.
+    // Power-up.
     if (p.powerUp.kind != kEmpty) {
         const bool valid = p.powerUp.kind == kSpeech ? nameOnly(p.powerUp) : nameAndGroup(p.powerUp);
         if (!valid) p.powerUp.kind = CardValue(kEmpty);

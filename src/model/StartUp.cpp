@@ -22,29 +22,26 @@ StartUp::StartUp(Core& core) : c(core) {
 }
 
 bool StartUp::Form_Load() {
-    // 1. One running copy per user.
+    // One running copy per user.
     if (c.pf.instance && !c.pf.instance->acquire()) {
         c.dialogs().message(QStringLiteral("A previous instance of ZEV-300 is still running.  Use CTRL-ALT-DEL to stop the previous task, and run the program again."),
                             MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Loadwise Error "));
         c.quit();
         return false;
     }
-    // 2.
+    // Nothing unsaved yet.
     c.p.changed = false;
     c.p.piValue = 3.1415927f;
-    // 3. Page frame 1 in front; the tab strip shows its tab without a page switch.
+    // Page frame 1 in front; the tab strip shows its tab without a page switch.
     c.f.frontFrame = 1;
     for (int i = 1; i <= 5; ++i) c.f.frameArea(i).setVisible(i == 1);
     c.f.Tabs.showSelected(1);
-    // 4.
+    // The project's start-up values.
     c.p.resetToStartup();
-    // 5.
     fillGpsLists();
-    // 6. Loaded once; a repeated initialisation leaves the display texts as they are.
+    // The display texts are loaded once; a repeated initialisation leaves them as they are.
     c.systemText->load();
-    // 7.
     findFolders();
-    // 8.
     readFirmwareVersion();
     return true;
 }
@@ -114,7 +111,7 @@ void StartUp::readFirmwareVersion() {
 
 void StartUp::Tabs_Click() {
     const int i = c.f.Tabs.selectedIndex();
-    // 1.
+    // The chosen page frame in front, then the page's own refresh.
     c.f.frontFrame = i;
     for (int k = 1; k <= 5; ++k) c.f.frameArea(k).setVisible(k == i);
     switch (i) {
@@ -127,14 +124,14 @@ void StartUp::Tabs_Click() {
 
 void StartUp::rebuildDefaultLangs() {
     Project& p = c.p;
-    // 1. The copy keeps the comparison independent of the rebuild the selections run.
+    // The copy keeps the comparison independent of the rebuild the selections run.
     p.defaultLangsSaved = p.defaultLangs;
-    // 2.
+    // The list shows every language of the card.
     p.lstDefaultLangs.clear();
     for (const QString& lang : p.lstLangs.rows()) p.lstDefaultLangs.addItem(lang);
-    // 3. Every selection would rebuild defaultLangs from all rows selected so far; the
-    // rebuild runs once, after the last one, to the same end (a card file may hold
-    // thousands of languages).
+    // The saved choices are selected again. Every selection would rebuild defaultLangs from
+    // all rows selected so far; the rebuild runs once, after the last one, to the same end
+    // (a card file may hold thousands of languages).
     QSet<QString> saved;
     for (const CardRecord& r : p.defaultLangsSaved) saved.insert(r.group.toText());
     std::function<void()> onClick = std::move(p.lstDefaultLangs.onClick);
