@@ -1,5 +1,6 @@
 #include "app/DesktopWindow.h"
 
+#include "app/CaptionLabel.h"
 #include "app/MainWindow.h"
 #include "app/RecentFiles.h"
 #include "app/RememberingDialogs.h"
@@ -29,12 +30,6 @@
 #include <QUrl>
 
 namespace {
-// Captions that act when clicked (the trigger page's "Speech" and "Music", the setup page's
-// "Play external chime"); they take the keyboard focus too. A page may mark others with the
-// property "clickable".
-const char* const kClickableCaptions[] = {"Label1", "Label3", "Label20"};
-const char* const kClickableProperty = "clickable";
-
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 }
 
@@ -114,12 +109,9 @@ void DesktopWindow::installKeyboardClicks() {
         b->installEventFilter(this);
     }
     for (QLabel* l : window_.findChildren<QLabel*>()) {
-        // A caption that shows the pointing hand acts on a click too.
-        bool clickable = l->property(kClickableProperty).toBool() ||
-                         (l->testAttribute(Qt::WA_SetCursor) && l->cursor().shape() == Qt::PointingHandCursor);
-        for (const char* name : kClickableCaptions) clickable = clickable || l->objectName() == QLatin1String(name);
-        if (!clickable) continue;
-        l->setProperty(kClickableProperty, true);
+        // Captions that act when clicked (the trigger page's "Speech" and "Music", the setup
+        // page's "Play external chime") take the keyboard focus too.
+        if (!l->property(kClickableProperty).toBool()) continue;
         l->setFocusPolicy(Qt::StrongFocus);
         // A caption shows that it has the focus.
         l->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"

@@ -1,5 +1,6 @@
 #include "app/PageParts.h"
 #include "app/Binder.h"
+#include "app/CaptionLabel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -42,6 +43,7 @@ QPushButton* pushButton(QWidget* parent, Button& control) {
 }
 
 QLabel* label(QWidget* parent, Label& control) {
+    if (control.clickable) return clickableCaption(parent, control);
     auto* l = new QLabel(parent);
     bind::label(l, control);
     return l;

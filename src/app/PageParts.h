@@ -21,6 +21,7 @@ constexpr int FrameAllowance = 16, TitleAllowance = 32;
 QRect placeWindow(QSize wanted, const QRect& available, const QRect& centre);
 QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, Button& control);
 QPushButton* pushButton(QWidget* parent, Button& control);
+// A caption; one marked clickable runs its click handler when clicked.
 QLabel* label(QWidget* parent, Label& control);
 QRadioButton* option(QWidget* parent, OptionButton& control);
 QCheckBox* checkBox(QWidget* parent, CheckBox& control);

@@ -173,7 +173,7 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     // Space clicks a button, check box, option button or clickable caption that has the focus.
     auto* caption = dynamic_cast<Label*>(e.control);
     const bool clickable = dynamic_cast<Button*>(e.control) || dynamic_cast<CheckBox*>(e.control) ||
-                           dynamic_cast<OptionButton*>(e.control) || (caption && caption->onClick);
+                           dynamic_cast<OptionButton*>(e.control) || (caption && caption->clickable);
     if (!edits && code == kSpace && clickable) {
         click({w[0], w[1]});
         return;
