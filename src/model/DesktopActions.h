@@ -52,7 +52,7 @@ public:
 
 private:
     void openCardFiles(const QStringList& paths);
-    Core& c;
+    Core& core_;
     int busy_ = 0;
     std::deque<std::function<void()>> pending_;
 };
