@@ -62,16 +62,17 @@ void DesktopWindow::refreshTitle() {
 
 void DesktopWindow::installShortcuts() {
     // The platform's own keys; where the platform names none, the usual ones of Linux desktops.
-    struct Row { const char* action; QKeySequence::StandardKey key; const char* fallback; };
+    MainForm& f = core_.f;
+    struct Row { const MenuItem& item; QKeySequence::StandardKey key; const char* fallback; };
     const Row table[] = {
-        {"mnuFileNew", QKeySequence::New, "Ctrl+N"},       {"mnuFileOpen", QKeySequence::Open, "Ctrl+O"},
-        {"mnuFileSave", QKeySequence::Save, "Ctrl+S"},     {"mnuFileSaveAs", QKeySequence::SaveAs, "Ctrl+Shift+S"},
-        {"mnuFileExit", QKeySequence::Quit, "Ctrl+Q"},     {"mnuHelpAbout", QKeySequence::HelpContents, "F1"},
+        {f.mnuFileNew, QKeySequence::New, "Ctrl+N"},       {f.mnuFileOpen, QKeySequence::Open, "Ctrl+O"},
+        {f.mnuFileSave, QKeySequence::Save, "Ctrl+S"},     {f.mnuFileSaveAs, QKeySequence::SaveAs, "Ctrl+Shift+S"},
+        {f.mnuFileExit, QKeySequence::Quit, "Ctrl+Q"},     {f.mnuHelpAbout, QKeySequence::HelpContents, "F1"},
     };
     for (const Row& r : table) {
         QList<QKeySequence> keys = QKeySequence::keyBindings(r.key);
         if (keys.isEmpty()) keys << QKeySequence(QString::fromLatin1(r.fallback));
-        if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(r.action))) a->setShortcuts(keys);
+        if (QAction* a = window_.action(r.item)) a->setShortcuts(keys);
     }
 }
 
@@ -196,8 +197,8 @@ bool DesktopWindow::dropEvent(QObject* watched, QEvent* e) {
 // ---- Recent files ---------------------------------------------------------------------------
 
 void DesktopWindow::installRecentMenu() {
-    QMenu* file = window_.findChild<QMenu*>(QStringLiteral("mnuFile"));
-    QAction* open = window_.findChild<QAction*>(QStringLiteral("mnuFileOpen"));
+    QMenu* file = window_.fileMenu();
+    QAction* open = window_.action(core_.f.mnuFileOpen);
     if (!file || !open) return;
     const QList<QAction*> actions = file->actions();
     const qsizetype at = actions.indexOf(open);
