@@ -1,12 +1,12 @@
 #include "app/DesktopWindow.h"
 
 #include "app/CaptionLabel.h"
+#include "app/FileDropTarget.h"
 #include "app/MainWindow.h"
 #include "app/RecentFiles.h"
 #include "app/RememberingDialogs.h"
 #include "app/TaskbarProgress.h"
 #include "cardfile/CardFileCommands.h"
-#include "content/DropHandlers.h"
 #include "model/Core.h"
 #include "model/DesktopActions.h"
 
@@ -17,7 +17,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -163,23 +163,27 @@ QStringList DesktopWindow::localFiles(const QMimeData* data) {
 }
 
 void DesktopWindow::installDrops() {
-    if (auto* tracks = window_.findChild<QListWidget*>(QStringLiteral("lstMuTrack"))) {
-        tracks->setAcceptDrops(true);
-        tracks->viewport()->setAcceptDrops(true);
-        tracks->viewport()->installEventFilter(this);
-        trackDrop_ = tracks->viewport();
-    }
-    if (auto* speech = window_.findChild<QLineEdit*>(QStringLiteral("txtSpeechFile"))) {
-        speech->setAcceptDrops(true);
-        speech->installEventFilter(this);
-        speechDrop_ = speech;
+    for (QObject* o : window_.findChildren<QObject*>()) {
+        const auto* t = dynamic_cast<const FileDropTarget*>(o);
+        if (!t) continue;
+        QWidget* w = t->target();
+        w->setAcceptDrops(true);
+        // A list takes the drop on its viewport, where the mouse is.
+        QWidget* watched = w;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            watched = area->viewport();
+            watched->setAcceptDrops(true);
+        }
+        watched->installEventFilter(this);
+        drops_[watched] = t;
     }
     window_.setAcceptDrops(true);
     window_.installEventFilter(this);
 }
 
 bool DesktopWindow::dropEvent(QObject* watched, QEvent* e) {
-    if (watched != trackDrop_ && watched != speechDrop_ && watched != &window_) return false;
+    const auto target = drops_.find(watched);
+    if (target == drops_.end() && watched != &window_) return false;
     auto* d = static_cast<QDropEvent*>(e);
     const QStringList files = localFiles(d->mimeData());
     if (files.isEmpty()) return false;
@@ -188,8 +192,7 @@ bool DesktopWindow::dropEvent(QObject* watched, QEvent* e) {
         return true;
     }
     d->acceptProposedAction();
-    if (watched == trackDrop_) core_.drops->lstMuTrack_OLEDragDrop(files);
-    else if (watched == speechDrop_) core_.drops->txtSpeechFile_OLEDragDrop(files);
+    if (target != drops_.end()) target->second->drop(files);
     else core_.desktop->frmMain_OLEDragDrop(files);
     return true;
 }

@@ -4,8 +4,10 @@
 // and card files, files handed over by a later copy, and progress on the task bar.
 #include <QObject>
 #include <QStringList>
+#include <map>
 
 class Core;
+class FileDropTarget;
 class MainWindow;
 class QMenu;
 class QTabWidget;
@@ -49,6 +51,5 @@ private:
     MainWindow& window_;
     QMenu* recent_ = nullptr;
     TaskbarProgress* taskbar_ = nullptr;
-    QObject* trackDrop_ = nullptr;
-    QObject* speechDrop_ = nullptr;
+    std::map<QObject*, const FileDropTarget*> drops_;  // the watched object of each drop target
 };

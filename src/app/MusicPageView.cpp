@@ -1,8 +1,10 @@
 // The Music page: lists, the tracks of the shown list, the file of the selected track
 // with its size and tags.
 #include "app/Binder.h"
+#include "app/FileDropTarget.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
+#include "content/DropHandlers.h"
 #include "model/Core.h"
 
 #include <QGridLayout>
@@ -130,6 +132,8 @@ QWidget* buildMusicPage(Core& core, QWidget* parent) {
 
     auto* tracks = new QListWidget(page);
     new TrackListView(core, tracks);
+    DropHandlers& drops = *core.drops;
+    new FileDropTarget(tracks, [&drops](const QStringList& files) { drops.lstMuTrack_OLEDragDrop(files); });
     grid->addWidget(parts::listStep(page, m.lblMuStep2, tracks, m.imgMuTrackUp, m.imgMuTrackDn,
                              m.txtNewMuTrack, m.buttAddMuTrack, m.buttEditMuTrack, m.buttDelMuTrack), 0, 1);
     grid->setRowStretch(0, 1);
