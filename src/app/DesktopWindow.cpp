@@ -1,6 +1,7 @@
 #include "app/DesktopWindow.h"
 
 #include "app/CaptionLabel.h"
+#include "app/DeleteKeyButton.h"
 #include "app/FileDropTarget.h"
 #include "app/MainWindow.h"
 #include "app/RecentFiles.h"
@@ -98,8 +99,12 @@ void DesktopWindow::installPageKeys() {
 }
 
 void DesktopWindow::installListKeys() {
-    for (QListWidget* list : window_.findChildren<QListWidget*>())
-        if (core_.desktop->removeButtonOf(list->objectName())) list->installEventFilter(this);
+    for (QObject* o : window_.findChildren<QObject*>()) {
+        const auto* mark = dynamic_cast<const DeleteKeyButton*>(o);
+        if (!mark) continue;
+        mark->list()->installEventFilter(this);
+        removeButtons_[mark->list()] = &mark->remove();
+    }
 }
 
 void DesktopWindow::installKeyboardClicks() {
@@ -129,8 +134,10 @@ bool DesktopWindow::eventFilter(QObject* watched, QEvent* e) {
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
 
     if (auto* list = qobject_cast<QListWidget*>(watched)) {
+        const auto remove = removeButtons_.find(list);
+        if (remove == removeButtons_.end()) return false;
         if (k->key() != Qt::Key_Delete || !list->currentItem() || !list->currentItem()->isSelected()) return false;
-        core_.desktop->list_KeyDown_Delete(list->objectName());
+        core_.desktop->deleteKey(*remove->second);
         return true;
     }
     if (auto* b = qobject_cast<QToolButton*>(watched)) {

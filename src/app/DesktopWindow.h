@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <map>
 
+class Button;
 class Core;
 class FileDropTarget;
 class MainWindow;
@@ -52,4 +53,5 @@ private:
     QMenu* recent_ = nullptr;
     TaskbarProgress* taskbar_ = nullptr;
     std::map<QObject*, const FileDropTarget*> drops_;  // the watched object of each drop target
+    std::map<QObject*, Button*> removeButtons_;  // the Remove button of each list the Delete key works
 };

@@ -1,6 +1,7 @@
 #include "app/PageParts.h"
 #include "app/Binder.h"
 #include "app/CaptionLabel.h"
+#include "app/DeleteKeyButton.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -83,6 +84,7 @@ QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up
 
     auto* listRow = new QHBoxLayout;
     rows->setParent(box);
+    new DeleteKeyButton(rows, remove);
     listRow->addWidget(rows, 1);
     auto* arrows = new QVBoxLayout;
     arrows->addStretch(1);

@@ -29,7 +29,7 @@ QCheckBox* checkBox(QWidget* parent, CheckBox& control);
 void optionRow(QGridLayout* grid, int row, OptionButton& option, QLabel* caption, QWidget* parent);
 void optionRow(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent);
 // Caption, the list (already bound) with its up and down arrows, the entry box with Add,
-// then Edit and Remove.
+// then Edit and Remove; the Delete key on the list does what Remove does.
 QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,
                   TextBox& entry, Button& add, Button& edit, Button& remove);
 }

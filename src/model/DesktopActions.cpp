@@ -84,13 +84,15 @@ Button* DesktopActions::removeButtonOf(const QString& listName) {
 }
 
 void DesktopActions::list_KeyDown_Delete(const QString& listName) {
-    Button* remove = removeButtonOf(listName);
-    if (!remove) return;
-    if (!remove->enabled() || !remove->visible()) {
+    if (Button* remove = removeButtonOf(listName)) deleteKey(*remove);
+}
+
+void DesktopActions::deleteKey(Button& remove) {
+    if (!remove.enabled() || !remove.visible()) {
         core_.dialogs().beep();
         return;
     }
-    remove->click();
+    remove.click();
 }
 
 // ---- Title --------------------------------------------------------------------------------
