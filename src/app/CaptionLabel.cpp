@@ -29,5 +29,6 @@ QLabel* clickableCaption(QWidget* parent, Label& control) {
     bind::label(l, control);
     l->installEventFilter(new CaptionClick(l, control));
     l->setCursor(Qt::PointingHandCursor);
+    l->setProperty(kClickableProperty, true);
     return l;
 }

@@ -5,4 +5,8 @@ class Label;
 class QLabel;
 class QWidget;
 
+// The widget property that marks a caption as clickable; the window gives such captions
+// the keyboard focus.
+inline constexpr char kClickableProperty[] = "clickable";
+
 QLabel* clickableCaption(QWidget* parent, Label& control);

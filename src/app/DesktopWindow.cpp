@@ -1,11 +1,13 @@
 #include "app/DesktopWindow.h"
 
+#include "app/CaptionLabel.h"
+#include "app/DeleteKeyButton.h"
+#include "app/FileDropTarget.h"
 #include "app/MainWindow.h"
 #include "app/RecentFiles.h"
 #include "app/RememberingDialogs.h"
 #include "app/TaskbarProgress.h"
 #include "cardfile/CardFileCommands.h"
-#include "content/DropHandlers.h"
 #include "model/Core.h"
 #include "model/DesktopActions.h"
 
@@ -16,7 +18,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QAbstractScrollArea>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -29,12 +31,6 @@
 #include <QUrl>
 
 namespace {
-// Captions that act when clicked (the trigger page's "Speech" and "Music", the setup page's
-// "Play external chime"); they take the keyboard focus too. A page may mark others with the
-// property "clickable".
-const char* const kClickableCaptions[] = {"Label1", "Label3", "Label20"};
-const char* const kClickableProperty = "clickable";
-
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 }
 
@@ -67,16 +63,17 @@ void DesktopWindow::refreshTitle() {
 
 void DesktopWindow::installShortcuts() {
     // The platform's own keys; where the platform names none, the usual ones of Linux desktops.
-    struct Row { const char* action; QKeySequence::StandardKey key; const char* fallback; };
+    MainForm& f = core_.f;
+    struct Row { const MenuItem& item; QKeySequence::StandardKey key; const char* fallback; };
     const Row table[] = {
-        {"mnuFileNew", QKeySequence::New, "Ctrl+N"},       {"mnuFileOpen", QKeySequence::Open, "Ctrl+O"},
-        {"mnuFileSave", QKeySequence::Save, "Ctrl+S"},     {"mnuFileSaveAs", QKeySequence::SaveAs, "Ctrl+Shift+S"},
-        {"mnuFileExit", QKeySequence::Quit, "Ctrl+Q"},     {"mnuHelpAbout", QKeySequence::HelpContents, "F1"},
+        {f.mnuFileNew, QKeySequence::New, "Ctrl+N"},       {f.mnuFileOpen, QKeySequence::Open, "Ctrl+O"},
+        {f.mnuFileSave, QKeySequence::Save, "Ctrl+S"},     {f.mnuFileSaveAs, QKeySequence::SaveAs, "Ctrl+Shift+S"},
+        {f.mnuFileExit, QKeySequence::Quit, "Ctrl+Q"},     {f.mnuHelpAbout, QKeySequence::HelpContents, "F1"},
     };
     for (const Row& r : table) {
         QList<QKeySequence> keys = QKeySequence::keyBindings(r.key);
         if (keys.isEmpty()) keys << QKeySequence(QString::fromLatin1(r.fallback));
-        if (auto* a = window_.findChild<QAction*>(QString::fromLatin1(r.action))) a->setShortcuts(keys);
+        if (QAction* a = window_.action(r.item)) a->setShortcuts(keys);
     }
 }
 
@@ -102,8 +99,12 @@ void DesktopWindow::installPageKeys() {
 }
 
 void DesktopWindow::installListKeys() {
-    for (QListWidget* list : window_.findChildren<QListWidget*>())
-        if (core_.desktop->removeButtonOf(list->objectName())) list->installEventFilter(this);
+    for (QObject* o : window_.findChildren<QObject*>()) {
+        const auto* mark = dynamic_cast<const DeleteKeyButton*>(o);
+        if (!mark) continue;
+        mark->list()->installEventFilter(this);
+        removeButtons_[mark->list()] = &mark->remove();
+    }
 }
 
 void DesktopWindow::installKeyboardClicks() {
@@ -114,12 +115,9 @@ void DesktopWindow::installKeyboardClicks() {
         b->installEventFilter(this);
     }
     for (QLabel* l : window_.findChildren<QLabel*>()) {
-        // A caption that shows the pointing hand acts on a click too.
-        bool clickable = l->property(kClickableProperty).toBool() ||
-                         (l->testAttribute(Qt::WA_SetCursor) && l->cursor().shape() == Qt::PointingHandCursor);
-        for (const char* name : kClickableCaptions) clickable = clickable || l->objectName() == QLatin1String(name);
-        if (!clickable) continue;
-        l->setProperty(kClickableProperty, true);
+        // Captions that act when clicked (the trigger page's "Speech" and "Music", the setup
+        // page's "Play external chime") take the keyboard focus too.
+        if (!l->property(kClickableProperty).toBool()) continue;
         l->setFocusPolicy(Qt::StrongFocus);
         // A caption shows that it has the focus.
         l->setStyleSheet(QStringLiteral("QLabel { border: 1px solid transparent; }"
@@ -136,8 +134,10 @@ bool DesktopWindow::eventFilter(QObject* watched, QEvent* e) {
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
 
     if (auto* list = qobject_cast<QListWidget*>(watched)) {
+        const auto remove = removeButtons_.find(list);
+        if (remove == removeButtons_.end()) return false;
         if (k->key() != Qt::Key_Delete || !list->currentItem() || !list->currentItem()->isSelected()) return false;
-        core_.desktop->list_KeyDown_Delete(list->objectName());
+        core_.desktop->deleteKey(*remove->second);
         return true;
     }
     if (auto* b = qobject_cast<QToolButton*>(watched)) {
@@ -170,23 +170,27 @@ QStringList DesktopWindow::localFiles(const QMimeData* data) {
 }
 
 void DesktopWindow::installDrops() {
-    if (auto* tracks = window_.findChild<QListWidget*>(QStringLiteral("lstMuTrack"))) {
-        tracks->setAcceptDrops(true);
-        tracks->viewport()->setAcceptDrops(true);
-        tracks->viewport()->installEventFilter(this);
-        trackDrop_ = tracks->viewport();
-    }
-    if (auto* speech = window_.findChild<QLineEdit*>(QStringLiteral("txtSpeechFile"))) {
-        speech->setAcceptDrops(true);
-        speech->installEventFilter(this);
-        speechDrop_ = speech;
+    for (QObject* o : window_.findChildren<QObject*>()) {
+        const auto* t = dynamic_cast<const FileDropTarget*>(o);
+        if (!t) continue;
+        QWidget* w = t->target();
+        w->setAcceptDrops(true);
+        // A list takes the drop on its viewport, where the mouse is.
+        QWidget* watched = w;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            watched = area->viewport();
+            watched->setAcceptDrops(true);
+        }
+        watched->installEventFilter(this);
+        drops_[watched] = t;
     }
     window_.setAcceptDrops(true);
     window_.installEventFilter(this);
 }
 
 bool DesktopWindow::dropEvent(QObject* watched, QEvent* e) {
-    if (watched != trackDrop_ && watched != speechDrop_ && watched != &window_) return false;
+    const auto target = drops_.find(watched);
+    if (target == drops_.end() && watched != &window_) return false;
     auto* d = static_cast<QDropEvent*>(e);
     const QStringList files = localFiles(d->mimeData());
     if (files.isEmpty()) return false;
@@ -195,8 +199,7 @@ bool DesktopWindow::dropEvent(QObject* watched, QEvent* e) {
         return true;
     }
     d->acceptProposedAction();
-    if (watched == trackDrop_) core_.drops->lstMuTrack_OLEDragDrop(files);
-    else if (watched == speechDrop_) core_.drops->txtSpeechFile_OLEDragDrop(files);
+    if (target != drops_.end()) target->second->drop(files);
     else core_.desktop->frmMain_OLEDragDrop(files);
     return true;
 }
@@ -204,8 +207,8 @@ bool DesktopWindow::dropEvent(QObject* watched, QEvent* e) {
 // ---- Recent files ---------------------------------------------------------------------------
 
 void DesktopWindow::installRecentMenu() {
-    QMenu* file = window_.findChild<QMenu*>(QStringLiteral("mnuFile"));
-    QAction* open = window_.findChild<QAction*>(QStringLiteral("mnuFileOpen"));
+    QMenu* file = window_.fileMenu();
+    QAction* open = window_.action(core_.f.mnuFileOpen);
     if (!file || !open) return;
     const QList<QAction*> actions = file->actions();
     const qsizetype at = actions.indexOf(open);

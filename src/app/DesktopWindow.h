@@ -4,8 +4,11 @@
 // and card files, files handed over by a later copy, and progress on the task bar.
 #include <QObject>
 #include <QStringList>
+#include <map>
 
+class Button;
 class Core;
+class FileDropTarget;
 class MainWindow;
 class QMenu;
 class QTabWidget;
@@ -49,6 +52,6 @@ private:
     MainWindow& window_;
     QMenu* recent_ = nullptr;
     TaskbarProgress* taskbar_ = nullptr;
-    QObject* trackDrop_ = nullptr;
-    QObject* speechDrop_ = nullptr;
+    std::map<QObject*, const FileDropTarget*> drops_;  // the watched object of each drop target
+    std::map<QObject*, Button*> removeButtons_;  // the Remove button of each list the Delete key works
 };

@@ -59,10 +59,21 @@ void MainWindow::buildMenus() {
     MainForm& f = core_.f;
     QMenu* file = menuBar()->addMenu(f.mnuFile.caption());
     bind::menu(file, f.mnuFile);
-    for (MenuItem* m : f.fileMenu()) bind::action(file->addAction(m->caption()), *m);
+    fileMenu_ = file;
+    auto add = [this](QMenu* menu, MenuItem& m) {
+        QAction* a = menu->addAction(m.caption());
+        bind::action(a, m);
+        actions_[&m] = a;
+    };
+    for (MenuItem* m : f.fileMenu()) add(file, *m);
     QMenu* help = menuBar()->addMenu(f.mnuHelp.caption());
     bind::menu(help, f.mnuHelp);
-    bind::action(help->addAction(f.mnuHelpAbout.caption()), f.mnuHelpAbout);
+    add(help, f.mnuHelpAbout);
+}
+
+QAction* MainWindow::action(const MenuItem& item) const {
+    const auto it = actions_.find(&item);
+    return it == actions_.end() ? nullptr : it->second;
 }
 
 MainWindow::~MainWindow() {

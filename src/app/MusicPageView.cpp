@@ -1,8 +1,10 @@
 // The Music page: lists, the tracks of the shown list, the file of the selected track
 // with its size and tags.
 #include "app/Binder.h"
+#include "app/FileDropTarget.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
+#include "content/DropHandlers.h"
 #include "model/Core.h"
 
 #include <QGridLayout>
@@ -25,13 +27,13 @@ namespace {
 // be shown; the shown one is mirrored row by row.
 class TrackListView : public QObject {
 public:
-    TrackListView(Core& core, QListWidget* widget) : QObject(widget), c_(core), w_(widget) {
+    TrackListView(Core& core, QListWidget* widget) : QObject(widget), core_(core), w_(widget) {
         w_->setObjectName(QStringLiteral("lstMuTrack"));
         w_->setSelectionMode(QAbstractItemView::SingleSelection);
         QObject::connect(w_, &QListWidget::itemSelectionChanged, this, [this] { fromWidget(); });
-        for (int k = 0; k < c_.p.muTrackCount(); ++k) watch(k);
+        for (int k = 0; k < core_.p.muTrackCount(); ++k) watch(k);
         QPointer<TrackListView> self(this);
-        c_.p.onMuTracksChanged = [self](int k) {
+        core_.p.onMuTracksChanged = [self](int k) {
             if (!self) return;
             if (k >= 0) self->watch(k);
             else self->listsReset();
@@ -41,17 +43,17 @@ public:
 
 private:
     int shownIndex() const {
-        const int cur = c_.p.curMuList;
-        if (c_.p.hasMuTrack(cur)) return cur;
+        const int cur = core_.p.curMuList;
+        if (core_.p.hasMuTrack(cur)) return cur;
         return 0;
     }
 
     // A track list that is not on screen: only its being shown matters.
     void watch(int k) {
-        if (k == bound_ || !c_.p.hasMuTrack(k)) return;
+        if (k == bound_ || !core_.p.hasMuTrack(k)) return;
         QPointer<TrackListView> self(this);
-        subs_[k] = c_.p.lstMuTrack(k).listen([self, k](ControlEvent e, int) {
-            if (self && e == ControlEvent::Visible && self->c_.p.hasMuTrack(k) && self->c_.p.lstMuTrack(k).visible())
+        subs_[k] = core_.p.lstMuTrack(k).listen([self, k](ControlEvent e, int) {
+            if (self && e == ControlEvent::Visible && self->core_.p.hasMuTrack(k) && self->core_.p.lstMuTrack(k).visible())
                 self->attach(k);
         });
     }
@@ -67,7 +69,7 @@ private:
         const int previous = bound_;
         bound_ = k;
         if (previous >= 0 && previous != k) watch(previous);
-        ListBox& list = c_.p.lstMuTrack(k);
+        ListBox& list = core_.p.lstMuTrack(k);
         {
             QSignalBlocker block(w_);
             w_->clear();
@@ -77,7 +79,7 @@ private:
         QPointer<TrackListView> self(this);
         subs_[k] = list.listen([self, k](ControlEvent e, int row) {
             if (!self || self->bound_ != k) return;
-            self->toWidget(self->c_.p.lstMuTrack(k), e, row);
+            self->toWidget(self->core_.p.lstMuTrack(k), e, row);
         });
     }
 
@@ -99,15 +101,15 @@ private:
     }
 
     void fromWidget() {
-        if (bound_ < 0 || !c_.p.hasMuTrack(bound_)) return;
-        ListBox& list = c_.p.lstMuTrack(bound_);
+        if (bound_ < 0 || !core_.p.hasMuTrack(bound_)) return;
+        ListBox& list = core_.p.lstMuTrack(bound_);
         const auto sel = w_->selectedItems();
         const int row = sel.isEmpty() ? -1 : w_->row(sel.first());
         if (row >= 0) list.setListIndex(row);
         else if (list.listIndex() >= 0) list.setListIndex(-1);
     }
 
-    Core& c_;
+    Core& core_;
     QListWidget* w_;
     int bound_ = -1;
     std::map<int, Control::Subscription> subs_;  // one per track list: watched or shown
@@ -130,6 +132,8 @@ QWidget* buildMusicPage(Core& core, QWidget* parent) {
 
     auto* tracks = new QListWidget(page);
     new TrackListView(core, tracks);
+    DropHandlers& drops = *core.drops;
+    new FileDropTarget(tracks, [&drops](const QStringList& files) { drops.lstMuTrack_OLEDragDrop(files); });
     grid->addWidget(parts::listStep(page, m.lblMuStep2, tracks, m.imgMuTrackUp, m.imgMuTrackDn,
                              m.txtNewMuTrack, m.buttAddMuTrack, m.buttEditMuTrack, m.buttDelMuTrack), 0, 1);
     grid->setRowStretch(0, 1);

@@ -1,5 +1,7 @@
 #include "app/PageParts.h"
 #include "app/Binder.h"
+#include "app/CaptionLabel.h"
+#include "app/DeleteKeyButton.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -42,6 +44,7 @@ QPushButton* pushButton(QWidget* parent, Button& control) {
 }
 
 QLabel* label(QWidget* parent, Label& control) {
+    if (control.clickable) return clickableCaption(parent, control);
     auto* l = new QLabel(parent);
     bind::label(l, control);
     return l;
@@ -81,6 +84,7 @@ QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up
 
     auto* listRow = new QHBoxLayout;
     rows->setParent(box);
+    new DeleteKeyButton(rows, remove);
     listRow->addWidget(rows, 1);
     auto* arrows = new QVBoxLayout;
     arrows->addStretch(1);

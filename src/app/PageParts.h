@@ -21,6 +21,7 @@ constexpr int FrameAllowance = 16, TitleAllowance = 32;
 QRect placeWindow(QSize wanted, const QRect& available, const QRect& centre);
 QToolButton* arrowButton(QWidget* parent, Qt::ArrowType arrow, Button& control);
 QPushButton* pushButton(QWidget* parent, Button& control);
+// A caption; one marked clickable runs its click handler when clicked.
 QLabel* label(QWidget* parent, Label& control);
 QRadioButton* option(QWidget* parent, OptionButton& control);
 QCheckBox* checkBox(QWidget* parent, CheckBox& control);
@@ -28,7 +29,7 @@ QCheckBox* checkBox(QWidget* parent, CheckBox& control);
 void optionRow(QGridLayout* grid, int row, OptionButton& option, QLabel* caption, QWidget* parent);
 void optionRow(QGridLayout* grid, int row, OptionButton& option, Label& caption, QWidget* parent);
 // Caption, the list (already bound) with its up and down arrows, the entry box with Add,
-// then Edit and Remove.
+// then Edit and Remove; the Delete key on the list does what Remove does.
 QWidget* listStep(QWidget* parent, Label& caption, QListWidget* rows, Button& up, Button& down,
                   TextBox& entry, Button& add, Button& edit, Button& remove);
 }

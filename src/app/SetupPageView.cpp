@@ -1,5 +1,4 @@
 #include "app/Binder.h"
-#include "app/CaptionLabel.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Core.h"
@@ -34,7 +33,7 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
     bind::frame(source, s.Frame11);
     auto* sourceGrid = new QGridLayout(source);
     parts::optionRow(sourceGrid, 0, s.buttDisableChime, s.Label9, source);
-    parts::optionRow(sourceGrid, 1, s.buttPlayExtChime, clickableCaption(source, s.Label20), source);
+    parts::optionRow(sourceGrid, 1, s.buttPlayExtChime, s.Label20, source);
     parts::optionRow(sourceGrid, 2, s.buttPlayIntChime, s.Label22, source);
     QLabel* fileLabel = parts::label(source, s.Label24);
     sourceGrid->addWidget(fileLabel, 3, 1);

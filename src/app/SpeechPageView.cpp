@@ -1,7 +1,9 @@
 // The Speech page: titles, languages and the file of each title in each language.
 #include "app/Binder.h"
+#include "app/FileDropTarget.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
+#include "content/DropHandlers.h"
 #include "model/Core.h"
 
 #include <QGridLayout>
@@ -41,6 +43,8 @@ QWidget* buildSpeechPage(Core& core, QWidget* parent) {
     auto* fileRow = new QHBoxLayout;
     auto* file = new QLineEdit(step3);
     bind::lineEdit(file, s.txtSpeechFile);
+    DropHandlers& drops = *core.drops;
+    new FileDropTarget(file, [&drops](const QStringList& files) { drops.txtSpeechFile_OLEDragDrop(files); });
     fileRow->addWidget(file, 1);
     fileRow->addWidget(parts::pushButton(step3, s.buttAddSpFile));
     v->addLayout(fileRow);

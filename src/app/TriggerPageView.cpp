@@ -2,7 +2,6 @@
 // the attributes below them; the trigger rows, power-up, jog mode and the GPS frame on the
 // right.
 #include "app/Binder.h"
-#include "app/CaptionLabel.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Core.h"
@@ -68,10 +67,10 @@ QWidget* selectionColumn(Core& core, QWidget* page) {
 
     auto* modes = new QHBoxLayout;
     modes->addWidget(parts::option(col, t.buttTrigSpeech));
-    modes->addWidget(clickableCaption(col, t.Label1));
+    modes->addWidget(parts::label(col, t.Label1));
     modes->addSpacing(24);
     modes->addWidget(parts::option(col, t.buttTrigMusic));
-    modes->addWidget(clickableCaption(col, t.Label3));
+    modes->addWidget(parts::label(col, t.Label3));
     modes->addStretch(1);
     v->addLayout(modes);
 

@@ -30,12 +30,12 @@ const QString& CardFileCommands::cardFileFilter() {
     return filter;
 }
 
-CardFileCommands::CardFileCommands(Core& core) : c(core) {
-    c.f.mnuFileNew.onClick = [this] { mnuFileNew_Click(); };
-    c.f.mnuFileOpen.onClick = [this] { mnuFileOpen_Click(); };
-    c.f.mnuFileSave.onClick = [this] { mnuFileSave_Click(); };
-    c.f.mnuFileSaveAs.onClick = [this] { mnuFileSaveAs_Click(); };
-    c.f.mnuFileExit.onClick = [this] { mnuFileExit_Click(); };
+CardFileCommands::CardFileCommands(Core& core) : core_(core) {
+    core_.f.mnuFileNew.onClick = [this] { mnuFileNew_Click(); };
+    core_.f.mnuFileOpen.onClick = [this] { mnuFileOpen_Click(); };
+    core_.f.mnuFileSave.onClick = [this] { mnuFileSave_Click(); };
+    core_.f.mnuFileSaveAs.onClick = [this] { mnuFileSaveAs_Click(); };
+    core_.f.mnuFileExit.onClick = [this] { mnuFileExit_Click(); };
 }
 
 std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
@@ -44,7 +44,7 @@ std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
         request.fileName = proposedName_;
         request.initialDir = QFileInfo(proposedName_).absolutePath();
     }
-    auto chosen = c.dialogs().fileDialog(request);
+    auto chosen = core_.dialogs().fileDialog(request);
     if (chosen) fileName_ = *chosen;
     return chosen;
 }
@@ -52,31 +52,31 @@ std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
 // ---- New, Exit, closing ---------------------------------------------------------------
 
 void CardFileCommands::mnuFileNew_Click() {
-    if (c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
+    if (core_.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
         return;
     clearProject();
-    c.startUp->Form_Load();
-    c.mp3->refreshCardTotals();
+    core_.startUp->Form_Load();
+    core_.mp3->refreshCardTotals();
 }
 
 void CardFileCommands::clearProject() {
-    c.p.clear();
-    c.speech->clearShownFile();
-    c.music->clearShownTrack();
+    core_.p.clear();
+    core_.speech->clearShownFile();
+    core_.music->clearShownTrack();
     // Rebuilt from the languages when the Setup page is entered.
-    c.p.lstDefaultLangs.clear();
+    core_.p.lstDefaultLangs.clear();
 }
 
 void CardFileCommands::mnuFileExit_Click() {
-    if (c.p.changed &&
-        c.dialogs().message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (core_.p.changed &&
+        core_.dialogs().message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    c.quit();
+    core_.quit();
 }
 
 bool CardFileCommands::Form_QueryUnload() {
-    if (!c.p.changed) return true;
-    return c.dialogs().message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+    if (!core_.p.changed) return true;
+    return core_.dialogs().message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 // ---- Save, Save As --------------------------------------------------------------------
@@ -84,21 +84,21 @@ bool CardFileCommands::Form_QueryUnload() {
 CardFileCommands::Result CardFileCommands::writePath(const QString& path) {
     QByteArray bytes;
     QString why;
-    if (!cardfile::encodeRecords(cardfile::recordSequence(c.p, c.cardSettings()), bytes, &why))
+    if (!cardfile::encodeRecords(cardfile::recordSequence(core_.p, core_.cardSettings()), bytes, &why))
         return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, why)};
-    if (const FsStatus s = c.fs().writeFileAtomic(path, bytes); !s)
+    if (const FsStatus s = core_.fs().writeFileAtomic(path, bytes); !s)
         return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
     return {};
 }
 
 CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
     const Result r = writePath(path);
-    if (r.ok) c.p.changed = false;
+    if (r.ok) core_.p.changed = false;
     return r;
 }
 
 QString CardFileCommands::unsavedListsMessage() const {
-    const QStringList lists = cardfile::listsWithoutItems(c.p);
+    const QStringList lists = cardfile::listsWithoutItems(core_.p);
     if (lists.isEmpty()) return {};
     QStringList names;
     for (const QString& l : lists) names << QStringLiteral("\"%1\"").arg(l);
@@ -114,9 +114,9 @@ QString CardFileCommands::unsavedListsMessage() const {
 
 bool CardFileCommands::saveWithMessage(const QString& path) {
     // Said before the file is written, which it still is.
-    if (const QString lost = unsavedListsMessage(); !lost.isEmpty()) c.dialogs().message(lost, MsgIcon::Exclamation);
+    if (const QString lost = unsavedListsMessage(); !lost.isEmpty()) core_.dialogs().message(lost, MsgIcon::Exclamation);
     const Result r = savePath(path);
-    if (!r.ok) c.dialogs().message(r.error, MsgIcon::Exclamation);
+    if (!r.ok) core_.dialogs().message(r.error, MsgIcon::Exclamation);
     else if (onCardFileUsed) onCardFileUsed(path);
     return r.ok;
 }
@@ -126,7 +126,7 @@ void CardFileCommands::mnuFileSaveAs_Click() {
     r.save = true;
     r.filter = cardFileFilter();
     r.filterIndex = 1;
-    r.initialDir = c.p.appDir;
+    r.initialDir = core_.p.appDir;
     r.defaultExt = QStringLiteral("crd3");
     r.overwritePrompt = true;
     r.pathMustExist = true;
@@ -153,7 +153,7 @@ void CardFileCommands::mnuFileOpen_Click() {
     r.save = false;
     r.filter = cardFileFilter();
     r.filterIndex = 1;
-    r.initialDir = c.p.appDir;
+    r.initialDir = core_.p.appDir;
     r.overwritePrompt = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;
@@ -168,8 +168,8 @@ void CardFileCommands::mnuFileOpen_Click() {
 
 bool CardFileCommands::mayDiscardChanges() {
     // Unsaved work is kept unless the operator lets it go.
-    return !c.p.changed ||
-           c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+    return !core_.p.changed ||
+           core_.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
 }
 
 void CardFileCommands::mnuFileOpen_Path(const QString& path) {
@@ -184,11 +184,11 @@ void CardFileCommands::openAndReport(const QString& path, const QString& before)
     if (!res.ok) {
         // Nothing was loaded: Save keeps the name of the project that is still there.
         fileName_ = before;
-        c.dialogs().message(res.error, MsgIcon::Exclamation);
+        core_.dialogs().message(res.error, MsgIcon::Exclamation);
     } else if (res.damaged) {
-        c.dialogs().message(res.error + QStringLiteral("  Save will ask for a file name, so that this file is not "
-                                                       "replaced by the part that was read."),
-                            MsgIcon::Exclamation);
+        core_.dialogs().message(res.error + QStringLiteral("  Save will ask for a file name, so that this file is not "
+                                                           "replaced by the part that was read."),
+                                MsgIcon::Exclamation);
     }
     if (res.ok && onCardFileUsed) onCardFileUsed(path);
 }
@@ -203,7 +203,7 @@ QString CardFileCommands::notACardFileMessage(const QString& path) {
 
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     QByteArray bytes;
-    if (const FsStatus s = c.fs().readFile(path, bytes, kMaxCardFileBytes); !s)
+    if (const FsStatus s = core_.fs().readFile(path, bytes, kMaxCardFileBytes); !s)
         return {false, false, notOpenedMessage(path, s.error)};
     // The project is cleared only once the file shows itself a card file.
     CardFileReader reader(bytes);
@@ -212,15 +212,15 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
         return {false, false, notACardFileMessage(path)};
 
     // The lists added while reading would each show a track and recount every file.
-    c.mp3->beginBatch();
+    core_.mp3->beginBatch();
     clearProject();
     const Result result = loadRecords(path, reader, first);
     postLoadCheck();
-    const bool markedWhileReading = c.p.changed;
+    const bool markedWhileReading = core_.p.changed;
     refreshAfterReading();
     // A file read whole is the project as saved; a file read in part leaves the mark as
     // reading left it (Save then asks for a name anyway).
-    c.p.changed = result.damaged && markedWhileReading;
+    core_.p.changed = result.damaged && markedWhileReading;
     saveNeedsDialog_ = result.damaged;
     return result;
 }
@@ -228,11 +228,11 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
 CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first) {
     resetReadState();
     Result result;
-    c.p.ioRecord = first;
+    core_.p.ioRecord = first;
     for (;;) {
         QString why;
-        if (dispatchRecord(c.p.ioRecord, &why)) {
-            const CardFileReader::Status s = reader.next(c.p.ioRecord);
+        if (dispatchRecord(core_.p.ioRecord, &why)) {
+            const CardFileReader::Status s = reader.next(core_.p.ioRecord);
             if (s == CardFileReader::Status::Record) continue;
             if (s == CardFileReader::Status::End) break;
             why = reader.problem();
@@ -254,19 +254,19 @@ void CardFileCommands::resetReadState() {
 void CardFileCommands::finishOpen() {
     refreshAfterReading();
     // Read from elsewhere than a card file of this program: not saved as one yet.
-    c.p.changed = true;
+    core_.p.changed = true;
 }
 
 void CardFileCommands::refreshAfterReading() {
-    c.mp3->endBatch();  // the track shown and the totals, once
-    c.triggers->refreshJogMode();
-    if (c.f.frontFrame == 3) c.triggers->showOpenedProject();
-    if (c.f.frontFrame == 4) c.startUp->rebuildDefaultLangs();
-    if (c.f.frontFrame == 5) c.checks->refreshCardChecks();
+    core_.mp3->endBatch();  // the track shown and the totals, once
+    core_.triggers->refreshJogMode();
+    if (core_.f.frontFrame == 3) core_.triggers->showOpenedProject();
+    if (core_.f.frontFrame == 4) core_.startUp->rebuildDefaultLangs();
+    if (core_.f.frontFrame == 5) core_.checks->refreshCardChecks();
 }
 
 void CardFileCommands::postLoadCheck() {
-    Project& p = c.p;
+    Project& p = core_.p;
     // Only speech and music items are targets: the filler slot 0 and the slots of removed
     // items are not, whatever their name and group.
     using Pair = std::pair<QString, QString>;
@@ -294,21 +294,21 @@ void CardFileCommands::postLoadCheck() {
     };
     auto nameOnly = [&](const CardRecord& r) { return itemNames.contains(r.name.toText()); };
 
-    // 1. Triggers.
+    // Triggers.
     for (CardRecord& t : p.triggers) {
         bool valid = false;
         if (t.value == kSpeech) valid = speechTitles.contains(t.name.toText());
         else if (t.value == kMusic) valid = pseudoValid(t) || tracks.contains({t.name.toText(), t.group.toText()});
         if (!valid) t.value = CardValue(kEmpty);
     }
-    // 2. GPS triggers. The filler slot, whose kind is empty after a Clear, is no trigger
+    // GPS triggers. The filler slot, whose kind is empty after a Clear, is no trigger
     // and stays as it is (the next save writes it as one more filler record).
     for (CardRecord& g : p.gpsTriggers) {
         if (g.kind.toText().isEmpty()) continue;
         const bool valid = g.group == kSpeechGroup ? nameOnly(g) : nameAndGroup(g);
         if (!valid) g.kind = CardValue(kEmpty);
     }
-    // 3. Power-up.
+    // Power-up.
     if (p.powerUp.kind != kEmpty) {
         const bool valid = p.powerUp.kind == kSpeech ? nameOnly(p.powerUp) : nameAndGroup(p.powerUp);
         if (!valid) p.powerUp.kind = CardValue(kEmpty);

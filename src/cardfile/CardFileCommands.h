@@ -103,7 +103,7 @@ private:
     void refreshAfterReading();
     bool saveWithMessage(const QString& path);
     Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
-    Core& c;
+    Core& core_;
     QString fileName_;
     QString proposedName_;
     bool saveNeedsDialog_ = false;

@@ -9,7 +9,7 @@
 using namespace records;
 
 bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
-    Project& p = c.p;
+    Project& p = core_.p;
     const QString kind = r.kind.toText();
     if (kind == kSpeechTitle) p.lstSpTitles.addItem(r.value.toText());
     else if (kind == kLanguage) p.lstLangs.addItem(r.value.toText());
@@ -30,11 +30,11 @@ void CardFileCommands::readMusicRecord(const CardRecord& r) {
     // numbered by the add operations, which stay fast however often a name repeats: a file
     // that splits a list into many runs, or repeats a track name thousands of times,
     // opens whole.
-    if (!musicSeen_ || r.group != lastMusicGroup_) addedList_ = c.music->addMusicList(r.group.toText());
+    if (!musicSeen_ || r.group != lastMusicGroup_) addedList_ = core_.music->addMusicList(r.group.toText());
     musicSeen_ = true;
     lastMusicGroup_ = r.group;
-    c.music->addTrack(addedList_, r.name.toText());
-    c.p.mediaItems.push_back(r);
+    core_.music->addTrack(addedList_, r.name.toText());
+    core_.p.mediaItems.push_back(r);
 }
 
 bool CardFileCommands::readDisplayText(const CardRecord& r, QString* error) {
@@ -44,13 +44,13 @@ bool CardFileCommands::readDisplayText(const CardRecord& r, QString* error) {
         if (error) *error = QStringLiteral("a display text has the index \"%1\"").arg(r.name.toText());
         return false;
     }
-    c.p.systemTexts[size_t(i)].group = r.group;
-    if (i < SystemTextForm::TextCount) c.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
+    core_.p.systemTexts[size_t(i)].group = r.group;
+    if (i < SystemTextForm::TextCount) core_.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
     return true;
 }
 
 void CardFileCommands::readSetupRecord(const CardRecord& r) {
-    SetupControls& s = c.f.setup;
+    SetupControls& s = core_.f.setup;
     const QString key = r.group.toText();
     if (key == setupkey::kTitle1) s.txtCardTitle1.setText(r.value.toText());
     else if (key == setupkey::kTitle2) s.txtCardTitle2.setText(r.value.toText());
@@ -60,19 +60,19 @@ void CardFileCommands::readSetupRecord(const CardRecord& r) {
     else if (key == setupkey::kExtChime) s.buttPlayExtChime.setSelected(r.value.toBool());
     else if (key == setupkey::kIntChime) s.buttPlayIntChime.setSelected(r.value.toBool());
     else if (key == setupkey::kDisableChime) s.buttDisableChime.setSelected(r.value.toBool());
-    else if (key == setupkey::kCfDrive) c.p.cfDrive = r.value;
+    else if (key == setupkey::kCfDrive) core_.p.cfDrive = r.value;
     else if (key == setupkey::kJogMode) {
         // 1 is ticked; 0 and the grey state 2 are not. A state read from the file is no edit.
-        const bool mark = c.p.changed;
-        c.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
-        c.p.changed = mark;
-        c.triggers->refreshJogMode();
+        const bool mark = core_.p.changed;
+        core_.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
+        core_.p.changed = mark;
+        core_.triggers->refreshJogMode();
     }
     // Other keys are ignored.
 }
 
 void CardFileCommands::readPowerUp(const CardRecord& r) {
-    Project& p = c.p;
+    Project& p = core_.p;
     p.powerUp = r;
     // The tag names what it plays; any other tag leaves the kind "powerup".
     if (r.tag == kPowerUpMusicTag) p.powerUp.kind = CardValue(kMusic);
@@ -88,6 +88,6 @@ bool CardFileCommands::readTrigger(const CardRecord& r, QString* error) {
         if (error) *error = QStringLiteral("a trigger has the number \"%1\"").arg(shown);
         return false;
     }
-    c.p.triggers[size_t(i)] = r;
+    core_.p.triggers[size_t(i)] = r;
     return true;
 }

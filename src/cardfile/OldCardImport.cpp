@@ -48,29 +48,29 @@ const QString& OldCardImport::folderCaption() {
     return caption;
 }
 
-OldCardImport::OldCardImport(Core& core) : c(core) {
-    c.f.mnuFileImport.onClick = [this] { mnuFileImport_Click(); };
+OldCardImport::OldCardImport(Core& core) : core_(core) {
+    core_.f.mnuFileImport.onClick = [this] { mnuFileImport_Click(); };
 }
 
 void OldCardImport::mnuFileImport_Click() {
-    if (c.p.changed &&
-        c.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
+    if (core_.p.changed &&
+        core_.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
         return;
     FileDialogRequest r;
     r.filter = dialogFilter();
     r.filterIndex = 1;
-    const QString oldProgram = QDir::cleanPath(c.p.appDir + QStringLiteral("/../../ZEV100/Loadwise 100"));
-    r.initialDir = c.fs().folderExists(oldProgram) ? oldProgram : QDir::homePath();
+    const QString oldProgram = QDir::cleanPath(core_.p.appDir + QStringLiteral("/../../ZEV100/Loadwise 100"));
+    r.initialDir = core_.fs().folderExists(oldProgram) ? oldProgram : QDir::homePath();
     r.overwritePrompt = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;
-    const std::optional<QString> path = c.dialogs().fileDialog(r);
+    const std::optional<QString> path = core_.dialogs().fileDialog(r);
     if (!path || path->isEmpty()) return;
     importAndReport(*path);
 }
 
 void OldCardImport::mnuFileImport_Path(const QString& path) {
-    if (!c.cardFile->mayDiscardChanges()) return;
+    if (!core_.cardFile->mayDiscardChanges()) return;
     importAndReport(path);
 }
 
@@ -85,13 +85,13 @@ void OldCardImport::importAndReport(const QString& path) {
     const Result res = importPath(path);
     // A file that loaded nothing left the project as it was: there is nothing partial to save.
     if (!res.ok) {
-        c.dialogs().message(res.error, MsgIcon::Exclamation);
+        core_.dialogs().message(res.error, MsgIcon::Exclamation);
         return;
     }
     QStringList parts;
     if (!res.skipped.isEmpty()) parts << skippedMessage(shown(path), res.skipped);
     if (!res.complete) parts << res.error + QStringLiteral("  Saving it now would store only the part that was read.");
-    if (!parts.isEmpty()) c.dialogs().message(parts.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
+    if (!parts.isEmpty()) core_.dialogs().message(parts.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
 }
 
 OldCardImport::Result OldCardImport::importPath(const QString& path) {
@@ -103,7 +103,7 @@ OldCardImport::Result OldCardImport::importPath(const QString& path) {
 
 OldCardImport::Result OldCardImport::importFile(const QString& path) {
     QByteArray bytes;
-    if (const FsStatus s = c.fs().readFile(path, bytes, MaxBytes); !s)
+    if (const FsStatus s = core_.fs().readFile(path, bytes, MaxBytes); !s)
         return {false, false, CardFileCommands::notOpenedMessage(path, s.error)};
     OldCardReader reader(bytes);
     CardRecord r;
@@ -116,9 +116,9 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
 
     // The first record reads: the project gives way to the file. The lists added while
     // reading would each show a track and recount every file.
-    c.mp3->beginBatch();
-    c.cardFile->clearProject();
-    c.cardFile->resetReadState();
+    core_.mp3->beginBatch();
+    core_.cardFile->clearProject();
+    core_.cardFile->resetReadState();
     const QFileInfo info(cleanAbsolute(path));
     cardRoot_ = info.absolutePath();
     cardFiles_.reset();
@@ -127,26 +127,26 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
     written_.clear();
     copied_.clear();
     // The first Save asks where, proposing the imported name with "3" in the file's folder.
-    c.cardFile->setFileName(QString());
-    c.cardFile->setProposedName(joinPath(cardRoot_, info.fileName() + QLatin1Char('3')));
+    core_.cardFile->setFileName(QString());
+    core_.cardFile->setProposedName(joinPath(cardRoot_, info.fileName() + QLatin1Char('3')));
 
     Result result;
     for (; status == CardFileReader::Status::Record; status = reader.next(r)) {
         QString why;
         bool go = true;
         if (r.kind == kPowerUp) {
-            c.p.powerUp = r;
-            if (r.tag == kOldPowerUpMusicTag) c.p.powerUp.kind = CardValue(kMusic);
-            else if (r.tag == kOldPowerUpSpeechTag) c.p.powerUp.kind = CardValue(kSpeech);
+            core_.p.powerUp = r;
+            if (r.tag == kOldPowerUpMusicTag) core_.p.powerUp.kind = CardValue(kMusic);
+            else if (r.tag == kOldPowerUpSpeechTag) core_.p.powerUp.kind = CardValue(kSpeech);
         } else if (r.kind == kMusic) {
             const Located found = locateMusicFile(r, &why);
             if (found == Located::Skip) {
                 result.skipped << why;
                 continue;
             }
-            go = found == Located::Yes && c.cardFile->dispatchRecord(r, &why);
+            go = found == Located::Yes && core_.cardFile->dispatchRecord(r, &why);
         } else {
-            go = c.cardFile->dispatchRecord(r, &why);
+            go = core_.cardFile->dispatchRecord(r, &why);
         }
         if (!go) {
             result.complete = false;
@@ -161,14 +161,14 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
         result.error = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
                            .arg(path, reader.problem(), QString::number(reader.recordOffset()));
     }
-    c.cardFile->finishOpen();
+    core_.cardFile->finishOpen();
     result.copied = copied_;
     return result;
 }
 
 std::optional<QString> OldCardImport::cardFileName(const QString& tag3) {
     if (!cardFiles_) {
-        const FsListing l = c.fs().listFolder(cardRoot_);
+        const FsListing l = core_.fs().listFolder(cardRoot_);
         cardFiles_ = l.ok ? l.files : QStringList();
         cardListError_ = l.ok ? QString() : l.error;
     }
@@ -180,7 +180,7 @@ std::optional<QString> OldCardImport::cardFileName(const QString& tag3) {
 
 OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r, QString* why) {
     const QString value = r.value.toText();
-    if (value.startsWith(u'/') && c.fs().fileExists(value)) return Located::Yes;
+    if (value.startsWith(u'/') && core_.fs().fileExists(value)) return Located::Yes;
     const QString track = QStringLiteral("\"%1\" of the music list \"%2\"").arg(r.name.toText(), r.group.toText());
     // A track whose file cannot be taken from the card is left out; the reading goes on.
     const std::optional<QString> kept = OldCardReader::keptPath(value);
@@ -197,7 +197,7 @@ OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r, QString* wh
         return Located::Skip;
     }
     if (!target_) {
-        target_ = c.dialogs().pickFolder(folderCaption(), QDir::homePath());
+        target_ = core_.dialogs().pickFolder(folderCaption(), QDir::homePath());
         if (!target_ || target_->isEmpty()) {
             target_.reset();
             folderCancelled_ = true;
@@ -240,7 +240,7 @@ std::optional<QString> OldCardImport::placeCopy(const QString& source, const QSt
     const QString folder = slash < 0 ? QString() : kept.left(slash);
     const QString file = kept.mid(slash + 1);
     // The chosen folder is made when it is not there yet (as the command line names it).
-    if (const FsStatus s = c.fs().makeFolders(*target_); !s) {
+    if (const FsStatus s = core_.fs().makeFolders(*target_); !s) {
         *why = QStringLiteral("the folder %1 could not be made: %2").arg(*target_, s.error);
         return std::nullopt;
     }
@@ -254,7 +254,7 @@ std::optional<QString> OldCardImport::placeCopy(const QString& source, const QSt
             const QString place = dir + numberedName(file, n);
             if (written_.contains(place)) continue;
             bool same = false;
-            last = c.fs().copyToNewFile(source, *target_, place, &same);
+            last = core_.fs().copyToNewFile(source, *target_, place, &same);
             if (last.ok) {
                 // Taken by this import, whether written or found: the next track of that name
                 // gets a file of its own, in every import alike.

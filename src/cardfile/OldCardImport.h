@@ -52,7 +52,7 @@ private:
     // is taken only when it holds the same bytes. The full path, or nullopt with why.
     std::optional<QString> placeCopy(const QString& source, const QString& kept, QString* why);
 
-    Core& c;
+    Core& core_;
     QString cardRoot_;
     std::optional<QStringList> cardFiles_;  // names in the card root, listed once
     QString cardListError_;                  // why the card root could not be listed

@@ -44,7 +44,7 @@ QString untypeable(const QString& text) {
 }
 
 ScriptRunner::ScriptRunner(Core& core, ScriptDialogs& dialogs, Print out, Print err)
-    : c_(core), d_(dialogs), registry_(core.f, core.p), out_(std::move(out)), err_(std::move(err)) {}
+    : core_(core), d_(dialogs), registry_(core.f, core.p), out_(std::move(out)), err_(std::move(err)) {}
 
 int ScriptRunner::run(const QStringList& lines) {
     int status = Done;
@@ -53,7 +53,7 @@ int ScriptRunner::run(const QStringList& lines) {
         ++number;
         status = runLine(number, line);
         if (status != Done) break;
-        if (c_.ended) {
+        if (core_.ended) {
             if (number < lines.size())
                 err_(QStringLiteral("line %1: the program ended; the lines after it were not run").arg(number));
             break;
@@ -173,7 +173,7 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     // Space clicks a button, check box, option button or clickable caption that has the focus.
     auto* caption = dynamic_cast<Label*>(e.control);
     const bool clickable = dynamic_cast<Button*>(e.control) || dynamic_cast<CheckBox*>(e.control) ||
-                           dynamic_cast<OptionButton*>(e.control) || (caption && caption->onClick);
+                           dynamic_cast<OptionButton*>(e.control) || (caption && caption->clickable);
     if (!edits && code == kSpace && clickable) {
         click({w[0], w[1]});
         return;
@@ -200,16 +200,16 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
         }
         // The About box's default button is its OK.
         if (e.window == QLatin1String("frmAbout")) {
-            c_.f.about.cmdOK.click();
+            core_.f.about.cmdOK.click();
             return;
         }
-        Button* def = c_.f.defaultRole.holder;
+        Button* def = core_.f.defaultRole.holder;
         if (e.window == ControlRegistry::mainWindow() && def && def->enabled() && def->visible()) def->click();
         return;
     }
     // Escape types nothing either: in the display-text window it is Cancel.
     if (code == kEscape) {
-        Button& cancel = c_.f.systemText.buttSystemTextCancel;
+        Button& cancel = core_.f.systemText.buttSystemTextCancel;
         if (e.window == QLatin1String("frmSystemText") && cancel.enabled()) cancel.click();
         return;
     }
@@ -272,11 +272,11 @@ void ScriptRunner::select(const std::vector<ScriptWord>& w, bool on) {
 void ScriptRunner::tab(const std::vector<ScriptWord>& w) {
     wordCount(w, 2, "tab N");
     int i = 0;
-    if (!isNumber(w[1], &i) || i < 1 || i > c_.f.Tabs.tabCaptions.size())
-        throw badLine(QStringLiteral("a page is a number from 1 to %1: ").arg(c_.f.Tabs.tabCaptions.size()) + w[1].text);
+    if (!isNumber(w[1], &i) || i < 1 || i > core_.f.Tabs.tabCaptions.size())
+        throw badLine(QStringLiteral("a page is a number from 1 to %1: ").arg(core_.f.Tabs.tabCaptions.size()) + w[1].text);
     const ControlEntry e = control(ScriptWord{QStringLiteral("Tabs"), false});
     needReach(e);
-    c_.f.Tabs.select(i);
+    core_.f.Tabs.select(i);
 }
 
 void ScriptRunner::leave(const std::vector<ScriptWord>& w) {
@@ -328,7 +328,7 @@ void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
 void ScriptRunner::print(const std::vector<ScriptWord>& w) {
     wordCount(w, 2, "print CONTROL");
     if (!w[1].quoted && w[1].text == QLatin1String("status")) {
-        out_(QStringLiteral("status ") + script::quote(c_.f.sbStatusBar.caption()));
+        out_(QStringLiteral("status ") + script::quote(core_.f.sbStatusBar.caption()));
         return;
     }
     const ControlEntry e = control(w[1]);

@@ -54,7 +54,7 @@ private:
     void open(const std::vector<ScriptWord>& w);
     void deleteKey(const std::vector<ScriptWord>& w);
 
-    Core& c_;
+    Core& core_;
     ScriptDialogs& d_;
     ControlRegistry registry_;
     Print out_, err_;

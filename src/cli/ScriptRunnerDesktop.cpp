@@ -24,9 +24,9 @@ void ScriptRunner::drop(const std::vector<ScriptWord>& w) {
     QStringList files;
     for (size_t i = 2; i < w.size(); ++i) files << absolute(w[i].text);
     std::function<void()> act;
-    if (e.control == &c_.f.frmMain) act = [&] { c_.desktop->frmMain_OLEDragDrop(files); };
-    else if (e.control == &c_.f.speech.txtSpeechFile) act = [&] { c_.drops->txtSpeechFile_OLEDragDrop(files); };
-    else if (name.startsWith(QLatin1String("lstMuTrack"))) act = [&] { c_.drops->lstMuTrack_OLEDragDrop(files); };
+    if (e.control == &core_.f.frmMain) act = [&] { core_.desktop->frmMain_OLEDragDrop(files); };
+    else if (e.control == &core_.f.speech.txtSpeechFile) act = [&] { core_.drops->txtSpeechFile_OLEDragDrop(files); };
+    else if (name.startsWith(QLatin1String("lstMuTrack"))) act = [&] { core_.drops->lstMuTrack_OLEDragDrop(files); };
     else throw refused(w[1].text + QStringLiteral(" takes no drops (lstMuTrack, txtSpeechFile or frmMain do)"));
     needReach(e);
     act();
@@ -34,14 +34,14 @@ void ScriptRunner::drop(const std::vector<ScriptWord>& w) {
 
 void ScriptRunner::open(const std::vector<ScriptWord>& w) {
     wordCount(w, 2, "open FILE");
-    c_.desktop->frmMain_HandOver({absolute(w[1].text)});
+    core_.desktop->frmMain_HandOver({absolute(w[1].text)});
 }
 
 void ScriptRunner::deleteKey(const std::vector<ScriptWord>& w) {
     wordCount(w, 2, "delete LIST");
     const ControlEntry e = control(w[1]);
-    if (!dynamic_cast<ListBox*>(e.control) || !c_.desktop->removeButtonOf(e.control->name()))
+    if (!dynamic_cast<ListBox*>(e.control) || !core_.desktop->removeButtonOf(e.control->name()))
         throw refused(w[1].text + QStringLiteral(" has no Remove button for the Delete key"));
     needReach(e);
-    c_.desktop->list_KeyDown_Delete(e.control->name());
+    core_.desktop->list_KeyDown_Delete(e.control->name());
 }

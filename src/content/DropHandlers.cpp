@@ -15,7 +15,7 @@
 
 using namespace records;
 
-DropHandlers::DropHandlers(Core& core) : c(core) {}
+DropHandlers::DropHandlers(Core& core) : core_(core) {}
 
 QString DropHandlers::noListMessage() {
     return QStringLiteral("Select a music list first; dropped MP3 files become tracks of the selected list.");
@@ -32,7 +32,7 @@ QString DropHandlers::oneSpeechFileMessage() {
 QString DropHandlers::trackNameOf(const QString& path) {
     QString name;
     QString ignored;
-    if (const auto tags = c.pf.tags.read(path, &ignored)) name = Mp3Info::pickTag(tags->first.title, tags->second.title);
+    if (const auto tags = core_.pf.tags.read(path, &ignored)) name = Mp3Info::pickTag(tags->first.title, tags->second.title);
     if (name.trimmed().isEmpty()) {
         const QString file = QFileInfo(path).fileName();
         const int dot = int(file.toLower().indexOf(QLatin1String(".mp3")));
@@ -45,64 +45,64 @@ QString DropHandlers::trackNameOf(const QString& path) {
 // ---- Tracks ---------------------------------------------------------------------------------
 
 void DropHandlers::lstMuTrack_OLEDragDrop(const QStringList& paths) {
-    c.desktop->whenIdle([this, paths] { addTracks(paths); });
+    core_.desktop->whenIdle([this, paths] { addTracks(paths); });
 }
 
 void DropHandlers::addTracks(const QStringList& paths) {
-    Project& p = c.p;
+    Project& p = core_.p;
     if (paths.isEmpty()) return;
     if (p.lstMuList.listIndex() < 0) {
-        c.dialogs().message(noListMessage(), MsgIcon::Exclamation);
+        core_.dialogs().message(noListMessage(), MsgIcon::Exclamation);
         return;
     }
     const QString list = p.lstMuList.selectedText();
     QStringList skipped;
     int added = 0;
     // The track shown and the totals are brought up to date once, at the end.
-    c.mp3->beginBatch();
+    core_.mp3->beginBatch();
     for (const QString& path : paths) {
-        if (!c.pf.tags.probe(path).isMpeg()) {
+        if (!core_.pf.tags.probe(path).isMpeg()) {
             skipped << path;
             continue;
         }
-        const QString track = c.music->addTrack(list, trackNameOf(path));
+        const QString track = core_.music->addTrack(list, trackNameOf(path));
         mediafile::assign(p.mediaItems, false, kMusic, track, list, path);
         ++added;
     }
     if (added > 0) {
         // The last track added is selected and shown, as after a folder import.
-        ListBox& tracks = c.music->shownTracks();
+        ListBox& tracks = core_.music->shownTracks();
         tracks.setListIndex(tracks.count() - 1);
     }
-    c.mp3->endBatch();
-    if (!skipped.isEmpty()) c.dialogs().message(mediafile::skippedFilesMessage(skipped), MsgIcon::Exclamation);
+    core_.mp3->endBatch();
+    if (!skipped.isEmpty()) core_.dialogs().message(mediafile::skippedFilesMessage(skipped), MsgIcon::Exclamation);
 }
 
 // ---- The speech file ------------------------------------------------------------------------
 
 void DropHandlers::txtSpeechFile_OLEDragDrop(const QStringList& paths) {
-    c.desktop->whenIdle([this, paths] { assignSpeechFile(paths); });
+    core_.desktop->whenIdle([this, paths] { assignSpeechFile(paths); });
 }
 
 void DropHandlers::assignSpeechFile(const QStringList& paths) {
-    SpeechControls& s = c.f.speech;
+    SpeechControls& s = core_.f.speech;
     if (paths.isEmpty()) return;
     // Browse is possible only with a title and a language selected.
-    if (!s.buttAddSpFile.enabled() || c.p.lstSpTitles.listIndex() < 0 || c.p.lstLangs.listIndex() < 0) {
-        c.dialogs().message(noSpeechPairMessage(), MsgIcon::Exclamation);
+    if (!s.buttAddSpFile.enabled() || core_.p.lstSpTitles.listIndex() < 0 || core_.p.lstLangs.listIndex() < 0) {
+        core_.dialogs().message(noSpeechPairMessage(), MsgIcon::Exclamation);
         return;
     }
     if (paths.size() > 1) {
-        c.dialogs().message(oneSpeechFileMessage(), MsgIcon::Exclamation);
+        core_.dialogs().message(oneSpeechFileMessage(), MsgIcon::Exclamation);
         return;
     }
     const QString& path = paths.first();
-    if (!c.pf.tags.probe(path).isMpeg()) {
-        c.dialogs().message(mediafile::skippedFilesMessage({path}), MsgIcon::Exclamation);
+    if (!core_.pf.tags.probe(path).isMpeg()) {
+        core_.dialogs().message(mediafile::skippedFilesMessage({path}), MsgIcon::Exclamation);
         return;
     }
-    c.p.changed = true;
-    mediafile::assign(c.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
-                      c.p.lstSpTitles.selectedText(), c.p.lstLangs.selectedText(), path);
-    c.speech->showSpeechFile();
+    core_.p.changed = true;
+    mediafile::assign(core_.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
+                      core_.p.lstSpTitles.selectedText(), core_.p.lstLangs.selectedText(), path);
+    core_.speech->showSpeechFile();
 }

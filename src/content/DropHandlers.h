@@ -27,5 +27,5 @@ public:
 private:
     void addTracks(const QStringList& paths);
     void assignSpeechFile(const QStringList& paths);
-    Core& c;
+    Core& core_;
 };

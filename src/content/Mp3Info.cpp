@@ -10,7 +10,7 @@
 
 using namespace records;
 
-Mp3Info::Mp3Info(Core& core) : c(core) {}
+Mp3Info::Mp3Info(Core& core) : core_(core) {}
 
 QString Mp3Info::pickTag(const QString& first, const QString& second) {
     return first.trimmed().isEmpty() ? second : first;
@@ -39,17 +39,17 @@ void Mp3Info::showMusicTrack() {
 
 void Mp3Info::showMusicTrackNow() {
     // Showing a track is no edit, although the file box passes through "" on its way.
-    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{c.p.changed, c.p.changed};
-    MusicControls& m = c.f.music;
-    const QString track = c.music->shownTracks().selectedText();
-    const QString list = c.p.lstMuList.selectedText();
-    for (const CardRecord& item : c.p.mediaItems) {
+    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{core_.p.changed, core_.p.changed};
+    MusicControls& m = core_.f.music;
+    const QString track = core_.music->shownTracks().selectedText();
+    const QString list = core_.p.lstMuList.selectedText();
+    for (const CardRecord& item : core_.p.mediaItems) {
         if (item.kind.toText() == kMusic && item.name == track && item.group == list) {
             const QString path = item.value.toText();
             m.txtMuFile.setText(path);
-            const FsSize size = c.fs().fileSize(path);
+            const FsSize size = core_.fs().fileSize(path);
             if (!size.ok()) {
-                c.dialogs().message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+                core_.dialogs().message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
                 refreshCardTotals();
                 return;
             }
@@ -62,9 +62,9 @@ void Mp3Info::showMusicTrackNow() {
     const QString path = m.txtMuFile.text();
     if (!path.isEmpty()) {
         QString error;
-        const std::optional<Mp3Tags> tags = c.pf.tags.read(path, &error);
+        const std::optional<Mp3Tags> tags = core_.pf.tags.read(path, &error);
         if (!tags) {
-            c.dialogs().message(error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+            core_.dialogs().message(error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
             refreshCardTotals();
             return;
         }
@@ -83,11 +83,11 @@ QString Mp3Info::statusLine(int64_t totalBytes, int64_t tracks, const QString& f
 
 void Mp3Info::refreshCardTotals() {
     if (inBatch()) return;  // endBatch recounts
-    Project& p = c.p;
+    Project& p = core_.p;
     int64_t total = 0;
     int64_t count = 0;
     p.missingFile = false;
-    FileSystem& fs = c.fs();
+    FileSystem& fs = core_.fs();
     for (const CardRecord& item : p.mediaItems) {
         const QString kind = item.kind.toText();
         if (kind != kMusic && kind != kSpeech) continue;
@@ -98,5 +98,5 @@ void Mp3Info::refreshCardTotals() {
     }
     p.totalBytes = CardValue(QString::number(total));
     p.trackCount = CardValue(QString::number(count));
-    c.f.sbStatusBar.setCaption(statusLine(total, count, p.firmwareVersion));
+    core_.f.sbStatusBar.setCaption(statusLine(total, count, p.firmwareVersion));
 }

@@ -27,7 +27,7 @@ public:
 
 private:
     void showMusicTrackNow();
-    Core& c;
+    Core& core_;
     int batchDepth_ = 0;
     bool trackAsked_ = false;
 };

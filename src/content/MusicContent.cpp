@@ -18,8 +18,8 @@ bool isMusicItem(const CardRecord& r) { return r.kind.toText() == kMusic; }
 bool isLiveGps(const CardRecord& g) { return g.kind.toText() != kEmpty; }
 }
 
-MusicContent::MusicContent(Core& core) : c(core) {
-    MusicControls& m = c.f.music;
+MusicContent::MusicContent(Core& core) : core_(core) {
+    MusicControls& m = core_.f.music;
     m.buttAddMuList.onClick = [this] { buttAddMuList_Click(); };
     m.buttAddMuTrack.onClick = [this] { buttAddMuTrack_Click(); };
     m.buttEditMuList.onClick = [this] { buttEditMuList_Click(); };
@@ -34,32 +34,32 @@ MusicContent::MusicContent(Core& core) : c(core) {
     m.txtNewMuList.onChange = [this] { txtNewMuList_Change(); };
     m.txtNewMuTrack.onChange = [this] { txtNewMuTrack_Change(); };
     m.txtMuFile.onChange = [this] { txtMuFile_Change(); };
-    c.p.lstMuList.onClick = [this] { lstMuList_Click(); };
-    c.p.onMuTrackClick = [this] { lstMuTrack_Click(); };
+    core_.p.lstMuList.onClick = [this] { lstMuList_Click(); };
+    core_.p.onMuTrackClick = [this] { lstMuTrack_Click(); };
 }
 
 void MusicContent::ensureTrackLists() {
     // One track list per slot of muListNames.
-    while (c.p.muTrackCount() < int(c.p.muListNames.size())) c.p.createMuTrack();
-    if (!c.p.hasMuTrack(c.p.curMuList)) c.p.curMuList = 0;
+    while (core_.p.muTrackCount() < int(core_.p.muListNames.size())) core_.p.createMuTrack();
+    if (!core_.p.hasMuTrack(core_.p.curMuList)) core_.p.curMuList = 0;
 }
 
 ListBox& MusicContent::shownTracks() {
     ensureTrackLists();
-    return c.p.lstMuTrack(c.p.curMuList);
+    return core_.p.lstMuTrack(core_.p.curMuList);
 }
 
 QString MusicContent::shownListName() {
-    if (c.p.lstMuList.listIndex() >= 0) return c.p.lstMuList.selectedText();
-    const auto k = size_t(c.p.curMuList);
-    return k < c.p.muListNames.size() ? c.p.muListNames[k] : QString();
+    if (core_.p.lstMuList.listIndex() >= 0) return core_.p.lstMuList.selectedText();
+    const auto k = size_t(core_.p.curMuList);
+    return k < core_.p.muListNames.size() ? core_.p.muListNames[k] : QString();
 }
 
 // ---- Adding ----
 
 QString MusicContent::addMusicList(const QString& name) {
-    MusicControls& m = c.f.music;
-    Project& p = c.p;
+    MusicControls& m = core_.f.music;
+    Project& p = core_.p;
     m.txtNewMuList.setText(name);
     p.changed = true;
     const size_t k = p.muListNames.size() - 1;
@@ -80,36 +80,36 @@ QString MusicContent::addMusicList(const QString& name) {
 }
 
 QString MusicContent::addTrack(const QString& list, const QString& name) {
-    MusicControls& m = c.f.music;
+    MusicControls& m = core_.f.music;
     if (list != shownListName()) {
-        const int row = c.p.lstMuList.indexOf(list);
+        const int row = core_.p.lstMuList.indexOf(list);
         if (row < 0) return {};
-        c.p.lstMuList.setListIndex(row);
+        core_.p.lstMuList.setListIndex(row);
     }
     m.txtNewMuTrack.setText(name);
-    c.p.changed = true;
+    core_.p.changed = true;
     ListBox& tracks = shownTracks();
     trackNamer_.unique(m.txtNewMuTrack.text(), tracks, [&](const QString& n) { m.txtNewMuTrack.setText(n); });
     const QString added = m.txtNewMuTrack.text();
     tracks.addItem(added);
-    c.p.lastTrackName = CardValue(added);
+    core_.p.lastTrackName = CardValue(added);
     m.txtNewMuTrack.setText(QString());
     m.buttAddMuTrack.setEnabled(false);
     return added;
 }
 
-void MusicContent::buttAddMuList_Click() { addMusicList(c.f.music.txtNewMuList.text()); }
+void MusicContent::buttAddMuList_Click() { addMusicList(core_.f.music.txtNewMuList.text()); }
 
-void MusicContent::buttAddMuTrack_Click() { addTrack(shownListName(), c.f.music.txtNewMuTrack.text()); }
+void MusicContent::buttAddMuTrack_Click() { addTrack(shownListName(), core_.f.music.txtNewMuTrack.text()); }
 
 // ---- Renaming ----
 
 void MusicContent::buttEditMuList_Click() {
-    Project& p = c.p;
+    Project& p = core_.p;
     const int k = p.lstMuList.listIndex();
     if (k < 0) return;  // no row to rename
     p.changed = true;
-    const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new name of Music List:"), QString(), p.lstMuList.text(k));
+    const QString answer = core_.dialogs().inputBox(QStringLiteral("Enter new name of Music List:"), QString(), p.lstMuList.text(k));
     if (answer.isEmpty()) return;  // cancelled
     const QString name = listNamer_.unique(answer, p.lstMuList);
     if (name.isEmpty()) return;
@@ -131,12 +131,12 @@ void MusicContent::buttEditMuList_Click() {
 }
 
 void MusicContent::buttEditMuTrack_Click() {
-    Project& p = c.p;
+    Project& p = core_.p;
     ListBox& tracks = shownTracks();
     const int k = tracks.listIndex();
     if (k < 0) return;  // no row to rename
     p.changed = true;
-    const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for Music Track:"), QString(), tracks.text(k));
+    const QString answer = core_.dialogs().inputBox(QStringLiteral("Enter new text for Music Track:"), QString(), tracks.text(k));
     if (answer.isEmpty()) return;  // cancelled
     const QString name = trackNamer_.unique(answer, tracks);
     if (name.isEmpty()) return;
@@ -158,7 +158,7 @@ void MusicContent::buttEditMuTrack_Click() {
 // ---- Removing ----
 
 void MusicContent::buttDelMuList_Click() {
-    Project& p = c.p;
+    Project& p = core_.p;
     p.changed = true;
     const int k = p.lstMuList.listIndex();
     if (k < 0) return;
@@ -179,8 +179,8 @@ void MusicContent::buttDelMuList_Click() {
 }
 
 void MusicContent::buttDelMuTrack_Click() {
-    MusicControls& m = c.f.music;
-    Project& p = c.p;
+    MusicControls& m = core_.f.music;
+    Project& p = core_.p;
     p.changed = true;
     ListBox& tracks = shownTracks();
     const int k = tracks.listIndex();
@@ -209,24 +209,24 @@ void MusicContent::buttDelMuTrack_Click() {
 // ---- Moving ----
 
 void MusicContent::imgMuListUp_Click() {
-    ListBox& lists = c.p.lstMuList;
+    ListBox& lists = core_.p.lstMuList;
     const int a = lists.listIndex();
-    if (a <= 0) { c.dialogs().beep(); return; }
+    if (a <= 0) { core_.dialogs().beep(); return; }
     const QString ta = lists.text(a), tb = lists.text(a - 1);
     lists.setItemText(a, tb);
     lists.setItemText(a - 1, ta);
-    c.p.changed = true;  // the player's order, which Save writes
+    core_.p.changed = true;  // the player's order, which Save writes
     lists.setListIndex(a - 1);
 }
 
 void MusicContent::imgMuListDn_Click() {
-    ListBox& lists = c.p.lstMuList;
+    ListBox& lists = core_.p.lstMuList;
     const int a = lists.listIndex();
-    if (a < 0 || a >= lists.count() - 1) { c.dialogs().beep(); return; }
+    if (a < 0 || a >= lists.count() - 1) { core_.dialogs().beep(); return; }
     const QString ta = lists.text(a), tb = lists.text(a + 1);
     lists.setItemText(a, tb);
     lists.setItemText(a + 1, ta);
-    c.p.changed = true;  // the player's order, which Save writes
+    core_.p.changed = true;  // the player's order, which Save writes
     lists.setListIndex(a + 1);
 }
 
@@ -235,7 +235,7 @@ void MusicContent::moveTrack(int step) {
     const int a = tracks.listIndex();
     const int b = a + step;
     if (a < 0 || b < 0 || b >= tracks.count()) {
-        c.dialogs().beep();
+        core_.dialogs().beep();
         return;
     }
     // The item goes along with its row when its neighbouring slot holds the neighbouring
@@ -243,10 +243,10 @@ void MusicContent::moveTrack(int step) {
     // numbered in table order). Save writes each list's items in the order of its rows
     // whatever the table order. An item in the first or last slot has no neighbour on the
     // far side; then only the rows change places.
-    auto& items = c.p.mediaItems;
+    auto& items = core_.p.mediaItems;
     const QString list = shownListName();
     const QString track = tracks.text(a);
-    const QString file = c.f.music.txtMuFile.text();
+    const QString file = core_.f.music.txtMuFile.text();
     for (size_t i = 0; i < items.size(); ++i) {
         const CardRecord& r = items[i];
         if (isMusicItem(r) && r.name == track && r.group == list && r.value == file) {
@@ -258,7 +258,7 @@ void MusicContent::moveTrack(int step) {
     const QString tb = tracks.text(b);
     tracks.setItemText(a, tb);
     tracks.setItemText(b, track);
-    c.p.changed = true;  // the play order, which Save writes
+    core_.p.changed = true;  // the play order, which Save writes
     tracks.setListIndex(b);
 }
 
@@ -268,8 +268,8 @@ void MusicContent::imgMuTrackDn_Click() { moveTrack(+1); }
 // ---- Selection ----
 
 void MusicContent::lstMuList_Click() {
-    MusicControls& m = c.f.music;
-    Project& p = c.p;
+    MusicControls& m = core_.f.music;
+    Project& p = core_.p;
     ensureTrackLists();
     m.buttDelMuList.setEnabled(true);
     m.buttEditMuList.setEnabled(true);
@@ -284,25 +284,25 @@ void MusicContent::lstMuList_Click() {
     if (p.lstMuList.count() == 0) tracks.clear();
     tracks.setVisible(true);
     syncBrowse();
-    c.mp3->showMusicTrack();
+    core_.mp3->showMusicTrack();
 }
 
 int MusicContent::slotOf(const QString& name) const {
-    const auto& names = c.p.muListNames;
+    const auto& names = core_.p.muListNames;
     for (size_t k = names.size() - 1; k-- > 0;)
         if (names[k] == name) return int(k);
     return -1;
 }
 
 void MusicContent::syncBrowse() {
-    c.f.music.buttAddMuFile.setEnabled(c.p.lstMuList.listIndex() >= 0 && shownTracks().listIndex() >= 0);
+    core_.f.music.buttAddMuFile.setEnabled(core_.p.lstMuList.listIndex() >= 0 && shownTracks().listIndex() >= 0);
 }
 
 void MusicContent::clearShownTrack() {
-    MusicControls& m = c.f.music;
-    const bool wasChanged = c.p.changed;
+    MusicControls& m = core_.f.music;
+    const bool wasChanged = core_.p.changed;
     m.txtMuFile.setText(QString());
-    c.p.changed = wasChanged;
+    core_.p.changed = wasChanged;
     m.lblMuFileSize.setCaption(QStringLiteral("0 MB"));
     m.lblMP3tagTitle.setCaption(QString());
     m.lblMP3tagArtist.setCaption(QString());
@@ -311,12 +311,12 @@ void MusicContent::clearShownTrack() {
 }
 
 void MusicContent::lstMuTrack_Click() {
-    MusicControls& m = c.f.music;
-    if (c.p.lstMuList.listIndex() >= 0) {
+    MusicControls& m = core_.f.music;
+    if (core_.p.lstMuList.listIndex() >= 0) {
         m.buttDelMuTrack.setEnabled(true);
         m.buttEditMuTrack.setEnabled(true);
         syncBrowse();
-        c.mp3->showMusicTrack();
+        core_.mp3->showMusicTrack();
     } else {
         m.buttAddMuFile.setEnabled(false);
         m.txtMuFile.setText(QString());
@@ -326,37 +326,37 @@ void MusicContent::lstMuTrack_Click() {
 // ---- The file of the selected track ----
 
 void MusicContent::buttAddMuFile_Click() {
-    MusicControls& m = c.f.music;
-    c.p.changed = true;
+    MusicControls& m = core_.f.music;
+    core_.p.changed = true;
     ListBox& tracks = shownTracks();
     // A file needs a selected track of a selected list; otherwise the item would
     // belong to no track.
-    if (tracks.listIndex() < 0 || c.p.lstMuList.listIndex() < 0) return;
-    const std::optional<QString> chosen = mediafile::choose(c.dialogs());
+    if (tracks.listIndex() < 0 || core_.p.lstMuList.listIndex() < 0) return;
+    const std::optional<QString> chosen = mediafile::choose(core_.dialogs());
     if (!chosen) return;
-    if (!mediafile::acceptMp3(c.dialogs(), c.pf.tags, *chosen)) return;
-    mediafile::assign(c.p.mediaItems, !m.txtMuFile.text().isEmpty(), kMusic,
-                      tracks.selectedText(), c.p.lstMuList.selectedText(), *chosen);
-    c.mp3->showMusicTrack();
+    if (!mediafile::acceptMp3(core_.dialogs(), core_.pf.tags, *chosen)) return;
+    mediafile::assign(core_.p.mediaItems, !m.txtMuFile.text().isEmpty(), kMusic,
+                      tracks.selectedText(), core_.p.lstMuList.selectedText(), *chosen);
+    core_.mp3->showMusicTrack();
 }
 
 // ---- Entry boxes ----
 
 void MusicContent::txtNewMuList_Change() {
-    MusicControls& m = c.f.music;
-    c.p.changed = true;
+    MusicControls& m = core_.f.music;
+    core_.p.changed = true;
     const bool any = !m.txtNewMuList.text().isEmpty();
     m.buttAddMuList.setEnabled(any);
     m.buttAddMuList.setDefault(any);
     m.buttEditMuList.setEnabled(false);
     m.buttDelMuList.setEnabled(false);
-    c.p.lstMuList.setListIndex(-1);
+    core_.p.lstMuList.setListIndex(-1);
     syncBrowse();
 }
 
 void MusicContent::txtNewMuTrack_Change() {
-    MusicControls& m = c.f.music;
-    c.p.changed = true;
+    MusicControls& m = core_.f.music;
+    core_.p.changed = true;
     m.buttAddMuTrack.setEnabled(true);
     m.buttAddMuTrack.setDefault(true);
 }
@@ -364,14 +364,14 @@ void MusicContent::txtNewMuTrack_Change() {
 // The box shows the file of the selected track; showing it is no edit, so only a text that
 // differs from that item's file marks the project.
 void MusicContent::txtMuFile_Change() {
-    const QString list = c.p.lstMuList.selectedText();
+    const QString list = core_.p.lstMuList.selectedText();
     const QString track = shownTracks().selectedText();
     QString held;
-    for (const CardRecord& item : c.p.mediaItems) {
+    for (const CardRecord& item : core_.p.mediaItems) {
         if (item.kind.toText() == kMusic && item.name == track && item.group == list) {
             held = item.value.toText();
             break;
         }
     }
-    if (c.f.music.txtMuFile.text() != held) c.p.changed = true;
+    if (core_.f.music.txtMuFile.text() != held) core_.p.changed = true;
 }

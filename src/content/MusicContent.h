@@ -56,7 +56,7 @@ private:
     // left out; the last match wins. -1 when none does.
     int slotOf(const QString& name) const;
     void moveTrack(int step);
-    Core& c;
+    Core& core_;
     int addedSlot_ = -1;  // the slot of the list just added, which its selection shows
     // The numbering of list names and of the shown list's track names: Open and the
     // imports add thousands of rows in a row, many of one name.

@@ -17,8 +17,8 @@ namespace {
 bool isSpeechItem(const CardRecord& r) { return r.kind.toText() == kSpeech; }
 }
 
-SpeechContent::SpeechContent(Core& core) : c(core) {
-    SpeechControls& s = c.f.speech;
+SpeechContent::SpeechContent(Core& core) : core_(core) {
+    SpeechControls& s = core_.f.speech;
     s.buttAddLang.onClick = [this] { buttAddLang_Click(); };
     s.buttAddSpTitle.onClick = [this] { buttAddSpTitle_Click(); };
     s.buttEditLang.onClick = [this] { buttEditLang_Click(); };
@@ -29,8 +29,8 @@ SpeechContent::SpeechContent(Core& core) : c(core) {
     s.imgLangsDn.onClick = [this] { imgLangsDn_Click(); };
     s.imgSpUp.onClick = [this] { imgSpUp_Click(); };
     s.imgSpDn.onClick = [this] { imgSpDn_Click(); };
-    c.p.lstLangs.onClick = [this] { lstLangs_Click(); };
-    c.p.lstSpTitles.onClick = [this] { lstSpTitles_Click(); };
+    core_.p.lstLangs.onClick = [this] { lstLangs_Click(); };
+    core_.p.lstSpTitles.onClick = [this] { lstSpTitles_Click(); };
     s.txtNewLang.onChange = [this] { txtNewLang_Change(); };
     s.txtNewSpTitle.onChange = [this] { txtNewSpTitle_Change(); };
     s.txtNewLang.onKeyPress = [this](int code) { return txtNewLang_KeyPress(code); };
@@ -42,8 +42,8 @@ SpeechContent::SpeechContent(Core& core) : c(core) {
 // ---- Adding ----
 
 void SpeechContent::buttAddLang_Click() {
-    SpeechControls& s = c.f.speech;
-    ListBox& langs = c.p.lstLangs;
+    SpeechControls& s = core_.f.speech;
+    ListBox& langs = core_.p.lstLangs;
     // The player offers at most 16 languages; the button is normally disabled by then,
     // but a list filled by a card file may reach the limit while it is enabled.
     if (langs.count() >= maxLanguages) {
@@ -54,14 +54,14 @@ void SpeechContent::buttAddLang_Click() {
     langs.addItem(s.txtNewLang.text());
     s.txtNewLang.setText(QString());
     s.buttAddLang.setEnabled(false);
-    c.p.changed = true;
+    core_.p.changed = true;
 }
 
 void SpeechContent::buttAddSpTitle_Click() {
-    SpeechControls& s = c.f.speech;
-    c.p.changed = true;
-    makeUniqueName(s.txtNewSpTitle.text(), c.p.lstSpTitles, [&](const QString& n) { s.txtNewSpTitle.setText(n); });
-    c.p.lstSpTitles.addItem(s.txtNewSpTitle.text());
+    SpeechControls& s = core_.f.speech;
+    core_.p.changed = true;
+    makeUniqueName(s.txtNewSpTitle.text(), core_.p.lstSpTitles, [&](const QString& n) { s.txtNewSpTitle.setText(n); });
+    core_.p.lstSpTitles.addItem(s.txtNewSpTitle.text());
     s.txtNewSpTitle.setText(QString());
     s.buttAddSpTitle.setEnabled(false);
 }
@@ -69,16 +69,16 @@ void SpeechContent::buttAddSpTitle_Click() {
 // ---- Renaming ----
 
 void SpeechContent::buttEditLang_Click() {
-    ListBox& langs = c.p.lstLangs;
+    ListBox& langs = core_.p.lstLangs;
     const int k = langs.listIndex();
     if (k < 0) return;  // no row to rename
-    c.p.changed = true;
-    const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for language:"), QString(), langs.text(k));
+    core_.p.changed = true;
+    const QString answer = core_.dialogs().inputBox(QStringLiteral("Enter new text for language:"), QString(), langs.text(k));
     if (answer.isEmpty()) return;  // cancelled
     const QString name = makeUniqueName(answer, langs);
     if (name.isEmpty()) return;
     const QString old = langs.text(k);
-    for (CardRecord& r : c.p.mediaItems)
+    for (CardRecord& r : core_.p.mediaItems)
         if (isSpeechItem(r) && r.group == old) r.group = CardValue(name);
     langs.removeItem(k);
     langs.insertItem(k, name);
@@ -86,23 +86,23 @@ void SpeechContent::buttEditLang_Click() {
 }
 
 void SpeechContent::buttEditSpTitle_Click() {
-    ListBox& titles = c.p.lstSpTitles;
+    ListBox& titles = core_.p.lstSpTitles;
     const int k = titles.listIndex();
     if (k < 0) return;  // no row to rename
-    c.p.changed = true;
-    const QString answer = c.dialogs().inputBox(QStringLiteral("Enter new text for speech title:"), QString(), titles.text(k));
+    core_.p.changed = true;
+    const QString answer = core_.dialogs().inputBox(QStringLiteral("Enter new text for speech title:"), QString(), titles.text(k));
     if (answer.isEmpty()) return;  // cancelled
     const QString name = makeUniqueName(answer, titles);
     if (name.isEmpty()) return;
     const QString old = titles.text(k);
     const CardValue renamed(name);
-    for (CardRecord& r : c.p.mediaItems)
+    for (CardRecord& r : core_.p.mediaItems)
         if (isSpeechItem(r) && r.name == old) r.name = renamed;
-    for (CardRecord& t : c.p.triggers)
+    for (CardRecord& t : core_.p.triggers)
         if (t.value == kSpeech && t.name == old) t.name = renamed;
-    for (CardRecord& g : c.p.gpsTriggers)
+    for (CardRecord& g : core_.p.gpsTriggers)
         if (g.group == kSpeechGroup && g.name == old) g.name = renamed;
-    if (c.p.powerUp.kind == kSpeech && c.p.powerUp.name == old) c.p.powerUp.name = renamed;
+    if (core_.p.powerUp.kind == kSpeech && core_.p.powerUp.name == old) core_.p.powerUp.name = renamed;
     titles.removeItem(k);
     titles.insertItem(k, name);
     syncBrowse();  // no title is selected now
@@ -111,13 +111,13 @@ void SpeechContent::buttEditSpTitle_Click() {
 // ---- Removing ----
 
 void SpeechContent::buttDelLang_Click() {
-    SpeechControls& s = c.f.speech;
-    ListBox& langs = c.p.lstLangs;
-    c.p.changed = true;
+    SpeechControls& s = core_.f.speech;
+    ListBox& langs = core_.p.lstLangs;
+    core_.p.changed = true;
     const int k = langs.listIndex();
     if (k >= 0) {
         const QString lang = langs.text(k);
-        for (CardRecord& r : c.p.mediaItems)
+        for (CardRecord& r : core_.p.mediaItems)
             if (isSpeechItem(r) && r.group == lang) r.kind = CardValue(kEmpty);
         langs.removeItem(k);
         if (langs.count() > 0) langs.setListIndex(std::min(k, langs.count() - 1));
@@ -126,23 +126,23 @@ void SpeechContent::buttDelLang_Click() {
         s.txtSpeechFile.setText(QString());
         s.buttAddSpFile.setEnabled(false);
     }
-    c.mp3->refreshCardTotals();
+    core_.mp3->refreshCardTotals();
 }
 
 void SpeechContent::buttDelSpTitle_Click() {
-    SpeechControls& s = c.f.speech;
-    ListBox& titles = c.p.lstSpTitles;
-    c.p.changed = true;
+    SpeechControls& s = core_.f.speech;
+    ListBox& titles = core_.p.lstSpTitles;
+    core_.p.changed = true;
     const int k = titles.listIndex();
     if (k >= 0) {
         const QString title = titles.text(k);
-        for (CardRecord& r : c.p.mediaItems)
+        for (CardRecord& r : core_.p.mediaItems)
             if (isSpeechItem(r) && r.name == title) r.kind = CardValue(kEmpty);
-        for (CardRecord& t : c.p.triggers)
+        for (CardRecord& t : core_.p.triggers)
             if (t.value == kSpeech && t.name == title) t.value = CardValue(kEmpty);
-        for (CardRecord& g : c.p.gpsTriggers)
+        for (CardRecord& g : core_.p.gpsTriggers)
             if (g.group == kSpeechGroup && g.name == title) g.kind = CardValue(kEmpty);
-        if (c.p.powerUp.kind == kSpeech && c.p.powerUp.name == title) c.p.powerUp.kind = CardValue(kEmpty);
+        if (core_.p.powerUp.kind == kSpeech && core_.p.powerUp.name == title) core_.p.powerUp.kind = CardValue(kEmpty);
         titles.removeItem(k);
         if (titles.count() > 0) titles.setListIndex(std::min(k, titles.count() - 1));
     }
@@ -150,7 +150,7 @@ void SpeechContent::buttDelSpTitle_Click() {
         s.txtSpeechFile.setText(QString());
         s.buttAddSpFile.setEnabled(false);
     }
-    c.mp3->refreshCardTotals();
+    core_.mp3->refreshCardTotals();
 }
 
 // ---- Moving ----
@@ -159,7 +159,7 @@ void SpeechContent::moveRow(ListBox& list, int step) {
     const int a = list.listIndex();
     const int b = a + step;
     if (a < 0 || b < 0 || b >= list.count()) {
-        c.dialogs().beep();
+        core_.dialogs().beep();
         return;
     }
     const QString ta = list.text(a);
@@ -167,22 +167,22 @@ void SpeechContent::moveRow(ListBox& list, int step) {
     list.setItemText(a, tb);
     list.setItemText(b, ta);
     // The order of the rows is the player's order, which Save writes.
-    c.p.changed = true;
+    core_.p.changed = true;
     list.setListIndex(b);
 }
 
-void SpeechContent::imgLangsUp_Click() { moveRow(c.p.lstLangs, -1); }
-void SpeechContent::imgLangsDn_Click() { moveRow(c.p.lstLangs, +1); }
-void SpeechContent::imgSpUp_Click() { moveRow(c.p.lstSpTitles, -1); }
-void SpeechContent::imgSpDn_Click() { moveRow(c.p.lstSpTitles, +1); }
+void SpeechContent::imgLangsUp_Click() { moveRow(core_.p.lstLangs, -1); }
+void SpeechContent::imgLangsDn_Click() { moveRow(core_.p.lstLangs, +1); }
+void SpeechContent::imgSpUp_Click() { moveRow(core_.p.lstSpTitles, -1); }
+void SpeechContent::imgSpDn_Click() { moveRow(core_.p.lstSpTitles, +1); }
 
 // ---- Selection ----
 
 void SpeechContent::lstSpTitles_Click() {
-    SpeechControls& s = c.f.speech;
+    SpeechControls& s = core_.f.speech;
     s.buttDelSpTitle.setEnabled(true);
     s.buttEditSpTitle.setEnabled(true);
-    if (c.p.lstLangs.listIndex() >= 0) {
+    if (core_.p.lstLangs.listIndex() >= 0) {
         s.buttAddSpFile.setEnabled(true);
         showSpeechFile();
     } else {
@@ -192,8 +192,8 @@ void SpeechContent::lstSpTitles_Click() {
 }
 
 void SpeechContent::lstLangs_Click() {
-    SpeechControls& s = c.f.speech;
-    if (c.p.lstSpTitles.listIndex() >= 0) {
+    SpeechControls& s = core_.f.speech;
+    if (core_.p.lstSpTitles.listIndex() >= 0) {
         s.buttAddSpFile.setEnabled(true);
         showSpeechFile();
     } else {
@@ -205,10 +205,10 @@ void SpeechContent::lstLangs_Click() {
 // ---- Entry boxes ----
 
 void SpeechContent::txtNewLang_Change() {
-    SpeechControls& s = c.f.speech;
-    c.p.changed = true;
+    SpeechControls& s = core_.f.speech;
+    core_.p.changed = true;
     if (!s.txtNewLang.text().isEmpty()) {
-        if (c.p.lstLangs.count() < maxLanguages) {
+        if (core_.p.lstLangs.count() < maxLanguages) {
             s.buttAddLang.setEnabled(true);
             s.buttAddLang.setDefault(true);
         }
@@ -219,8 +219,8 @@ void SpeechContent::txtNewLang_Change() {
 }
 
 void SpeechContent::txtNewSpTitle_Change() {
-    SpeechControls& s = c.f.speech;
-    c.p.changed = true;
+    SpeechControls& s = core_.f.speech;
+    core_.p.changed = true;
     if (!s.txtNewSpTitle.text().isEmpty()) {
         s.buttAddSpTitle.setEnabled(true);
         s.buttAddSpTitle.setDefault(true);
@@ -230,52 +230,52 @@ void SpeechContent::txtNewSpTitle_Change() {
     }
     s.buttEditSpTitle.setEnabled(false);
     s.buttDelSpTitle.setEnabled(false);
-    c.p.lstSpTitles.setListIndex(-1);
+    core_.p.lstSpTitles.setListIndex(-1);
     syncBrowse();
 }
 
 bool SpeechContent::keyAllowed(TextBox& box, int limit, int code) {
     if (code == TextBox::Backspace) return true;
     if (box.text().size() >= limit) {
-        c.dialogs().beep();
+        core_.dialogs().beep();
         return false;
     }
     return true;
 }
 
-bool SpeechContent::txtNewLang_KeyPress(int code) { return keyAllowed(c.f.speech.txtNewLang, maxLanguageKeys, code); }
-bool SpeechContent::txtNewSpTitle_KeyPress(int code) { return keyAllowed(c.f.speech.txtNewSpTitle, maxTitleKeys, code); }
+bool SpeechContent::txtNewLang_KeyPress(int code) { return keyAllowed(core_.f.speech.txtNewLang, maxLanguageKeys, code); }
+bool SpeechContent::txtNewSpTitle_KeyPress(int code) { return keyAllowed(core_.f.speech.txtNewSpTitle, maxTitleKeys, code); }
 
 // ---- The file of the selected title in the selected language ----
 
 void SpeechContent::buttAddSpFile_Click() {
-    SpeechControls& s = c.f.speech;
-    c.p.changed = true;
+    SpeechControls& s = core_.f.speech;
+    core_.p.changed = true;
     // Both rows must be selected: a file stored for an unselected title or language
     // would make an item that no pair owns.
-    if (c.p.lstSpTitles.listIndex() < 0 || c.p.lstLangs.listIndex() < 0) return;
-    const std::optional<QString> chosen = mediafile::choose(c.dialogs());
+    if (core_.p.lstSpTitles.listIndex() < 0 || core_.p.lstLangs.listIndex() < 0) return;
+    const std::optional<QString> chosen = mediafile::choose(core_.dialogs());
     if (!chosen) return;
-    if (!mediafile::acceptMp3(c.dialogs(), c.pf.tags, *chosen)) return;
-    mediafile::assign(c.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
-                      c.p.lstSpTitles.selectedText(), c.p.lstLangs.selectedText(), *chosen);
-    c.p.changed = true;
+    if (!mediafile::acceptMp3(core_.dialogs(), core_.pf.tags, *chosen)) return;
+    mediafile::assign(core_.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
+                      core_.p.lstSpTitles.selectedText(), core_.p.lstLangs.selectedText(), *chosen);
+    core_.p.changed = true;
     showSpeechFile();
 }
 
 void SpeechContent::showSpeechFile() {
     // Showing a file is no edit, although the file box passes through "" on its way.
-    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{c.p.changed, c.p.changed};
-    SpeechControls& s = c.f.speech;
-    const QString title = c.p.lstSpTitles.selectedText();
-    const QString lang = c.p.lstLangs.selectedText();
-    for (const CardRecord& item : c.p.mediaItems) {
+    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{core_.p.changed, core_.p.changed};
+    SpeechControls& s = core_.f.speech;
+    const QString title = core_.p.lstSpTitles.selectedText();
+    const QString lang = core_.p.lstLangs.selectedText();
+    for (const CardRecord& item : core_.p.mediaItems) {
         if (isSpeechItem(item) && item.name == title && item.group == lang) {
             const QString path = item.value.toText();
             s.txtSpeechFile.setText(path);
-            const FsSize size = c.fs().fileSize(path);
+            const FsSize size = core_.fs().fileSize(path);
             if (!size.ok()) {
-                c.dialogs().message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+                core_.dialogs().message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
                 return;
             }
             s.lblSpFilesize.setCaption(sizeText(*size.bytes));
@@ -283,33 +283,33 @@ void SpeechContent::showSpeechFile() {
         }
         s.txtSpeechFile.setText(QString());
     }
-    c.mp3->refreshCardTotals();
+    core_.mp3->refreshCardTotals();
 }
 
 // The box shows the file of the selected title and language; showing it is no edit, so
 // only a text that differs from that item's file marks the project.
 void SpeechContent::txtSpeechFile_Change() {
-    const QString title = c.p.lstSpTitles.selectedText();
-    const QString lang = c.p.lstLangs.selectedText();
+    const QString title = core_.p.lstSpTitles.selectedText();
+    const QString lang = core_.p.lstLangs.selectedText();
     QString held;
-    for (const CardRecord& item : c.p.mediaItems) {
+    for (const CardRecord& item : core_.p.mediaItems) {
         if (isSpeechItem(item) && item.name == title && item.group == lang) {
             held = item.value.toText();
             break;
         }
     }
-    if (c.f.speech.txtSpeechFile.text() != held) c.p.changed = true;
+    if (core_.f.speech.txtSpeechFile.text() != held) core_.p.changed = true;
 }
 
 void SpeechContent::syncBrowse() {
-    c.f.speech.buttAddSpFile.setEnabled(c.p.lstSpTitles.listIndex() >= 0 && c.p.lstLangs.listIndex() >= 0);
+    core_.f.speech.buttAddSpFile.setEnabled(core_.p.lstSpTitles.listIndex() >= 0 && core_.p.lstLangs.listIndex() >= 0);
 }
 
 void SpeechContent::clearShownFile() {
-    SpeechControls& s = c.f.speech;
-    const bool wasChanged = c.p.changed;
+    SpeechControls& s = core_.f.speech;
+    const bool wasChanged = core_.p.changed;
     s.txtSpeechFile.setText(QString());
-    c.p.changed = wasChanged;
+    core_.p.changed = wasChanged;
     s.lblSpFilesize.setCaption(QStringLiteral("0 MB"));
     syncBrowse();
 }

@@ -42,5 +42,5 @@ private:
     void syncBrowse();
     void moveRow(ListBox& list, int step);
     bool keyAllowed(TextBox& box, int limit, int code);
-    Core& c;
+    Core& core_;
 };

@@ -7,7 +7,7 @@
 
 #include <QFileInfo>
 
-DesktopActions::DesktopActions(Core& core) : c(core) {}
+DesktopActions::DesktopActions(Core& core) : core_(core) {}
 
 // ---- Waiting until idle -----------------------------------------------------------------
 
@@ -54,11 +54,11 @@ QString DesktopActions::notCardFileMessage(const QStringList& paths) {
 void DesktopActions::openCardFiles(const QStringList& paths) {
     QStringList cards, others;
     for (const QString& p : paths) (isCardFile(p) || isOlderCardFile(p) ? cards : others) << p;
-    if (!others.isEmpty()) c.dialogs().message(notCardFileMessage(others), MsgIcon::Exclamation);
+    if (!others.isEmpty()) core_.dialogs().message(notCardFileMessage(others), MsgIcon::Exclamation);
     // One project at a time: the first card file is opened, an older one imported.
     if (cards.isEmpty()) return;
-    if (isCardFile(cards.first())) c.cardFile->mnuFileOpen_Path(cards.first());
-    else c.oldCardImport->mnuFileImport_Path(cards.first());
+    if (isCardFile(cards.first())) core_.cardFile->mnuFileOpen_Path(cards.first());
+    else core_.oldCardImport->mnuFileImport_Path(cards.first());
 }
 
 void DesktopActions::frmMain_HandOver(const QStringList& paths) {
@@ -70,33 +70,35 @@ void DesktopActions::frmMain_OLEDragDrop(const QStringList& paths) {
 }
 
 void DesktopActions::mnuFileOpenRecent_Click(const QString& path) {
-    c.cardFile->mnuFileOpen_Path(path);
+    core_.cardFile->mnuFileOpen_Path(path);
 }
 
 // ---- Keys ---------------------------------------------------------------------------------
 
 Button* DesktopActions::removeButtonOf(const QString& listName) {
-    if (listName == c.p.lstLangs.name()) return &c.f.speech.buttDelLang;
-    if (listName == c.p.lstSpTitles.name()) return &c.f.speech.buttDelSpTitle;
-    if (listName == c.p.lstMuList.name()) return &c.f.music.buttDelMuList;
-    if (listName.startsWith(QLatin1String("lstMuTrack"))) return &c.f.music.buttDelMuTrack;
+    if (listName == core_.p.lstLangs.name()) return &core_.f.speech.buttDelLang;
+    if (listName == core_.p.lstSpTitles.name()) return &core_.f.speech.buttDelSpTitle;
+    if (listName == core_.p.lstMuList.name()) return &core_.f.music.buttDelMuList;
+    if (listName.startsWith(QLatin1String("lstMuTrack"))) return &core_.f.music.buttDelMuTrack;
     return nullptr;
 }
 
 void DesktopActions::list_KeyDown_Delete(const QString& listName) {
-    Button* remove = removeButtonOf(listName);
-    if (!remove) return;
-    if (!remove->enabled() || !remove->visible()) {
-        c.dialogs().beep();
+    if (Button* remove = removeButtonOf(listName)) deleteKey(*remove);
+}
+
+void DesktopActions::deleteKey(Button& remove) {
+    if (!remove.enabled() || !remove.visible()) {
+        core_.dialogs().beep();
         return;
     }
-    remove->click();
+    remove.click();
 }
 
 // ---- Title --------------------------------------------------------------------------------
 
 QString DesktopActions::windowTitle() const {
-    const QString& file = c.cardFile->fileName();
+    const QString& file = core_.cardFile->fileName();
     if (file.isEmpty()) return MainForm::programName();
     return QFileInfo(file).fileName() + QStringLiteral("[*] \u2014 ") + MainForm::programName();
 }

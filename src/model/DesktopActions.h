@@ -37,6 +37,7 @@ public:
     void mnuFileOpenRecent_Click(const QString& path);
     // The Delete key on a list row: what the list's Remove button does, when it is enabled.
     void list_KeyDown_Delete(const QString& listName);
+    void deleteKey(Button& remove);
     // The Remove button of a list, or null when the list has none.
     Button* removeButtonOf(const QString& listName);
 
@@ -52,7 +53,7 @@ public:
 
 private:
     void openCardFiles(const QStringList& paths);
-    Core& c;
+    Core& core_;
     int busy_ = 0;
     std::deque<std::function<void()>> pending_;
 };

@@ -21,32 +21,33 @@ ListBox& Project::createMuTrack() {
 }
 
 void Project::clear() {
-    // 1.
+    // The filler GPS slot, the power-up assignment and the I/O record.
     gpsTriggers[0].kind = CardValue(kEmpty);
     powerUp.kind = CardValue(kEmpty);
     powerUp.group = CardValue("");
     ioRecord.kind = CardValue("");
-    // 2. Names, groups and tags of the triggers stay.
+    // Only the triggers' assignments go; their names, groups and tags stay.
     for (auto& t : triggers) t.value = CardValue(kEmpty);
-    // 3.
+    // The music lists and their track lists; one track list stays.
     lstMuList.clear();
     for (auto& l : muTracks_) l->clear();
     if (muTracks_.size() > 1) {
         muTracks_.resize(1);
         if (onMuTracksChanged) onMuTracksChanged(-1);
     }
-    // 4.
+    // Speech titles and languages.
     lstSpTitles.clear();
     lstLangs.clear();
-    // 5.
+    // The card, its totals and the music list in view.
     cfDrive = CardValue("");
     totalBytes = CardValue("");
     filesCopied = CardValue("");
     curMuList = 0;
-    // 6.
+    // The trigger page's lists.
     lstTrigLeft.clear();
     lstTrigRight.clear();
-    // 7. This reset leaves gpsTriggers(0).kind empty again.
+    // The record tables back to their one filler slot; this leaves gpsTriggers(0).kind
+    // empty again.
     mediaItems = oneSlot();
     listRecords = oneSlot();
     defaultLangs = oneSlot();

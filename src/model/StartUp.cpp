@@ -15,42 +15,39 @@
 #include <functional>
 #include <QStandardPaths>
 
-StartUp::StartUp(Core& core) : c(core) {
-    c.f.Tabs.onClick = [this] { Tabs_Click(); };
-    c.f.mnuHelpAbout.onClick = [this] { mnuHelpAbout_Click(); };
-    c.f.about.cmdOK.onClick = [this] { cmdOK_Click(); };
+StartUp::StartUp(Core& core) : core_(core) {
+    core_.f.Tabs.onClick = [this] { Tabs_Click(); };
+    core_.f.mnuHelpAbout.onClick = [this] { mnuHelpAbout_Click(); };
+    core_.f.about.cmdOK.onClick = [this] { cmdOK_Click(); };
 }
 
 bool StartUp::Form_Load() {
-    // 1. One running copy per user.
-    if (c.pf.instance && !c.pf.instance->acquire()) {
-        c.dialogs().message(QStringLiteral("A previous instance of ZEV-300 is still running.  Use CTRL-ALT-DEL to stop the previous task, and run the program again."),
-                            MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Loadwise Error "));
-        c.quit();
+    // One running copy per user.
+    if (core_.pf.instance && !core_.pf.instance->acquire()) {
+        core_.dialogs().message(QStringLiteral("A previous instance of ZEV-300 is still running.  Use CTRL-ALT-DEL to stop the previous task, and run the program again."),
+                                MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Loadwise Error "));
+        core_.quit();
         return false;
     }
-    // 2.
-    c.p.changed = false;
-    c.p.piValue = 3.1415927f;
-    // 3. Page frame 1 in front; the tab strip shows its tab without a page switch.
-    c.f.frontFrame = 1;
-    for (int i = 1; i <= 5; ++i) c.f.frameArea(i).setVisible(i == 1);
-    c.f.Tabs.showSelected(1);
-    // 4.
-    c.p.resetToStartup();
-    // 5.
+    // Nothing unsaved yet.
+    core_.p.changed = false;
+    core_.p.piValue = 3.1415927f;
+    // Page frame 1 in front; the tab strip shows its tab without a page switch.
+    core_.f.frontFrame = 1;
+    for (int i = 1; i <= 5; ++i) core_.f.frameArea(i).setVisible(i == 1);
+    core_.f.Tabs.showSelected(1);
+    // The project's start-up values.
+    core_.p.resetToStartup();
     fillGpsLists();
-    // 6. Loaded once; a repeated initialisation leaves the display texts as they are.
-    c.systemText->load();
-    // 7.
+    // The display texts are loaded once; a repeated initialisation leaves them as they are.
+    core_.systemText->load();
     findFolders();
-    // 8.
     readFirmwareVersion();
     return true;
 }
 
 void StartUp::fillGpsLists() {
-    auto& t = c.f.trig;
+    auto& t = core_.f.trig;
     t.cmbLatNS.clear();
     t.cmbLatNS.addItem(QStringLiteral("N"));
     t.cmbLatNS.addItem(QStringLiteral("S"));
@@ -70,71 +67,71 @@ void StartUp::findFolders() {
     // <prefix>/share/loadwise), else in the data folder the build was configured for.
     auto hasDataFolders = [this](const QString& d) {
         return !d.isEmpty() &&
-               (c.fs().folderExists(joinPath(d, QStringLiteral("files"))) ||
-                c.fs().folderExists(joinPath(d, QStringLiteral("firmware"))) ||
-                c.fs().folderExists(joinPath(d, QStringLiteral("Chimes"))));
+               (core_.fs().folderExists(joinPath(d, QStringLiteral("files"))) ||
+                core_.fs().folderExists(joinPath(d, QStringLiteral("firmware"))) ||
+                core_.fs().folderExists(joinPath(d, QStringLiteral("Chimes"))));
     };
-    QString dir = c.pf.programDir;
+    QString dir = core_.pf.programDir;
     if (!hasDataFolders(dir)) {
         const QString installed =
             dir.isEmpty() ? QString() : QDir::cleanPath(dir + QStringLiteral("/../share/loadwise"));
         dir = hasDataFolders(installed) ? installed : QStringLiteral(LOADWISE_DATADIR);
     }
-    c.p.appDir = dir;
-    c.p.filesDir = joinPath(dir, QStringLiteral("files"));
-    c.p.firmwareDir = joinPath(dir, QStringLiteral("firmware"));
-    c.p.chimesDir = joinPath(dir, QStringLiteral("Chimes"));
-    if (c.p.workDir.isEmpty()) {
+    core_.p.appDir = dir;
+    core_.p.filesDir = joinPath(dir, QStringLiteral("files"));
+    core_.p.firmwareDir = joinPath(dir, QStringLiteral("firmware"));
+    core_.p.chimesDir = joinPath(dir, QStringLiteral("Chimes"));
+    if (core_.p.workDir.isEmpty()) {
         QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         if (cache.isEmpty()) cache = QDir::homePath() + QStringLiteral("/.cache");
-        c.p.workDir = joinPath(cache, QStringLiteral("loadwise"));
+        core_.p.workDir = joinPath(cache, QStringLiteral("loadwise"));
     }
 }
 
 void StartUp::readFirmwareVersion() {
-    const QString path = joinPath(c.p.firmwareDir, cardfiles::kFirmware);
-    if (!c.fs().fileExists(path)) {
-        c.dialogs().message(QStringLiteral("Cannot find ZEV300 firmware file ") + path + QStringLiteral(".") +
+    const QString path = joinPath(core_.p.firmwareDir, cardfiles::kFirmware);
+    if (!core_.fs().fileExists(path)) {
+        core_.dialogs().message(QStringLiteral("Cannot find ZEV300 firmware file ") + path + QStringLiteral(".") +
                                 QStringLiteral(" Please reinstall Loadwise."),
-                            MsgIcon::Critical);
+                                MsgIcon::Critical);
         return;
     }
     QString why;
-    const auto line = c.fs().readFirstLine(path, &why);
+    const auto line = core_.fs().readFirstLine(path, &why);
     if (!line) {
         // As for a missing file, start-up goes on without a version.
-        c.dialogs().message(QStringLiteral("Cannot read ZEV300 firmware file %1: %2.  Please reinstall Loadwise.").arg(path, why),
-                            MsgIcon::Critical);
+        core_.dialogs().message(QStringLiteral("Cannot read ZEV300 firmware file %1: %2.  Please reinstall Loadwise.").arg(path, why),
+                                MsgIcon::Critical);
         return;
     }
-    c.p.firmwareVersion = FirmwareUpdate::versionOfLine(*line);
-    c.f.sbStatusBar.setCaption(c.f.sbStatusBar.caption() + QString(40, QLatin1Char(' ')) +
-                               QStringLiteral("ZEV300 firmware version: ") + c.p.firmwareVersion);
+    core_.p.firmwareVersion = FirmwareUpdate::versionOfLine(*line);
+    core_.f.sbStatusBar.setCaption(core_.f.sbStatusBar.caption() + QString(40, QLatin1Char(' ')) +
+                                   QStringLiteral("ZEV300 firmware version: ") + core_.p.firmwareVersion);
 }
 
 void StartUp::Tabs_Click() {
-    const int i = c.f.Tabs.selectedIndex();
-    // 1.
-    c.f.frontFrame = i;
-    for (int k = 1; k <= 5; ++k) c.f.frameArea(k).setVisible(k == i);
+    const int i = core_.f.Tabs.selectedIndex();
+    // The chosen page frame in front, then the page's own refresh.
+    core_.f.frontFrame = i;
+    for (int k = 1; k <= 5; ++k) core_.f.frameArea(k).setVisible(k == i);
     switch (i) {
-    case 3: c.triggers->enterPage(); break;
+    case 3: core_.triggers->enterPage(); break;
     case 4: rebuildDefaultLangs(); break;
-    case 5: c.checks->refreshCardChecks(); break;
+    case 5: core_.checks->refreshCardChecks(); break;
     default: break;
     }
 }
 
 void StartUp::rebuildDefaultLangs() {
-    Project& p = c.p;
-    // 1. The copy keeps the comparison independent of the rebuild the selections run.
+    Project& p = core_.p;
+    // The copy keeps the comparison independent of the rebuild the selections run.
     p.defaultLangsSaved = p.defaultLangs;
-    // 2.
+    // The list shows every language of the card.
     p.lstDefaultLangs.clear();
     for (const QString& lang : p.lstLangs.rows()) p.lstDefaultLangs.addItem(lang);
-    // 3. Every selection would rebuild defaultLangs from all rows selected so far; the
-    // rebuild runs once, after the last one, to the same end (a card file may hold
-    // thousands of languages).
+    // The saved choices are selected again. Every selection would rebuild defaultLangs from
+    // all rows selected so far; the rebuild runs once, after the last one, to the same end
+    // (a card file may hold thousands of languages).
     QSet<QString> saved;
     for (const CardRecord& r : p.defaultLangsSaved) saved.insert(r.group.toText());
     std::function<void()> onClick = std::move(p.lstDefaultLangs.onClick);
@@ -150,12 +147,12 @@ void StartUp::rebuildDefaultLangs() {
 }
 
 void StartUp::mnuHelpAbout_Click() {
-    c.f.about.Label2.setCaption(c.p.firmwareVersion);
-    c.f.about.frmAbout.setVisible(true);
-    c.dialogs().showForm(QStringLiteral("frmAbout"), true);
+    core_.f.about.Label2.setCaption(core_.p.firmwareVersion);
+    core_.f.about.frmAbout.setVisible(true);
+    core_.dialogs().showForm(QStringLiteral("frmAbout"), true);
 }
 
 void StartUp::cmdOK_Click() {
-    c.f.about.frmAbout.setVisible(false);
-    c.dialogs().hideForm(QStringLiteral("frmAbout"));
+    core_.f.about.frmAbout.setVisible(false);
+    core_.dialogs().hideForm(QStringLiteral("frmAbout"));
 }

@@ -21,5 +21,5 @@ private:
     void fillGpsLists();
     void findFolders();
     void readFirmwareVersion();
-    Core& c;
+    Core& core_;
 };

@@ -75,12 +75,14 @@ private:
     std::shared_ptr<Subscription::Registry> listeners_;  // made by the first listen
 };
 
-// A label. A caption label with a click behaviour of its own sets onClick.
+// A label. A caption label with a click behaviour of its own sets onClick and is marked
+// clickable: a window lets it take the focus and answer a click, Space and Enter.
 class Label : public Control {
 public:
     using Control::Control;
     void click() { if (onClick) onClick(); }
     std::function<void()> onClick;
+    bool clickable = false;
 };
 using Frame = Control;
 

@@ -8,6 +8,7 @@ SetupControls::SetupControls() {
     buttChimeAlways.setSelected(true);
     Label9.setCaption(QStringLiteral("Disable chime"));
     Label20.setCaption(QStringLiteral("Play external chime"));
+    Label20.clickable = true;
     Label22.setCaption(QStringLiteral("Play internal chime"));
     Label24.setCaption(QStringLiteral("File to play as chime sound:"));
     txtChimeFileName.setEnabled(false);

@@ -23,6 +23,6 @@ private:
     void hide();
     // The boxes' texts become the project's display-text records.
     void storeTexts();
-    Core& c;
+    Core& core_;
     bool loaded_ = false;
 };

@@ -6,6 +6,7 @@ TriggerControls::TriggerControls() {
     buttTrigSpeech.setSelected(true);
     Label1.setCaption(QStringLiteral("Speech"));
     Label3.setCaption(QStringLiteral("Music"));
+    Label1.clickable = Label3.clickable = true;
     lblTrigSpTitles.setCaption(QStringLiteral("Speech Titles"));
     lblTrigMuTitles.setCaption(QStringLiteral("Music Titles"));
     lblTrigMuTitles.setVisible(false);

@@ -1,6 +1,7 @@
 // The window on a desktop: shortcuts, keys on lists and arrow buttons, the title, drops,
 // Open Recent across two starts, the remembered dialog folders, waiting while busy, and
 // the task-bar progress.
+#include "app/CaptionLabel.h"
 #include "app/DesktopWindow.h"
 #include "app/MainWindow.h"
 #include "app/RecentFiles.h"
@@ -188,7 +189,7 @@ TEST_F(DesktopWindowTest, ClickableCaptionsAnswerSpaceAndEnter) {
     TestCore t;
     MainWindow w(*t);
     auto* caption = new QLabel(QStringLiteral("Play external chime"), w.tabs()->widget(3));
-    caption->setObjectName(QStringLiteral("Label20"));
+    caption->setProperty(kClickableProperty, true);
     auto* plain = new QLabel(QStringLiteral("File Size:"), w.tabs()->widget(3));
     ClickCounter counter, plainCounter;
     caption->installEventFilter(&counter);
@@ -215,6 +216,22 @@ TEST_F(DesktopWindowTest, TheTriggerPageModeCaptionsSwitchByKeyboard) {
     EXPECT_TRUE(x.t.f().trig.buttTrigMusic.selected());
     QTest::keyClick(speech, Qt::Key_Return);
     EXPECT_TRUE(x.t.f().trig.buttTrigSpeech.selected());
+}
+
+TEST_F(DesktopWindowTest, TheExternalChimeCaptionRunsItsBehaviourByKeyboard) {
+    Window x;
+    SetupControls& s = x.t.f().setup;
+    s.buttDisableChime.click();
+    ASSERT_FALSE(s.buttChimeAlways.enabled());
+    x.w.tabs()->setCurrentIndex(3);
+    auto* caption = x.child<QLabel>(QStringLiteral("Label20"));
+    auto* plain = x.child<QLabel>(QStringLiteral("Label22"));
+    ASSERT_TRUE(caption && plain);
+    EXPECT_EQ(caption->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(plain->focusPolicy(), Qt::NoFocus);
+    // The caption runs the external chime's behaviour: the repeat choices come back.
+    QTest::keyClick(caption, Qt::Key_Space);
+    EXPECT_TRUE(s.buttChimeAlways.enabled());
 }
 
 TEST_F(DesktopWindowTest, TheTitleFollowsTheFileAndItsUnsavedChanges) {
