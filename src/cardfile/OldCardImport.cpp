@@ -212,7 +212,7 @@ OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r, QString* wh
         // A card file that cannot be read (a bad sector of an old card) loses only its track;
         // a copy that fails in the chosen folder ends the reading.
         QByteArray bytes;
-        if (const FsStatus s = c.fs().readFile(source, bytes, std::numeric_limits<int64_t>::max());
+        if (const FsStatus s = core_.fs().readFile(source, bytes, std::numeric_limits<int64_t>::max());
             !s && s.code != EFBIG) {
             *why = QStringLiteral("%1: the MP3 file %2 could not be read: %3").arg(track, source, s.error);
             return Located::Skip;
