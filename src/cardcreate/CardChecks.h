@@ -63,5 +63,5 @@ private:
     bool checkDrive(int64_t totalBytesBefore);
     bool checkTrackCount();
     void checkCharacters();
-    Core& c;
+    Core& core_;
 };

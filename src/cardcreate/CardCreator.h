@@ -51,7 +51,7 @@ private:
     void showProgressStart();
     void hideProgress();
     void setStage(int stage);
-    Core& c;
+    Core& core_;
     bool running_ = false;
     QString folder_;     // the drive resolved once: the folder every check judges
     CardRoot card_;      // that folder, opened once it was judged a card

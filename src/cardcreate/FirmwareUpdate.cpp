@@ -15,8 +15,8 @@ namespace {
 using cardfiles::kFirmware;
 }
 
-FirmwareUpdate::FirmwareUpdate(Core& core) : c(core) {
-    c.f.create.buttUpdateFirmware.onClick = [this] { buttUpdateFirmware_Click(); };
+FirmwareUpdate::FirmwareUpdate(Core& core) : core_(core) {
+    core_.f.create.buttUpdateFirmware.onClick = [this] { buttUpdateFirmware_Click(); };
 }
 
 FirmwareUpdate::Relation FirmwareUpdate::compareVersions(const QString& card, const QString& program) {
@@ -25,28 +25,28 @@ FirmwareUpdate::Relation FirmwareUpdate::compareVersions(const QString& card, co
 }
 
 void FirmwareUpdate::checkProgramFirmware() {
-    c.p.errorStage = CardValue::integer(card_stage::Firmware);
-    const QString source = joinPath(c.p.firmwareDir, kFirmware);
-    if (!c.fs().fileExists(source))
+    core_.p.errorStage = CardValue::integer(card_stage::Firmware);
+    const QString source = joinPath(core_.p.firmwareDir, kFirmware);
+    if (!core_.fs().fileExists(source))
         CardCopy::raise(card_error::FirmwareMissing, QStringLiteral("Cannot find firmware file ") + source + QLatin1Char('.'));
-    if (const FsStatus s = c.fs().checkCardSource(source, nullptr); !s) CardCopy::raise(s, source);
+    if (const FsStatus s = core_.fs().checkCardSource(source, nullptr); !s) CardCopy::raise(s, source);
 }
 
 void FirmwareUpdate::install(const CardRoot& root, const CardVolume& v) {
-    CardCopy copy(c.fs(), root, [this] { c.dialogs().processEvents(); });
-    c.p.errorStage = CardValue::integer(card_stage::CopyFirmware);
+    CardCopy copy(core_.fs(), root, [this] { core_.dialogs().processEvents(); });
+    core_.p.errorStage = CardValue::integer(card_stage::CopyFirmware);
     try {
-        copy.copy(joinPath(c.p.firmwareDir, kFirmware), kFirmware);
-        c.p.errorStage = CardValue::integer(card_stage::SyncCard);
+        copy.copy(joinPath(core_.p.firmwareDir, kFirmware), kFirmware);
+        core_.p.errorStage = CardValue::integer(card_stage::SyncCard);
         copy.sync();
     } catch (const CardCreationError&) {
         // A card pulled meanwhile is reported as such.
         bool gone = false;
-        if (const QString why = c.checks->cardChangedSince(root, v, &gone); gone) cardRemoved(why);
+        if (const QString why = core_.checks->cardChangedSince(root, v, &gone); gone) cardRemoved(why);
         throw;
     }
-    c.p.errorStage = CardValue::integer(card_stage::CardCheckAfter);
-    if (const QString why = c.checks->cardChangedSince(root, v); !why.isEmpty()) cardRemoved(why);
+    core_.p.errorStage = CardValue::integer(card_stage::CardCheckAfter);
+    if (const QString why = core_.checks->cardChangedSince(root, v); !why.isEmpty()) cardRemoved(why);
 }
 
 void FirmwareUpdate::cardRemoved(const QString& why) {
@@ -57,52 +57,52 @@ bool FirmwareUpdate::buttUpdateFirmware_Click() {
     try {
         // The drive is followed to its folder once and judged there; the card's firmware is
         // read and replaced in that folder opened once, never through a link on the card.
-        const QString drive = c.p.cfDrive.toText();
-        c.p.errorStage = CardValue::integer(card_stage::DriveCheck);
+        const QString drive = core_.p.cfDrive.toText();
+        core_.p.errorStage = CardValue::integer(card_stage::DriveCheck);
         if (drive.isEmpty()) CardCopy::raise(card_error::CardNotReady, QStringLiteral("No CF card drive is selected."));
         CardRoot root;
-        const CardVolume v = c.checks->openCard(c.fs().resolveCardDrive(drive), root);
+        const CardVolume v = core_.checks->openCard(core_.fs().resolveCardDrive(drive), root);
         // A card without a firmware file of its own was never made by this program.
         QString line;
-        const FsStatus read = c.fs().readCardFirstLine(root, kFirmware, line);
+        const FsStatus read = core_.fs().readCardFirstLine(root, kFirmware, line);
         if (!read && (read.code == ENOENT || read.code == EINVAL)) {
-            c.dialogs().message(QStringLiteral("Card does not have a valid ZEV300 format."), MsgIcon::Critical);
+            core_.dialogs().message(QStringLiteral("Card does not have a valid ZEV300 format."), MsgIcon::Critical);
             return false;
         }
         // Without the program's own firmware there is nothing to offer.
         checkProgramFirmware();
-        c.p.errorStage = CardValue::integer(card_stage::ReadCardFirmware);
+        core_.p.errorStage = CardValue::integer(card_stage::ReadCardFirmware);
         if (!read) CardCopy::raise(read, root.pathOf(kFirmware));
         const QString cardVersion = versionOfLine(line);
-        const QString& ours = c.p.firmwareVersion;
+        const QString& ours = core_.p.firmwareVersion;
         const Relation rel = compareVersions(cardVersion, ours);
         if (rel == Relation::Same) {
-            c.dialogs().message(QStringLiteral("Your card already contains ZEV300 firmware version ") + cardVersion +
+            core_.dialogs().message(QStringLiteral("Your card already contains ZEV300 firmware version ") + cardVersion +
                                     QStringLiteral(".  No update has been done."),
                                 MsgIcon::Information);
             return true;
         }
         // A downgrade and an update each ask first.
         const MsgAnswer a = rel == Relation::Newer
-            ? c.dialogs().message(QStringLiteral("Your card  contains ZEV300 firmware version ") + cardVersion +
+            ? core_.dialogs().message(QStringLiteral("Your card  contains ZEV300 firmware version ") + cardVersion +
                                       QStringLiteral(" but Loadwise is about to install version ") + ours +
                                       QStringLiteral(".  Do you really want to downgrade?"),
                                   MsgIcon::Question, MsgButtons::YesNo)
-            : c.dialogs().message(QStringLiteral("Do you want to update your card from ZEV300 firmware version ") +
+            : core_.dialogs().message(QStringLiteral("Do you want to update your card from ZEV300 firmware version ") +
                                       cardVersion + QStringLiteral(" to version ") + ours + QLatin1Char('?'),
                                   MsgIcon::Information, MsgButtons::YesNo);
         if (a == MsgAnswer::No) return false;
-        c.dialogs().setBusy(true);
+        core_.dialogs().setBusy(true);
         install(root, v);
-        c.dialogs().setBusy(false);
-        c.f.create.buttEject.setEnabled(true);
-        c.dialogs().message(QStringLiteral("Card successfully updated."), MsgIcon::Information);
+        core_.dialogs().setBusy(false);
+        core_.f.create.buttEject.setEnabled(true);
+        core_.dialogs().message(QStringLiteral("Card successfully updated."), MsgIcon::Information);
         return true;
     } catch (const CardCreationError& e) {
-        c.dialogs().setBusy(false);
-        c.dialogs().message(e.messageText(), MsgIcon::Exclamation, MsgButtons::Ok,
-                            CardCreationError::title(c.p.errorStage.toInt()));
-        c.dialogs().message(QStringLiteral("Card has NOT been updated"), MsgIcon::Information);
+        core_.dialogs().setBusy(false);
+        core_.dialogs().message(e.messageText(), MsgIcon::Exclamation, MsgButtons::Ok,
+                            CardCreationError::title(core_.p.errorStage.toInt()));
+        core_.dialogs().message(QStringLiteral("Card has NOT been updated"), MsgIcon::Information);
         return false;
     }
 }

@@ -26,5 +26,5 @@ private:
     // Copies the program's firmware over the card's in root, the volume judged as v.
     void install(const CardRoot& root, const CardVolume& v);
     [[noreturn]] void cardRemoved(const QString& why);
-    Core& c;
+    Core& core_;
 };
