@@ -492,15 +492,17 @@ TEST_F(MusicImport, ImportedNamesAreComposedAndThoseTheCardCannotShowAreNamed) {
     const QString tagged = mp3(QStringLiteral("Disque/b.mp3"));
     const QString composedTag = mp3(QStringLiteral("Disque/c.mp3"));
     const QString wide = mp3(QStringLiteral("Disque/d.mp3"));
+    const QString tab = mp3(QStringLiteral("Disque/a.mp3"));
+    t.tags.table[tab] = Mp3Tags{{QStringLiteral("Intro\tLive"), {}, {}}, {}};
     t.tags.table[tagged] = Mp3Tags{{QStringLiteral("Cafe\u0301"), {}, {}}, {}};
     t.tags.table[composedTag] = Mp3Tags{{QStringLiteral("Caf\u00e9"), {}, {}}, {}};
     t.tags.table[wide] = Mp3Tags{{QStringLiteral("\u591c\u306e\u66f2"), {}, {}}, {}};
     importFolder(t.path(QStringLiteral("Disque")));
     const QString L = QStringLiteral("Disque");
     // The path stays as the disk has it; one "Café" is numbered, as equal names are.
-    EXPECT_EQ(items(), (std::vector<Item>{{"Caf\u00e9", L, tagged}, {"01 Caf\u00e9", L, composedTag},
+    EXPECT_EQ(items(), (std::vector<Item>{{"Intro\tLive", L, tab}, {"Caf\u00e9", L, tagged}, {"01 Caf\u00e9", L, composedTag},
                                           {"\u591c\u306e\u66f2", L, wide}, {nfc, L, onDisk}}));
-    EXPECT_EQ(shown(), (std::vector<Shown>{{kUnshowable + "\u591c\u306e\u66f2", "", MsgIcon::Exclamation}}));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kUnshowable + "Intro\tLive\r\n\u591c\u306e\u66f2", "", MsgIcon::Exclamation}}));
 
     // The same from a playlist: a decomposed list name and #EXTINF title.
     t.dialogs.messages.clear();
@@ -517,6 +519,9 @@ TEST_F(MusicImport, ImportedNamesAreComposedAndThoseTheCardCannotShowAreNamed) {
     EXPECT_TRUE(image.contains("\xC9toile")) << image.toHex().constData();
     EXPECT_TRUE(image.contains("01 Caf\xE9"));
     EXPECT_FALSE(image.contains("E?toile"));
+    // A control character is kept in the project (and so in the card file) but never reaches the display.
+    EXPECT_TRUE(image.contains("Intro?Live"));
+    EXPECT_FALSE(image.contains("Intro\tLive"));
 }
 
 TEST_F(MusicImport, FolderNamesTheFilesItCannotTake) {
