@@ -393,6 +393,11 @@ TEST_F(MusicImport, PlaylistPathsFindTheirFilesAsPlayersWriteThem) {
     const QString hit = mp3(QStringLiteral("pl/#1 Hit Song.mp3"));
     const QString cafe = mp3(QStringLiteral("pl/Caf\u00e9.mp3"));
     const QString deep = mp3(QStringLiteral("Other/Deep/x.mp3"));
+    // Decomposed on the disk, as macOS copies write names; an iTunes-style export writes
+    // the absolute paths composed.
+    const QString amelie = mp3(QStringLiteral("pl/Ame\u0301lie/E\u0301te\u0301.mp3"));
+    const QString amelieUpper = mp3(QStringLiteral("pl/Ame\u0301lie/E\u0301TE\u0301.mp3"));
+    auto absolute = [&](const char* tail) { return (t.path(QString::fromUtf8(tail)) + QStringLiteral("\n")).toUtf8(); };
     const struct {
         const char* what;
         QByteArray text;
@@ -411,6 +416,12 @@ TEST_F(MusicImport, PlaylistPathsFindTheirFilesAsPlayersWriteThem) {
         {"the same after #EXTINF", "#EXTM3U\n#EXTINF:3,Hit\n#1 Hit Song.mp3\n", hit, "Hit"},
         {"a decomposed name for a composed one", QStringLiteral("Cafe\u0301.mp3\n").toUtf8(), cafe, QStringLiteral("Caf\u00e9")},
         {"a file that is not there", "nothere.mp3\n", ""},
+        {"an absolute composed path to a decomposed file", absolute("pl/Am\u00e9lie/\u00c9t\u00e9.mp3"), amelie},
+        {"the same as a file URL", QUrl::fromLocalFile(t.path(QStringLiteral("pl/Am\u00e9lie/\u00c9T\u00c9.mp3"))).toEncoded() + "\n",
+         amelieUpper},
+        {"an absolute path in other letter case", absolute("pl/MUSIC/abba/Waterloo.mp3"), waterloo},
+        {"an absolute path in the letter case of neither", absolute("pl/Am\u00e9lie/\u00e9T\u00e9.mp3"), ""},
+        {"an absolute path whose case two files match", absolute("pl/dup/song.mp3"), ""},
     };
     int n = 0;
     for (const auto& c : cases) {
