@@ -200,7 +200,7 @@ QStringList CardChecks::textsTheCardCannotShow() const {
     auto check = [&](const QString& entry, const QString& text, int width) {
         const QList<uint> chars = text.toUcs4();
         for (qsizetype i = 0; i < std::min<qsizetype>(chars.size(), width); ++i)
-            if (cp1252::byteOf(char32_t(chars[i])) < 0) {
+            if (cp1252::shownByteOf(char32_t(chars[i])) < 0) {
                 out << entry;
                 return;
             }

@@ -23,6 +23,13 @@ using namespace records;
 namespace {
 const QString kLoseChanges = QStringLiteral("You will lose any unsaved changes!  Continue? ");
 const QString kReallyExit = QStringLiteral("Changes will be lost unless the card file was saved.  Really exit?");
+
+// 268435456 as 268,435,456.
+QString groupedDigits(int64_t n) {
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    return digits;
+}
 }
 
 const QString& CardFileCommands::cardFileFilter() {
@@ -86,6 +93,13 @@ CardFileCommands::Result CardFileCommands::writePath(const QString& path) {
     QString why;
     if (!cardfile::encodeRecords(cardfile::recordSequence(core_.p, core_.cardSettings()), bytes, &why))
         return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, why)};
+    // A file Open would refuse is no save: the operator's work stays unsaved and the old file whole.
+    if (bytes.size() > kMaxCardFileBytes)
+        return {false, false,
+                QStringLiteral("The card file %1 was not saved: it would be %2 bytes long, and Open reads card files of at "
+                               "most %3 bytes (%4 MB).  Remove music tracks, music lists or speech titles to make it smaller.")
+                    .arg(path, groupedDigits(bytes.size()), groupedDigits(kMaxCardFileBytes),
+                         QString::number(kMaxCardFileBytes / (1024 * 1024)))};
     if (const FsStatus s = core_.fs().writeFileAtomic(path, bytes); !s)
         return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
     return {};

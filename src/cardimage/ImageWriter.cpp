@@ -5,7 +5,7 @@
 #include "model/ProgramName.h"
 
 QByteArray fixedText(const QString& text, int width) {
-    QByteArray b = cp1252::encode(text).left(width);
+    QByteArray b = cp1252::encodeShown(text).left(width);
     if (b.size() < width) b.append(QByteArray(width - b.size(), ' '));
     return b;
 }

@@ -5,7 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-// A text in its fixed width: one Windows-1252 byte per character, cut or blank-padded.
+// A text in its fixed width: one Windows-1252 byte per character, cut or blank-padded; a
+// character the player cannot show, a control character included, is written as '?'.
 QByteArray fixedText(const QString& text, int width);
 
 class ImageWriter {

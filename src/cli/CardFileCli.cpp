@@ -40,6 +40,14 @@ QString describe(const CardValue& v, bool utf8) {
 }
 }
 
+bool saveCardFile(CardFileCommands& cardFile, const QString& path) {
+    if (const QString lost = cardFile.unsavedListsMessage(); !lost.isEmpty())
+        errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const CardFileCommands::Result saved = cardFile.savePath(path);
+    if (!saved.ok) errorLine(saved.error);
+    return saved.ok;
+}
+
 int cliConvert(const QStringList& args) {
     if (args.size() != 2) {
         errorLine(QStringLiteral("convert needs two arguments: IN.crd3 OUT.crd3"));
@@ -52,12 +60,7 @@ int cliConvert(const QStringList& args) {
         errorLine(opened.error + QStringLiteral("  Nothing was written."));
         return 1;
     }
-    const auto saved = h.core.cardFile->savePath(args[1]);
-    if (!saved.ok) {
-        errorLine(saved.error);
-        return 1;
-    }
-    return 0;
+    return saveCardFile(*h.core.cardFile, args[1]) ? 0 : 1;
 }
 
 int cliShow(const QStringList& args) {

@@ -60,10 +60,5 @@ int cliImportOld(const QStringList& args) {
         }
         return 1;
     }
-    const CardFileCommands::Result saved = core.cardFile->savePath(files[1]);
-    if (!saved.ok) {
-        errorLine(saved.error);
-        return 1;
-    }
-    return 0;
+    return saveCardFile(*core.cardFile, files[1]) ? 0 : 1;
 }

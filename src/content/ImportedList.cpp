@@ -41,7 +41,7 @@ void ImportedList::addTrack(const QString& trackName, const QString& path, const
 }
 
 void ImportedList::noteUnshowable(const QString& name) {
-    if (!cp1252::canEncode(name)) unshowable_ << name;
+    if (!cp1252::canShow(name)) unshowable_ << name;
 }
 
 void ImportedList::selectLastRows(MusicImportParts& x) {

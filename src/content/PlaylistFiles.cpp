@@ -4,7 +4,8 @@
 
 namespace {
 
-QString folded(const QString& name) { return name.normalized(QString::NormalizationForm_C).toCaseFolded(); }
+QString composed(const QString& name) { return name.normalized(QString::NormalizationForm_C); }
+QString folded(const QString& name) { return composed(name).toCaseFolded(); }
 
 }
 
@@ -26,19 +27,19 @@ PlaylistFiles::Found PlaylistFiles::find(const QString& written) {
             f.path = c;
             return found_[written] = f;
         }
-    if (playlist::isRelative(written.trimmed()))
-        for (const QString& c : candidates)
-            if (const QString match = ignoringCase(c); !match.isEmpty()) {
+    for (const QString& c : candidates)
+        for (const bool ignoringLetterCase : {false, true})
+            if (const QString match = oneMatch(c, ignoringLetterCase); !match.isEmpty()) {
                 f.kind = Found::Kind::Here;
                 f.path = match;
-                break;
+                return found_[written] = f;
             }
     return found_[written] = f;
 }
 
-QString PlaylistFiles::ignoringCase(const QString& path) {
+QString PlaylistFiles::oneMatch(const QString& path, bool ignoringLetterCase) {
     // From the deepest folder of the path that exists as written, every way down through
-    // entries that match the rest ignoring case.
+    // entries that match the rest in any Unicode form (and letter case, when asked).
     QStringList rest = path.split(u'/', Qt::SkipEmptyParts);
     QStringList taken;
     QString base = path;
@@ -51,10 +52,11 @@ QString PlaylistFiles::ignoringCase(const QString& path) {
     QStringList ways{base};
     for (qsizetype i = 0; i < taken.size(); ++i) {
         const bool last = i + 1 == taken.size();
-        const QString want = folded(taken[i]);
+        const QString want = composed(taken[i]);
         QStringList next;
         for (const QString& way : ways)
-            for (const QString& name : entries(way).values(want)) {
+            for (const QString& name : entries(way).values(want.toCaseFolded())) {
+                if (!ignoringLetterCase && composed(name) != want) continue;
                 const QString p = joinPath(way, name);
                 if (last ? fs_.fileExists(p) : fs_.folderExists(p)) next << p;
             }

@@ -37,6 +37,27 @@ QByteArray encode(const QString& s) {
     return out;
 }
 
+int shownByteOf(char32_t c) {
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    return control ? -1 : byteOf(c);
+}
+
+bool canShow(const QString& s) {
+    for (char32_t c : s.toUcs4())
+        if (shownByteOf(c) < 0) return false;
+    return true;
+}
+
+QByteArray encodeShown(const QString& s) {
+    QByteArray out;
+    out.reserve(s.size());
+    for (char32_t c : s.toUcs4()) {
+        const int b = shownByteOf(c);
+        out.append(char(b < 0 ? '?' : b));
+    }
+    return out;
+}
+
 QString decode(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());

@@ -11,4 +11,10 @@ QByteArray encode(const QString& s);
 QString decode(const QByteArray& bytes);
 // The byte of one character, or -1 when the code page lacks it.
 int byteOf(char32_t c);
+
+// What the player's display shows: a character it has no glyph for, a control character
+// included, is shown as '?'. The card file keeps such characters; only the image shows them so.
+int shownByteOf(char32_t c);
+bool canShow(const QString& s);
+QByteArray encodeShown(const QString& s);
 }

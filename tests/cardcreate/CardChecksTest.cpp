@@ -160,6 +160,15 @@ TEST(CardChecks, TextsWithCharactersThePlayerCannotShowAreAWarning) {
         {"a display text",
          [](CardProject& cp) { cp.t.f().systemText.txtSystemText[3].setText(QStringLiteral("\u039C\u03AF\u03BE")); },
          {QStringLiteral("Display Text 4: \u039C\u03AF\u03BE")}},
+        {"control characters, which the player shows as \"?\" too",
+         [](CardProject& cp) {
+             cp.t.f().setup.txtCardTitle2.setText(QStringLiteral("Line\u007F"));
+             cp.p.lstMuTrack(0).addItem(QStringLiteral("Intro\tLive"));
+             cp.p.lstMuTrack(0).addItem(QStringLiteral("Bell\u0007"));
+             cp.p.lstMuTrack(0).addItem(QStringLiteral("Undefined \u0081"));
+         },
+         {QStringLiteral("Card Title 2: Line\u007F"), QStringLiteral("Track: Pop - Intro\tLive"),
+          QStringLiteral("Track: Pop - Bell\u0007"), QStringLiteral("Track: Pop - Undefined \u0081")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

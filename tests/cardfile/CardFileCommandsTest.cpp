@@ -1,6 +1,7 @@
 // New, Open, Save, Save As, Exit and closing, with their questions, dialogs and failures.
 #include "CardBytes.h"
 #include "cardfile/CardFileCommands.h"
+#include "model/RecordKinds.h"
 #include "support/TestCore.h"
 
 #include <QDir>
@@ -168,6 +169,25 @@ TEST_F(CardFileCommandsTest, AFailedSaveSaysWhyKeepsChangedAndLeavesTheOldFileWh
     EXPECT_TRUE(t.dialogs.lastText().contains(nowhere));
     EXPECT_TRUE(t.dialogs.lastText().contains(QLatin1String("No such file or directory"))) << t.dialogs.lastText().toStdString();
     EXPECT_TRUE(t.p().changed);
+
+    // A file larger than Open reads (here a few thousand items sharing one long path) would
+    // never open again: refused as the text above is, naming its size and the limit.
+    CardRecord big;
+    big.kind = CardValue(records::kSpeech);
+    big.name = CardValue(QStringLiteral("Welcome"));
+    big.group = CardValue(QStringLiteral("EN"));
+    big.value = CardValue(QString(65000, QLatin1Char('p')));
+    t.p().mediaItems.insert(t.p().mediaItems.end(), 4200, big);
+    t.dialogs.files.push_back(file);
+    t.f().mnuFileSaveAs.click();
+    ASSERT_EQ(t.dialogs.messages.size(), 3u);
+    EXPECT_EQ(t.dialogs.messages[2].request.icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(t.dialogs.lastText().startsWith(QStringLiteral("The card file %1 was not saved: it would be 273,").arg(file)))
+        << t.dialogs.lastText().toStdString();
+    EXPECT_TRUE(t.dialogs.lastText().contains(QLatin1String("at most 268,435,456 bytes (256 MB)")));
+    EXPECT_TRUE(t.p().changed);
+    EXPECT_EQ(fileBytes(file), old);
+    EXPECT_EQ(QDir(t.dir.path()).entryList({"card.crd3*"}, QDir::Files | QDir::Hidden), QStringList({"card.crd3"}));
 }
 
 TEST_F(CardFileCommandsTest, ExitAndClosingAskOnlyWhenChanged) {

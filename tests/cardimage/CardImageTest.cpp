@@ -187,6 +187,9 @@ TEST(CardImage, TextFieldsAreCutPaddedAndWindows1252) {
     c.title(QStringLiteral("Caf\u00e9 \u20ac \u4e2d and a long tail"));  // é and € have bytes, 中 has none
     c.s.cardTitle1 = QStringLiteral("A title of twenty ch");
     c.s.displayTexts[3] = QString();
+    // Control characters (C0, DEL, the C1 controls at the bytes the code page leaves undefined)
+    // have no glyph on the player's display: the image shows them as '?'.
+    c.s.displayTexts[4] = QStringLiteral("A\tB\u0001C\u007F\u0081\u0000 end");
     const QByteArray img = c.image();
     EXPECT_EQ(img.mid(152, 8), QByteArray("Nederlan"));
     EXPECT_EQ(img.mid(176, 16), QByteArray("Caf\xE9 \x80 ? and a l"));
@@ -194,6 +197,7 @@ TEST(CardImage, TextFieldsAreCutPaddedAndWindows1252) {
     EXPECT_EQ(img.mid(20, 16), QByteArray(1, char(0xFF)) + QByteArray(15, ' '));
     const int texts = (uint8_t(img[110]) << 8) | uint8_t(img[111]);
     EXPECT_EQ(img.mid(texts + 3 * 16, 16), QByteArray(16, ' '));
+    EXPECT_EQ(img.mid(texts + 4 * 16, 16), QByteArray("A?B?C??? end    "));
 }
 
 TEST(CardImage, FilesAreNumberedInItemOrderAcrossKinds) {

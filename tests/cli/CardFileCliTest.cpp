@@ -54,6 +54,21 @@ TEST_F(CardFileCli, ConvertOpensAsOpenDoesAndWritesAsSaveAsDoes) {
     EXPECT_EQ(fileBytes(out).toHex(' '), b.b.toHex(' '));
 }
 
+// Lists the file has no place for are told as Save tells them in the window, before the
+// file is written: here the second runs of two lists that another program split.
+TEST_F(CardFileCli, ConvertSaysWhichMusicListsTheFileCannotKeep) {
+    CardBytes split;
+    for (const char* list : {"Jazz", "Rock", "Jazz", "Rock"})
+        split.t("music").t("Song").t(list).t("/m/song.mp3").attrs(0, -1, -1).tag("0001");
+    writeFile(in, split.b);
+    const CliRun r = cli({QStringLiteral("convert"), in, out});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("loadwise-cli: These music lists have no track with an MP3 file, so the card file has no "
+                                    "place for them: they will be missing when the file is opened again.  Add a track with "
+                                    "an MP3 file to each list to keep it.\n\n\"01 Jazz\"\n\"01 Rock\"\n"));
+    EXPECT_TRUE(QFile::exists(out));
+}
+
 TEST_F(CardFileCli, ShowPrintsEachRecordReadably) {
     writeFile(in, input + CardBytes().t("gtrigs").bo(true).i(-3).e().attrs(-1, 0, 1).tag(QByteArray("a\0\"\\", 4)).b);
     const CliRun r = cli({QStringLiteral("show"), in});

@@ -85,6 +85,19 @@ TEST_F(ImportOldCli, NamesTheCopiedFilesOfACutCardAndTheTracksLeftOut) {
     EXPECT_FALSE(QFile::exists(mp3 + QStringLiteral("/Jazz/blue (2).mp3")));
 }
 
+// A list split into two runs (another program wrote it so): the second run is a list of its
+// own that the file has no place for, and the command says so as Save does in the window.
+TEST_F(ImportOldCli, SaysWhichMusicListsTheCardFileCannotKeep) {
+    const QByteArray rock = CardBytes().t("music").t("Red").t("Rock").t("C:\\Music\\Rock\\red.mp3").attrs(0, 0, 0).tag("001").b;
+    writeFile(old, lang + track + rock + track);
+    const CliRun r = cli({QStringLiteral("import-old"), old, out, QStringLiteral("--mp3-dir"), mp3});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, QStringLiteral("loadwise-cli: The music list \"01 Jazz\" has no track with an MP3 file, so the card "
+                                    "file has no place for it: it will be missing when the file is opened again.  "
+                                    "Add a track with an MP3 file to keep it.\n"));
+    EXPECT_TRUE(fileBytes(out).contains((mp3 + QStringLiteral("/Jazz/blue.mp3")).toUtf8()));
+}
+
 TEST_F(ImportOldCli, FoldersGivenRelativeToTheWorkingFolderAreStoredAsFullPaths) {
     writeFile(old, lang + track);
     const CliRun r = cli({QStringLiteral("import-old"), QStringLiteral("card/OLD.crd"), QStringLiteral("NEW.crd3"),

@@ -393,6 +393,11 @@ TEST_F(MusicImport, PlaylistPathsFindTheirFilesAsPlayersWriteThem) {
     const QString hit = mp3(QStringLiteral("pl/#1 Hit Song.mp3"));
     const QString cafe = mp3(QStringLiteral("pl/Caf\u00e9.mp3"));
     const QString deep = mp3(QStringLiteral("Other/Deep/x.mp3"));
+    // Decomposed on the disk, as macOS copies write names; an iTunes-style export writes
+    // the absolute paths composed.
+    const QString amelie = mp3(QStringLiteral("pl/Ame\u0301lie/E\u0301te\u0301.mp3"));
+    const QString amelieUpper = mp3(QStringLiteral("pl/Ame\u0301lie/E\u0301TE\u0301.mp3"));
+    auto absolute = [&](const char* tail) { return (t.path(QString::fromUtf8(tail)) + QStringLiteral("\n")).toUtf8(); };
     const struct {
         const char* what;
         QByteArray text;
@@ -411,6 +416,12 @@ TEST_F(MusicImport, PlaylistPathsFindTheirFilesAsPlayersWriteThem) {
         {"the same after #EXTINF", "#EXTM3U\n#EXTINF:3,Hit\n#1 Hit Song.mp3\n", hit, "Hit"},
         {"a decomposed name for a composed one", QStringLiteral("Cafe\u0301.mp3\n").toUtf8(), cafe, QStringLiteral("Caf\u00e9")},
         {"a file that is not there", "nothere.mp3\n", ""},
+        {"an absolute composed path to a decomposed file", absolute("pl/Am\u00e9lie/\u00c9t\u00e9.mp3"), amelie},
+        {"the same as a file URL", QUrl::fromLocalFile(t.path(QStringLiteral("pl/Am\u00e9lie/\u00c9T\u00c9.mp3"))).toEncoded() + "\n",
+         amelieUpper},
+        {"an absolute path in other letter case", absolute("pl/MUSIC/abba/Waterloo.mp3"), waterloo},
+        {"an absolute path in the letter case of neither", absolute("pl/Am\u00e9lie/\u00e9T\u00e9.mp3"), ""},
+        {"an absolute path whose case two files match", absolute("pl/dup/song.mp3"), ""},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -492,15 +503,17 @@ TEST_F(MusicImport, ImportedNamesAreComposedAndThoseTheCardCannotShowAreNamed) {
     const QString tagged = mp3(QStringLiteral("Disque/b.mp3"));
     const QString composedTag = mp3(QStringLiteral("Disque/c.mp3"));
     const QString wide = mp3(QStringLiteral("Disque/d.mp3"));
+    const QString tab = mp3(QStringLiteral("Disque/a.mp3"));
+    t.tags.table[tab] = Mp3Tags{{QStringLiteral("Intro\tLive"), {}, {}}, {}};
     t.tags.table[tagged] = Mp3Tags{{QStringLiteral("Cafe\u0301"), {}, {}}, {}};
     t.tags.table[composedTag] = Mp3Tags{{QStringLiteral("Caf\u00e9"), {}, {}}, {}};
     t.tags.table[wide] = Mp3Tags{{QStringLiteral("\u591c\u306e\u66f2"), {}, {}}, {}};
     importFolder(t.path(QStringLiteral("Disque")));
     const QString L = QStringLiteral("Disque");
     // The path stays as the disk has it; one "Café" is numbered, as equal names are.
-    EXPECT_EQ(items(), (std::vector<Item>{{"Caf\u00e9", L, tagged}, {"01 Caf\u00e9", L, composedTag},
+    EXPECT_EQ(items(), (std::vector<Item>{{"Intro\tLive", L, tab}, {"Caf\u00e9", L, tagged}, {"01 Caf\u00e9", L, composedTag},
                                           {"\u591c\u306e\u66f2", L, wide}, {nfc, L, onDisk}}));
-    EXPECT_EQ(shown(), (std::vector<Shown>{{kUnshowable + "\u591c\u306e\u66f2", "", MsgIcon::Exclamation}}));
+    EXPECT_EQ(shown(), (std::vector<Shown>{{kUnshowable + "Intro\tLive\r\n\u591c\u306e\u66f2", "", MsgIcon::Exclamation}}));
 
     // The same from a playlist: a decomposed list name and #EXTINF title.
     t.dialogs.messages.clear();
@@ -517,6 +530,9 @@ TEST_F(MusicImport, ImportedNamesAreComposedAndThoseTheCardCannotShowAreNamed) {
     EXPECT_TRUE(image.contains("\xC9toile")) << image.toHex().constData();
     EXPECT_TRUE(image.contains("01 Caf\xE9"));
     EXPECT_FALSE(image.contains("E?toile"));
+    // A control character is kept in the project (and so in the card file) but never reaches the display.
+    EXPECT_TRUE(image.contains("Intro?Live"));
+    EXPECT_FALSE(image.contains("Intro\tLive"));
 }
 
 TEST_F(MusicImport, FolderNamesTheFilesItCannotTake) {
