@@ -82,11 +82,10 @@ bool CardFileCommands::Form_QueryUnload() {
 // ---- Save, Save As --------------------------------------------------------------------
 
 CardFileCommands::Result CardFileCommands::writePath(const QString& path) {
-    QByteArray bytes;
-    QString why;
-    if (!cardfile::encodeRecords(cardfile::recordSequence(core_.p, core_.cardSettings()), bytes, &why))
-        return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, why)};
-    if (const FsStatus s = core_.fs().writeFileAtomic(path, bytes); !s)
+    const auto bytes = cardfile::encodeRecords(cardfile::recordSequence(core_.p, core_.cardSettings()));
+    if (!bytes)
+        return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, bytes.why)};
+    if (const FsStatus s = core_.fs().writeFileAtomic(path, *bytes); !s)
         return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
     return {};
 }

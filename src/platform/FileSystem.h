@@ -2,6 +2,7 @@
 // Files and drives. Every failure carries the system's own description
 // (for example "No such file or directory").
 #include "platform/CardVolume.h"
+#include "platform/Outcome.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ struct [[nodiscard]] FsStatus {
     static FsStatus failure(const QString& e, int code = 0) { return {false, e, code}; }
     static FsStatus fromErrno(int e);
     explicit operator bool() const { return ok; }
+    // The same as an outcome of the core, the system's description as the reason.
+    Outcome outcome() const { return ok ? Outcome::success() : Outcome::failure(error); }
 };
 
 struct FsSize {
