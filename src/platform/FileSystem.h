@@ -62,7 +62,7 @@ public:
     // Total size of the volume that holds root; NotReady when there is no medium.
     virtual VolumeSize volumeTotalSize(const QString& root) = 0;
     // First line of a text file, without its line end.
-    virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
+    virtual Result<QString> readFirstLine(const QString& path) = 0;
 
     // ---- Card volumes: writing a card and asking about the volume it lives on ----
     // A card is written through its root folder opened once (CardRoot): names on the card
@@ -169,7 +169,7 @@ public:
     FsStatus deleteFileForced(const QString& path) override;
     FsStatus deleteFolderForced(const QString& path) override;
     VolumeSize volumeTotalSize(const QString& root) override;
-    std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
+    Result<QString> readFirstLine(const QString& path) override;
 
     // Card volumes (PosixCardVolume.cpp).
     QString resolveCardDrive(const QString& drive) override;
