@@ -230,7 +230,9 @@ CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, Card
     core_.p.ioRecord = first;
     for (;;) {
         QString why;
-        if (dispatchRecord(core_.p.ioRecord, &why)) {
+        if (const Outcome read = dispatchRecord(core_.p.ioRecord); !read) {
+            why = read.why;
+        } else {
             const CardFileReader::Status s = reader.next(core_.p.ioRecord);
             if (s == CardFileReader::Status::Record) continue;
             if (s == CardFileReader::Status::End) break;

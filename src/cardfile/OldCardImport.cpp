@@ -132,27 +132,27 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
 
     Result result;
     for (; status == CardFileReader::Status::Record; status = reader.next(r)) {
-        QString why;
-        bool go = true;
+        Outcome done;
         if (r.kind == kPowerUp) {
             core_.p.powerUp = r;
             if (r.tag == kOldPowerUpMusicTag) core_.p.powerUp.kind = CardValue(kMusic);
             else if (r.tag == kOldPowerUpSpeechTag) core_.p.powerUp.kind = CardValue(kSpeech);
         } else if (r.kind == kMusic) {
+            QString why;
             const Located found = locateMusicFile(r, &why);
             if (found == Located::Skip) {
                 result.skipped << why;
                 continue;
             }
-            go = found == Located::Yes && core_.cardFile->dispatchRecord(r, &why);
+            done = found == Located::Yes ? core_.cardFile->dispatchRecord(r) : Outcome::failure(why);
         } else {
-            go = core_.cardFile->dispatchRecord(r, &why);
+            done = core_.cardFile->dispatchRecord(r);
         }
-        if (!go) {
+        if (!done) {
             result.complete = false;
             result.folderCancelled = folderCancelled_;
             result.error = QStringLiteral("The card file %1 was imported only in part: at byte %2, %3.")
-                               .arg(path, QString::number(reader.recordOffset()), why);
+                               .arg(path, QString::number(reader.recordOffset()), done.why);
             break;
         }
     }
