@@ -4,6 +4,7 @@
 #include "model/MainForm.h"
 #include "model/Project.h"
 #include "platform/Controls.h"
+#include "platform/Outcome.h"
 
 #include <QSet>
 
@@ -13,10 +14,11 @@ const QString kSystemText = QStringLiteral("frmSystemText");
 const QString kSplash = QStringLiteral("frmSplash");
 const QString kTrackList = QStringLiteral("lstMuTrack");
 
-bool isState(const Control& c, QString* why, const QString& what) {
-    if (!c.enabled()) { *why = what + QStringLiteral(" is disabled"); return false; }
-    if (!c.visible()) { *why = what + QStringLiteral(" is hidden"); return false; }
-    return true;
+// Whether the operator can reach c as far as c itself goes; what names it in the reason.
+Outcome usable(const Control& c, const QString& what) {
+    if (!c.enabled()) return Outcome::failure(what + QStringLiteral(" is disabled"));
+    if (!c.visible()) return Outcome::failure(what + QStringLiteral(" is hidden"));
+    return Outcome::success();
 }
 }
 
@@ -105,24 +107,23 @@ std::optional<ControlEntry> ControlRegistry::find(const QString& name) const {
 }
 
 QString ControlRegistry::unreachable(const ControlEntry& e, const Windows& windows) const {
-    QString why;
     const QString& name = e.control->name();
-    if (!isState(*e.control, &why, name)) return why;
+    if (const Outcome o = usable(*e.control, name); !o) return o.why;
     // The frames around it, innermost first.
     QString parent = controltree::parentOf(e.window, name);
     for (int depth = 0; !parent.isEmpty() && depth < 16; ++depth) {
         const auto frame = findIn(e.window, parent);
         if (!frame) break;
-        if (!isState(*frame->control, &why, name + QStringLiteral(" is inside ") + parent + QStringLiteral(", which")))
-            return why;
+        if (const Outcome o = usable(*frame->control, name + QStringLiteral(" is inside ") + parent + QStringLiteral(", which")); !o)
+            return o.why;
         parent = controltree::parentOf(e.window, parent);
     }
     if (e.page > 0) {
         if (f_.frontFrame != e.page)
             return name + QStringLiteral(" is on page %1 (\"%2\"), which is not in front")
                               .arg(e.page).arg(f_.frameArea(e.page).caption());
-        if (!isState(f_.frameArea(e.page), &why, name + QStringLiteral(" is on a page that")))
-            return why;
+        if (const Outcome o = usable(f_.frameArea(e.page), name + QStringLiteral(" is on a page that")); !o)
+            return o.why;
     }
     if (e.window != mainWindow() && !windows.shown.contains(e.window))
         return name + QStringLiteral(" is in the window ") + e.window + QStringLiteral(", which is not shown");
