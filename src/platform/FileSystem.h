@@ -98,8 +98,12 @@ public:
     // Removes a folder of the card's root folder with everything in it, read-only files
     // too, never following a link. Only a folder on the card's own device is made
     // writable when it is not; a folder of another volume (mounted there after the checks)
-    // is not entered and fails with EXDEV. failed gets the path of what was not removed.
-    virtual FsStatus deleteCardFolder(const CardRoot& root, const QString& name, QString* failed) = 0;
+    // is not entered and fails with EXDEV, naming the path of what was not removed.
+    struct [[nodiscard]] CardFolderDelete {
+        FsStatus status;
+        QString failed;  // when !status.ok: the path (of the folder or of a file in it) not removed
+    };
+    virtual CardFolderDelete deleteCardFolder(const CardRoot& root, const QString& name) = 0;
     // Copies source to name in the card's root folder in chunks (the kernel copies between
     // the files where it can), as a new file: an entry of that name (a link, another name
     // of a file elsewhere) is removed first, never written through. Then flushes it to the
@@ -179,7 +183,7 @@ public:
     bool cardFileExists(const CardRoot& root, const QString& name) override;
     FsStatus readCardFirstLine(const CardRoot& root, const QString& name, QString& line) override;
     FsStatus deleteCardFile(const CardRoot& root, const QString& name) override;
-    FsStatus deleteCardFolder(const CardRoot& root, const QString& name, QString* failed) override;
+    CardFolderDelete deleteCardFolder(const CardRoot& root, const QString& name) override;
     CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
                          CardSourceCopy* kept) override;
     FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,
