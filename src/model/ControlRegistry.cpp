@@ -4,7 +4,6 @@
 #include "model/MainForm.h"
 #include "model/Project.h"
 #include "platform/Controls.h"
-#include "platform/Outcome.h"
 
 #include <QSet>
 
@@ -106,28 +105,28 @@ std::optional<ControlEntry> ControlRegistry::find(const QString& name) const {
     return only;
 }
 
-QString ControlRegistry::unreachable(const ControlEntry& e, const Windows& windows) const {
+Outcome ControlRegistry::reachable(const ControlEntry& e, const Windows& windows) const {
     const QString& name = e.control->name();
-    if (const Outcome o = usable(*e.control, name); !o) return o.why;
+    if (const Outcome o = usable(*e.control, name); !o) return o;
     // The frames around it, innermost first.
     QString parent = controltree::parentOf(e.window, name);
     for (int depth = 0; !parent.isEmpty() && depth < 16; ++depth) {
         const auto frame = findIn(e.window, parent);
         if (!frame) break;
         if (const Outcome o = usable(*frame->control, name + QStringLiteral(" is inside ") + parent + QStringLiteral(", which")); !o)
-            return o.why;
+            return o;
         parent = controltree::parentOf(e.window, parent);
     }
     if (e.page > 0) {
         if (f_.frontFrame != e.page)
-            return name + QStringLiteral(" is on page %1 (\"%2\"), which is not in front")
-                              .arg(e.page).arg(f_.frameArea(e.page).caption());
+            return Outcome::failure(name + QStringLiteral(" is on page %1 (\"%2\"), which is not in front")
+                                            .arg(e.page).arg(f_.frameArea(e.page).caption()));
         if (const Outcome o = usable(f_.frameArea(e.page), name + QStringLiteral(" is on a page that")); !o)
-            return o.why;
+            return o;
     }
     if (e.window != mainWindow() && !windows.shown.contains(e.window))
-        return name + QStringLiteral(" is in the window ") + e.window + QStringLiteral(", which is not shown");
+        return Outcome::failure(name + QStringLiteral(" is in the window ") + e.window + QStringLiteral(", which is not shown"));
     if (!windows.modal.isEmpty() && windows.modal != e.window)
-        return name + QStringLiteral(" is behind the window ") + windows.modal + QStringLiteral(", which is open");
-    return {};
+        return Outcome::failure(name + QStringLiteral(" is behind the window ") + windows.modal + QStringLiteral(", which is open"));
+    return Outcome::success();
 }
