@@ -8,7 +8,7 @@
 // Every file is MPEG audio without tags: the benchmarks time the core, not TagLib.
 class NoTags : public TagReader {
 public:
-    std::optional<Mp3Tags> read(const QString&, QString*) override { return Mp3Tags{}; }
+    Result<Mp3Tags> read(const QString&) override { return Mp3Tags{}; }
     Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Mpeg, {}}; }
 };
 

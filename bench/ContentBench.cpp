@@ -76,9 +76,8 @@ void BM_TagsOfALargeFileWithoutFrames(benchmark::State& state) {
     }
     TagLibReader reader;
     for (auto _ : state) {
-        QString error;
         benchmark::DoNotOptimize(reader.probe(path).kind);
-        benchmark::DoNotOptimize(reader.read(path, &error));
+        benchmark::DoNotOptimize(reader.read(path));
     }
 }
 BENCHMARK(BM_TagsOfALargeFileWithoutFrames)->Unit(benchmark::kMillisecond);

@@ -23,7 +23,7 @@ CardRecord record(const QString& kind, const CardValue& name, const CardValue& g
 
 QByteArray cardFile(const Shape& s) {
     QByteArray out;
-    auto put = [&](const CardRecord& r) { cardfile::appendRecord(out, r); };
+    auto put = [&](const CardRecord& r) { (void)cardfile::appendRecord(out, r); };
     put(CardRecord());  // the filler before the list rows
     const auto title = [](int t) { return QStringLiteral("Title %1").arg(t); };
     const auto language = [](int l) { return QStringLiteral("L%1").arg(l); };
@@ -65,7 +65,7 @@ QByteArray musicRecords(int records, const std::function<QString(int)>& listOf, 
     for (int i = 0; i < records; ++i) {
         CardRecord r = record(kMusic, CardValue(trackOf(i)), CardValue(listOf(i)), CardValue(QStringLiteral("/cards/%1.mp3").arg(i)));
         r.cancelOnInt = -1;
-        cardfile::appendRecord(out, r);
+        (void)cardfile::appendRecord(out, r);
     }
     return out;
 }

@@ -180,10 +180,8 @@ void CardCreator::clearCard() {
     for (const QString& f : l.files)
         if (const FsStatus s = core_.fs().deleteCardFile(card_, f); !s) CardCopy::raise(s, card_.pathOf(f));
     setStage(card_stage::DeleteFolders);
-    for (const QString& f : l.folders) {
-        QString failed = card_.pathOf(f);
-        if (const FsStatus s = core_.fs().deleteCardFolder(card_, f, &failed); !s) CardCopy::raise(s, failed);
-    }
+    for (const QString& f : l.folders)
+        if (const auto d = core_.fs().deleteCardFolder(card_, f); !d.status) CardCopy::raise(d.status, d.failed);
 }
 
 void CardCreator::clearSettings() {

@@ -85,49 +85,47 @@ QByteArray encodeTag(const QString& tag) {
 
 QString decodeTag(const QByteArray& bytes) { return cp1252::decode(bytes); }
 
-bool appendValue(QByteArray& out, const CardValue& v, QString* error) {
+Outcome appendValue(QByteArray& out, const CardValue& v) {
     switch (v.type()) {
     case CardValue::Type::Empty:
         put16(out, 0);
-        return true;
+        return Outcome::success();
     case CardValue::Type::Integer:
         put16(out, 2);
         put16(out, uint16_t(v.rawInt()));
-        return true;
+        return Outcome::success();
     case CardValue::Type::Boolean:
         put16(out, 11);
         put16(out, v.rawInt() ? 0xFFFF : 0x0000);
-        return true;
+        return Outcome::success();
     case CardValue::Type::Text: {
         const QByteArray b = encodeText(v.toText());
-        if (b.size() > MaxTextBytes) {
-            if (error)
-                *error = QStringLiteral("the text \"%1\" is %2 bytes long; a card file holds at most 65,535 bytes per text")
-                             .arg(shortened(v.toText()), QString::number(b.size()));
-            return false;
-        }
+        if (b.size() > MaxTextBytes)
+            return Outcome::failure(
+                QStringLiteral("the text \"%1\" is %2 bytes long; a card file holds at most 65,535 bytes per text")
+                    .arg(shortened(v.toText()), QString::number(b.size())));
         put16(out, 8);
         put16(out, uint16_t(b.size()));
         out.append(b);
-        return true;
+        return Outcome::success();
     }
     }
-    return false;
+    return Outcome::failure(QString());
 }
 
-bool appendRecord(QByteArray& out, const CardRecord& r, QString* error) {
+Outcome appendRecord(QByteArray& out, const CardRecord& r) {
     const qsizetype start = out.size();
     for (const CardValue* v : {&r.kind, &r.name, &r.group, &r.value}) {
-        if (!appendValue(out, *v, error)) {
+        if (Outcome o = appendValue(out, *v); !o) {
             out.truncate(start);
-            return false;
+            return o;
         }
     }
     put16(out, uint16_t(r.endlessLoop));
     put16(out, uint16_t(r.cancelOnInt));
     put16(out, uint16_t(r.loudVolume));
     out.append(encodeTag(r.tag));
-    return true;
+    return Outcome::success();
 }
 
 }

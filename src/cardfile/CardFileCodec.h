@@ -2,6 +2,7 @@
 // The byte encoding of card file records: tagged values with a 2-byte type code, 16-bit
 // little-endian numbers, texts with a 2-byte byte count, and the 4-byte tag.
 #include "model/CardRecord.h"
+#include "platform/Outcome.h"
 #include <QByteArray>
 #include <QString>
 
@@ -25,9 +26,9 @@ bool isValidUtf8(const QByteArray& bytes);
 QByteArray encodeTag(const QString& tag);
 QString decodeTag(const QByteArray& bytes);
 
-// Appends one value or one record. False (with a message naming the text) when a text
+// Appends one value or one record. A failure (with a message naming the text) when a text
 // is longer than MaxTextBytes; out is then left as it was.
-bool appendValue(QByteArray& out, const CardValue& v, QString* error = nullptr);
-bool appendRecord(QByteArray& out, const CardRecord& r, QString* error = nullptr);
+Outcome appendValue(QByteArray& out, const CardValue& v);
+Outcome appendRecord(QByteArray& out, const CardRecord& r);
 
 }

@@ -89,18 +89,17 @@ bool CardFileCommands::Form_QueryUnload() {
 // ---- Save, Save As --------------------------------------------------------------------
 
 CardFileCommands::Result CardFileCommands::writePath(const QString& path) {
-    QByteArray bytes;
-    QString why;
-    if (!cardfile::encodeRecords(cardfile::recordSequence(core_.p, core_.cardSettings()), bytes, &why))
-        return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, why)};
+    const auto bytes = cardfile::encodeRecords(cardfile::recordSequence(core_.p, core_.cardSettings()));
+    if (!bytes)
+        return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, bytes.why)};
     // A file Open would refuse is no save: the operator's work stays unsaved and the old file whole.
-    if (bytes.size() > kMaxCardFileBytes)
+    if (bytes->size() > kMaxCardFileBytes)
         return {false, false,
                 QStringLiteral("The card file %1 was not saved: it would be %2 bytes long, and Open reads card files of at "
                                "most %3 bytes (%4 MB).  Remove music tracks, music lists or speech titles to make it smaller.")
-                    .arg(path, groupedDigits(bytes.size()), groupedDigits(kMaxCardFileBytes),
+                    .arg(path, groupedDigits(bytes->size()), groupedDigits(kMaxCardFileBytes),
                          QString::number(kMaxCardFileBytes / (1024 * 1024)))};
-    if (const FsStatus s = core_.fs().writeFileAtomic(path, bytes); !s)
+    if (const FsStatus s = core_.fs().writeFileAtomic(path, *bytes); !s)
         return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
     return {};
 }
@@ -245,7 +244,9 @@ CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, Card
     core_.p.ioRecord = first;
     for (;;) {
         QString why;
-        if (dispatchRecord(core_.p.ioRecord, &why)) {
+        if (const Outcome read = dispatchRecord(core_.p.ioRecord); !read) {
+            why = read.why;
+        } else {
             const CardFileReader::Status s = reader.next(core_.p.ioRecord);
             if (s == CardFileReader::Status::Record) continue;
             if (s == CardFileReader::Status::End) break;

@@ -1,5 +1,6 @@
 #pragma once
 #include "model/CardRecord.h"
+#include "platform/Outcome.h"
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -74,8 +75,8 @@ public:
     const QString& proposedName() const { return proposedName_; }
 
     // One record read from a card file, acted on by its kind.
-    // False when the record is an error that ends reading (a bad trigger or text index).
-    bool dispatchRecord(const CardRecord& r, QString* error);
+    // A failure when the record is an error that ends reading (a bad trigger or text index).
+    Outcome dispatchRecord(const CardRecord& r);
     // Forgets the music records of the file read before; run before reading a new file.
     void resetReadState();
     // Removes assignments whose target is not in mediaItems.
@@ -90,12 +91,12 @@ public:
     static QString notACardFileMessage(const QString& path);
 
 private:
-    // One reader per record kind (CardFileRecords.cpp); false with a reason ends reading.
+    // One reader per record kind (CardFileRecords.cpp); a failure ends reading.
     void readMusicRecord(const CardRecord& r);
-    bool readDisplayText(const CardRecord& r, QString* error);
+    Outcome readDisplayText(const CardRecord& r);
     void readSetupRecord(const CardRecord& r);
     void readPowerUp(const CardRecord& r);
-    bool readTrigger(const CardRecord& r, QString* error);
+    Outcome readTrigger(const CardRecord& r);
 
     // Opens the file chosen, with its messages; before is the name Save knew until then.
     void openAndReport(const QString& path, const QString& before);

@@ -8,7 +8,7 @@
 
 using namespace records;
 
-bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
+Outcome CardFileCommands::dispatchRecord(const CardRecord& r) {
     Project& p = core_.p;
     const QString kind = r.kind.toText();
     if (kind == kSpeechTitle) p.lstSpTitles.addItem(r.value.toText());
@@ -16,13 +16,13 @@ bool CardFileCommands::dispatchRecord(const CardRecord& r, QString* error) {
     else if (kind == kDefaultLanguage) p.defaultLangs.push_back(r);
     else if (kind == kSpeech) p.mediaItems.push_back(r);
     else if (kind == kMusic) readMusicRecord(r);
-    else if (kind == kDisplayText) return readDisplayText(r, error);
+    else if (kind == kDisplayText) return readDisplayText(r);
     else if (kind == kSetup) readSetupRecord(r);
     else if (kind == kPowerUp) readPowerUp(r);
-    else if (kind == kTrigger) return readTrigger(r, error);
+    else if (kind == kTrigger) return readTrigger(r);
     else if (kind == kGpsTrigger) p.gpsTriggers.push_back(r);
     // Any other kind, the filler records included, is passed over.
-    return true;
+    return Outcome::success();
 }
 
 void CardFileCommands::readMusicRecord(const CardRecord& r) {
@@ -37,16 +37,14 @@ void CardFileCommands::readMusicRecord(const CardRecord& r) {
     core_.p.mediaItems.push_back(r);
 }
 
-bool CardFileCommands::readDisplayText(const CardRecord& r, QString* error) {
+Outcome CardFileCommands::readDisplayText(const CardRecord& r) {
     bool ok = false;
     const int i = r.name.toInt(&ok);
-    if (!ok || i < 0 || i > SystemTextForm::TextCount) {
-        if (error) *error = QStringLiteral("a display text has the index \"%1\"").arg(r.name.toText());
-        return false;
-    }
+    if (!ok || i < 0 || i > SystemTextForm::TextCount)
+        return Outcome::failure(QStringLiteral("a display text has the index \"%1\"").arg(r.name.toText()));
     core_.p.systemTexts[size_t(i)].group = r.group;
     if (i < SystemTextForm::TextCount) core_.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
-    return true;
+    return Outcome::success();
 }
 
 void CardFileCommands::readSetupRecord(const CardRecord& r) {
@@ -79,15 +77,14 @@ void CardFileCommands::readPowerUp(const CardRecord& r) {
     else if (r.tag == kPowerUpSpeechTag) p.powerUp.kind = CardValue(kSpeech);
 }
 
-bool CardFileCommands::readTrigger(const CardRecord& r, QString* error) {
+Outcome CardFileCommands::readTrigger(const CardRecord& r) {
     bool ok = false;
     const int i = r.tag.trimmed().toInt(&ok);
     if (!ok || i < 0 || i > 6) {
         QString shown = r.tag;
         shown.replace(QChar(0), QLatin1String("\\0"));
-        if (error) *error = QStringLiteral("a trigger has the number \"%1\"").arg(shown);
-        return false;
+        return Outcome::failure(QStringLiteral("a trigger has the number \"%1\"").arg(shown));
     }
     core_.p.triggers[size_t(i)] = r;
-    return true;
+    return Outcome::success();
 }

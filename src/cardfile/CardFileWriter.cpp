@@ -139,20 +139,15 @@ std::vector<CardRecord> recordSequence(const Project& p, const CardSettings& s) 
     return out;
 }
 
-bool encodeRecords(const std::vector<CardRecord>& records, QByteArray& out, QString* error) {
-    out.clear();
+Result<QByteArray> encodeRecords(const std::vector<CardRecord>& records) {
+    QByteArray out;
     for (const CardRecord& r : records) {
-        QString why;
-        if (!appendRecord(out, r, &why)) {
-            if (error) {
-                const QString kind = r.kind.toText();
-                *error = kind.isEmpty() ? why : QStringLiteral("%1 (in a \"%2\" record)").arg(why, kind);
-            }
-            out.clear();
-            return false;
+        if (const Outcome o = appendRecord(out, r); !o) {
+            const QString kind = r.kind.toText();
+            return Outcome::failure(kind.isEmpty() ? o.why : QStringLiteral("%1 (in a \"%2\" record)").arg(o.why, kind));
         }
     }
-    return true;
+    return out;
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Composes the card file of the project: its records and their bytes.
 #include "model/CardRecord.h"
+#include "platform/Outcome.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ std::vector<size_t> musicItemOrder(const Project& p);
 // The music lists that have no music item, so that the file has no record of them.
 QStringList listsWithoutItems(const Project& p);
 
-// The bytes of the records. False, with a message, when a text cannot be stored.
-bool encodeRecords(const std::vector<CardRecord>& records, QByteArray& out, QString* error);
+// The bytes of the records, or a failure with a message when a text cannot be stored.
+Result<QByteArray> encodeRecords(const std::vector<CardRecord>& records);
 
 }

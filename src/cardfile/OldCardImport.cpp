@@ -132,27 +132,26 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
 
     Result result;
     for (; status == CardFileReader::Status::Record; status = reader.next(r)) {
-        QString why;
-        bool go = true;
+        Outcome done;
         if (r.kind == kPowerUp) {
             core_.p.powerUp = r;
             if (r.tag == kOldPowerUpMusicTag) core_.p.powerUp.kind = CardValue(kMusic);
             else if (r.tag == kOldPowerUpSpeechTag) core_.p.powerUp.kind = CardValue(kSpeech);
         } else if (r.kind == kMusic) {
-            const Located found = locateMusicFile(r, &why);
-            if (found == Located::Skip) {
-                result.skipped << why;
+            const Located found = locateMusicFile(r);
+            if (found.skipped) {
+                result.skipped << found.why;
                 continue;
             }
-            go = found == Located::Yes && core_.cardFile->dispatchRecord(r, &why);
+            done = found ? core_.cardFile->dispatchRecord(r) : Outcome(found);
         } else {
-            go = core_.cardFile->dispatchRecord(r, &why);
+            done = core_.cardFile->dispatchRecord(r);
         }
-        if (!go) {
+        if (!done) {
             result.complete = false;
             result.folderCancelled = folderCancelled_;
             result.error = QStringLiteral("The card file %1 was imported only in part: at byte %2, %3.")
-                               .arg(path, QString::number(reader.recordOffset()), why);
+                               .arg(path, QString::number(reader.recordOffset()), done.why);
             break;
         }
     }
@@ -178,49 +177,42 @@ std::optional<QString> OldCardImport::cardFileName(const QString& tag3) {
     return std::nullopt;
 }
 
-OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r, QString* why) {
+OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r) {
     const QString value = r.value.toText();
-    if (value.startsWith(u'/') && core_.fs().fileExists(value)) return Located::Yes;
+    if (value.startsWith(u'/') && core_.fs().fileExists(value)) return {};
     const QString track = QStringLiteral("\"%1\" of the music list \"%2\"").arg(r.name.toText(), r.group.toText());
     // A track whose file cannot be taken from the card is left out; the reading goes on.
     const std::optional<QString> kept = OldCardReader::keptPath(value);
-    if (!kept) {
-        *why = QStringLiteral("%1: its path \"%2\" does not end in a plain folder and file name").arg(track, value);
-        return Located::Skip;
-    }
+    if (!kept)
+        return Located::skip(QStringLiteral("%1: its path \"%2\" does not end in a plain folder and file name").arg(track, value));
     const std::optional<QString> name = cardFileName(OldCardReader::oldTag(r));
-    if (!name) {
-        *why = cardListError_.isEmpty()
+    if (!name)
+        return Located::skip(cardListError_.isEmpty()
             ? QStringLiteral("%1: the MP3 file %2.mp3 is not in %3").arg(track, OldCardReader::oldTag(r), cardRoot_)
             : QStringLiteral("%1: the folder %2, which holds the MP3 files of the card, could not be read: %3")
-                  .arg(track, cardRoot_, cardListError_);
-        return Located::Skip;
-    }
+                  .arg(track, cardRoot_, cardListError_));
     if (!target_) {
         target_ = core_.dialogs().pickFolder(folderCaption(), QDir::homePath());
         if (!target_ || target_->isEmpty()) {
             target_.reset();
             folderCancelled_ = true;
-            *why = QStringLiteral("no folder was chosen to receive the MP3 files of the card");
-            return Located::End;
+            return Located::end(QStringLiteral("no folder was chosen to receive the MP3 files of the card"));
         }
         target_ = cleanAbsolute(*target_);  // the items keep full paths
     }
     const QString source = joinPath(cardRoot_, *name);
-    const std::optional<QString> target = placeCopy(source, *kept, why);
+    const auto target = placeCopy(source, *kept);
     if (!target) {
         // A card file that cannot be read (a bad sector of an old card) loses only its track;
         // a copy that fails in the chosen folder ends the reading.
         QByteArray bytes;
         if (const FsStatus s = core_.fs().readFile(source, bytes, std::numeric_limits<int64_t>::max());
-            !s && s.code != EFBIG) {
-            *why = QStringLiteral("%1: the MP3 file %2 could not be read: %3").arg(track, source, s.error);
-            return Located::Skip;
-        }
-        return Located::End;
+            !s && s.code != EFBIG)
+            return Located::skip(QStringLiteral("%1: the MP3 file %2 could not be read: %3").arg(track, source, s.error));
+        return Located::end(target.why);
     }
     r.value = CardValue(*target);
-    return Located::Yes;
+    return {};
 }
 
 namespace {
@@ -235,15 +227,13 @@ QString numberedName(const QString& name, int n) {
 constexpr int kMaxNumberedNames = 10000;
 }  // namespace
 
-std::optional<QString> OldCardImport::placeCopy(const QString& source, const QString& kept, QString* why) {
+::Result<QString> OldCardImport::placeCopy(const QString& source, const QString& kept) {
     const qsizetype slash = kept.indexOf(u'/');
     const QString folder = slash < 0 ? QString() : kept.left(slash);
     const QString file = kept.mid(slash + 1);
     // The chosen folder is made when it is not there yet (as the command line names it).
-    if (const FsStatus s = core_.fs().makeFolders(*target_); !s) {
-        *why = QStringLiteral("the folder %1 could not be made: %2").arg(*target_, s.error);
-        return std::nullopt;
-    }
+    if (const FsStatus s = core_.fs().makeFolders(*target_); !s)
+        return Outcome::failure(QStringLiteral("the folder %1 could not be made: %2").arg(*target_, s.error));
     FsStatus last;
     // The track's folder: the kept name, or the first free name made from it when that is a
     // link or a file.
@@ -263,15 +253,12 @@ std::optional<QString> OldCardImport::placeCopy(const QString& source, const QSt
                 return joinPath(*target_, place);
             }
             if (last.code == ENOTDIR && !dir.isEmpty()) folderTaken = true;
-            else if (last.code != EEXIST) {
-                *why = QStringLiteral("the MP3 file %1 could not be copied to %2: %3")
-                           .arg(source, joinPath(*target_, place), last.error);
-                return std::nullopt;
-            }
+            else if (last.code != EEXIST)
+                return Outcome::failure(QStringLiteral("the MP3 file %1 could not be copied to %2: %3")
+                                            .arg(source, joinPath(*target_, place), last.error));
         }
         if (!folderTaken) break;
     }
-    *why = QStringLiteral("the MP3 file %1 could not be copied into %2: no free name was found for %3 (%4)")
-               .arg(source, *target_, kept, last.error);
-    return std::nullopt;
+    return Outcome::failure(QStringLiteral("the MP3 file %1 could not be copied into %2: no free name was found for %3 (%4)")
+                                .arg(source, *target_, kept, last.error));
 }

@@ -3,6 +3,7 @@
 // on this computer are copied from the old card (the folder of the chosen file) into a
 // folder the operator chooses once.
 #include "model/CardRecord.h"
+#include "platform/Outcome.h"
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -41,16 +42,21 @@ public:
 private:
     Result importFile(const QString& path);
     void importAndReport(const QString& path);
-    // What becomes of a music record: its file found or copied, the track left out (its MP3
-    // cannot be taken from the card), or the end of the reading.
-    enum class Located { Yes, Skip, End };
-    Located locateMusicFile(CardRecord& r, QString* why);
+    // What becomes of a music record: its file found or copied (ok), or a failure that
+    // leaves the track out (skipped: its MP3 cannot be taken from the card) or ends the reading.
+    struct Located : Outcome {
+        bool skipped = false;
+        static Located skip(const QString& why) { return {Outcome::failure(why), true}; }
+        static Located end(const QString& why) { return {Outcome::failure(why), false}; }
+    };
+    Located locateMusicFile(CardRecord& r);
     std::optional<QString> cardFileName(const QString& tag3);
     // Copies source into the chosen folder at kept ("A/F.mp3"), or at the first free name
     // made from it ("A/F (2).mp3", or "A (2)/F.mp3" when A is no folder of its own there).
     // A place this import wrote or took is never taken again; a file that was there before
-    // is taken only when it holds the same bytes. The full path, or nullopt with why.
-    std::optional<QString> placeCopy(const QString& source, const QString& kept, QString* why);
+    // is taken only when it holds the same bytes. The full path, or a failure with why
+    // (::Result, the core's outcome with a value, not this class's Result).
+    ::Result<QString> placeCopy(const QString& source, const QString& kept);
 
     Core& core_;
     QString cardRoot_;

@@ -181,12 +181,12 @@ struct CliCore {
 
 int runCommand(const QString& command, const QStringList& args,
                int (*run)(Core&, ScriptedDialogs&, const CardCliOptions&, FILE*, FILE*)) {
-    CardCliOptions o;
-    QString why;
-    if (!parseCardCliOptions(command, args, o, &why)) {
-        line(stderr, QStringLiteral("loadwise-cli: ") + why);
+    const Result<CardCliOptions> parsed = parseCardCliOptions(command, args);
+    if (!parsed) {
+        line(stderr, QStringLiteral("loadwise-cli: ") + parsed.why);
         return 2;
     }
+    const CardCliOptions& o = *parsed;
     CliCore c(o.programDir);
     if (!c.work.isValid()) {
         line(stderr, QStringLiteral("loadwise-cli: cannot make a temporary folder: ") + c.work.errorString());
@@ -206,35 +206,32 @@ QString messageLine(const QString& icon, const QString& title, const QString& te
            QStringLiteral(" -> ") + answer;
 }
 
-bool parseCardCliOptions(const QString& command, const QStringList& args, CardCliOptions& o, QString* why) {
+Result<CardCliOptions> parseCardCliOptions(const QString& command, const QStringList& args) {
     const bool needsCard = command != QLatin1String("update-firmware");
+    CardCliOptions o;
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto value = [&](QString& target) {
-            if (i + 1 >= args.size()) { *why = a + QStringLiteral(" needs a folder"); return false; }
-            target = args[++i];
-            return true;
-        };
-        if (a == QLatin1String("--drive")) { if (!value(o.drive)) return false; }
-        else if (a == QLatin1String("--program-dir")) { if (!value(o.programDir)) return false; }
+        const bool takesFolder = a == QLatin1String("--drive") || a == QLatin1String("--program-dir");
+        if (takesFolder && i + 1 >= args.size()) return Outcome::failure(a + QStringLiteral(" needs a folder"));
+        if (a == QLatin1String("--drive")) o.drive = args[++i];
+        else if (a == QLatin1String("--program-dir")) o.programDir = args[++i];
         else if (a == QLatin1String("--yes") && command != QLatin1String("check")) o.yes = true;
         else if (a == QLatin1String("--settings-only") && command == QLatin1String("create")) o.settingsOnly = true;
-        else if (a.startsWith(QLatin1String("--"))) { *why = QStringLiteral("%1: unknown option %2").arg(command, a); return false; }
+        else if (a.startsWith(QLatin1String("--"))) return Outcome::failure(QStringLiteral("%1: unknown option %2").arg(command, a));
         else positional << a;
     }
-    if (positional.size() != (needsCard ? 1 : 0) || o.drive.isEmpty()) {
-        *why = command == QLatin1String("check") ? QStringLiteral("usage: check IN.crd3 --drive DIR [--program-dir DIR]")
-             : command == QLatin1String("create")
-                 ? QStringLiteral("usage: create IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]")
-                 : QStringLiteral("usage: update-firmware --drive DIR --yes [--program-dir DIR]");
-        return false;
-    }
+    if (positional.size() != (needsCard ? 1 : 0) || o.drive.isEmpty())
+        return Outcome::failure(
+            command == QLatin1String("check") ? QStringLiteral("usage: check IN.crd3 --drive DIR [--program-dir DIR]")
+            : command == QLatin1String("create")
+                ? QStringLiteral("usage: create IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]")
+                : QStringLiteral("usage: update-firmware --drive DIR --yes [--program-dir DIR]"));
     if (needsCard) o.cardFile = positional[0];
     // The drive is kept in the card file written to the card: a folder relative to this
     // shell's working folder would mean nothing there.
     o.drive = QDir::cleanPath(QDir::current().absoluteFilePath(o.drive));
-    return true;
+    return o;
 }
 
 int runCardCheck(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE* out, FILE* err) {

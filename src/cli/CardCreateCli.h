@@ -1,5 +1,6 @@
 #pragma once
 // loadwise-cli check, create and update-firmware: the Create Card page without a window.
+#include "platform/Outcome.h"
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -15,8 +16,8 @@ struct CardCliOptions {
     bool yes = false;
 };
 
-// Reads the options of one command; false with a reason on a usage error.
-bool parseCardCliOptions(const QString& command, const QStringList& args, CardCliOptions& o, QString* why);
+// Reads the options of one command; a failure with the reason on a usage error.
+Result<CardCliOptions> parseCardCliOptions(const QString& command, const QStringList& args);
 
 // The commands over a core that was loaded already (the tests give one with a scripted
 // file system). Messages go to out as "message ICON "TITLE" "TEXT" -> ANSWER" lines,

@@ -117,8 +117,8 @@ void ScriptRunner::needTyping(const TextBox& box) {
 }
 
 void ScriptRunner::needReach(const ControlEntry& e) const {
-    const QString why = registry_.unreachable(e, {d_.shownForms(), d_.modalForm()});
-    if (!why.isEmpty()) throw ScriptStop{Unreachable, QStringLiteral("refused: ") + why};
+    if (const Outcome o = registry_.reachable(e, {d_.shownForms(), d_.modalForm()}); !o)
+        throw ScriptStop{Unreachable, QStringLiteral("refused: ") + o.why};
 }
 
 int ScriptRunner::row(const ListBox& list, const ScriptWord& w, const QString& name) const {

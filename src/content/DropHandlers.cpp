@@ -31,8 +31,7 @@ QString DropHandlers::oneSpeechFileMessage() {
 
 QString DropHandlers::trackNameOf(const QString& path) {
     QString name;
-    QString ignored;
-    if (const auto tags = core_.pf.tags.read(path, &ignored)) name = Mp3Info::pickTag(tags->first.title, tags->second.title);
+    if (const auto tags = core_.pf.tags.read(path)) name = Mp3Info::pickTag(tags->first.title, tags->second.title);
     if (name.trimmed().isEmpty()) {
         const QString file = QFileInfo(path).fileName();
         const int dot = int(file.toLower().indexOf(QLatin1String(".mp3")));

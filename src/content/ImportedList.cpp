@@ -21,9 +21,8 @@ ImportedList::~ImportedList() {
 }
 
 QString ImportedList::trackName(const QString& path, const QString& fileName) {
-    QString error;
     QString title;
-    if (const std::optional<Mp3Tags> tags = x_.tags.read(path, &error))
+    if (const Result<Mp3Tags> tags = x_.tags.read(path))
         title = Mp3Info::pickTag(tags->first.title, tags->second.title);
     return playlist::cardName(title.trimmed().isEmpty() ? fileName : title);
 }

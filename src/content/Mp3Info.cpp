@@ -61,10 +61,9 @@ void Mp3Info::showMusicTrackNow() {
     }
     const QString path = m.txtMuFile.text();
     if (!path.isEmpty()) {
-        QString error;
-        const std::optional<Mp3Tags> tags = core_.pf.tags.read(path, &error);
+        const Result<Mp3Tags> tags = core_.pf.tags.read(path);
         if (!tags) {
-            core_.dialogs().message(error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+            core_.dialogs().message(tags.why + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
             refreshCardTotals();
             return;
         }

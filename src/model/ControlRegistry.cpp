@@ -13,10 +13,11 @@ const QString kSystemText = QStringLiteral("frmSystemText");
 const QString kSplash = QStringLiteral("frmSplash");
 const QString kTrackList = QStringLiteral("lstMuTrack");
 
-bool isState(const Control& c, QString* why, const QString& what) {
-    if (!c.enabled()) { *why = what + QStringLiteral(" is disabled"); return false; }
-    if (!c.visible()) { *why = what + QStringLiteral(" is hidden"); return false; }
-    return true;
+// Whether the operator can reach c as far as c itself goes; what names it in the reason.
+Outcome usable(const Control& c, const QString& what) {
+    if (!c.enabled()) return Outcome::failure(what + QStringLiteral(" is disabled"));
+    if (!c.visible()) return Outcome::failure(what + QStringLiteral(" is hidden"));
+    return Outcome::success();
 }
 }
 
@@ -104,29 +105,28 @@ std::optional<ControlEntry> ControlRegistry::find(const QString& name) const {
     return only;
 }
 
-QString ControlRegistry::unreachable(const ControlEntry& e, const Windows& windows) const {
-    QString why;
+Outcome ControlRegistry::reachable(const ControlEntry& e, const Windows& windows) const {
     const QString& name = e.control->name();
-    if (!isState(*e.control, &why, name)) return why;
+    if (const Outcome o = usable(*e.control, name); !o) return o;
     // The frames around it, innermost first.
     QString parent = controltree::parentOf(e.window, name);
     for (int depth = 0; !parent.isEmpty() && depth < 16; ++depth) {
         const auto frame = findIn(e.window, parent);
         if (!frame) break;
-        if (!isState(*frame->control, &why, name + QStringLiteral(" is inside ") + parent + QStringLiteral(", which")))
-            return why;
+        if (const Outcome o = usable(*frame->control, name + QStringLiteral(" is inside ") + parent + QStringLiteral(", which")); !o)
+            return o;
         parent = controltree::parentOf(e.window, parent);
     }
     if (e.page > 0) {
         if (f_.frontFrame != e.page)
-            return name + QStringLiteral(" is on page %1 (\"%2\"), which is not in front")
-                              .arg(e.page).arg(f_.frameArea(e.page).caption());
-        if (!isState(f_.frameArea(e.page), &why, name + QStringLiteral(" is on a page that")))
-            return why;
+            return Outcome::failure(name + QStringLiteral(" is on page %1 (\"%2\"), which is not in front")
+                                            .arg(e.page).arg(f_.frameArea(e.page).caption()));
+        if (const Outcome o = usable(f_.frameArea(e.page), name + QStringLiteral(" is on a page that")); !o)
+            return o;
     }
     if (e.window != mainWindow() && !windows.shown.contains(e.window))
-        return name + QStringLiteral(" is in the window ") + e.window + QStringLiteral(", which is not shown");
+        return Outcome::failure(name + QStringLiteral(" is in the window ") + e.window + QStringLiteral(", which is not shown"));
     if (!windows.modal.isEmpty() && windows.modal != e.window)
-        return name + QStringLiteral(" is behind the window ") + windows.modal + QStringLiteral(", which is open");
-    return {};
+        return Outcome::failure(name + QStringLiteral(" is behind the window ") + windows.modal + QStringLiteral(", which is open"));
+    return Outcome::success();
 }

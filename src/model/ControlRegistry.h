@@ -4,6 +4,7 @@
 // boxes, and the controls of the About box and the display-text window. A control added
 // as a member of one of these structs is found without being listed anywhere; the frame it
 // sits in is declared in model/ControlTree.cpp.
+#include "platform/Outcome.h"
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -39,10 +40,10 @@ public:
         QStringList shown;  // "frmAbout", "frmSystemText"
         QString modal;      // the modal window shown, which blocks all others; "" for none
     };
-    // Why the operator could not reach the control at this moment ("" when they could):
-    // disabled or hidden itself, inside a disabled or hidden frame, on a page that is
-    // not in front, or in a window not shown or behind a modal one.
-    QString unreachable(const ControlEntry& e, const Windows& windows) const;
+    // Whether the operator could reach the control at this moment, and why not: disabled
+    // or hidden itself, inside a disabled or hidden frame, on a page that is not in front,
+    // or in a window not shown or behind a modal one.
+    Outcome reachable(const ControlEntry& e, const Windows& windows) const;
 
 private:
     struct Section {

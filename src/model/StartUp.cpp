@@ -96,11 +96,10 @@ void StartUp::readFirmwareVersion() {
                                 MsgIcon::Critical);
         return;
     }
-    QString why;
-    const auto line = core_.fs().readFirstLine(path, &why);
+    const Result<QString> line = core_.fs().readFirstLine(path);
     if (!line) {
         // As for a missing file, start-up goes on without a version.
-        core_.dialogs().message(QStringLiteral("Cannot read ZEV300 firmware file %1: %2.  Please reinstall Loadwise.").arg(path, why),
+        core_.dialogs().message(QStringLiteral("Cannot read ZEV300 firmware file %1: %2.  Please reinstall Loadwise.").arg(path, line.why),
                                 MsgIcon::Critical);
         return;
     }

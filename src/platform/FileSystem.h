@@ -2,6 +2,7 @@
 // Files and drives. Every failure carries the system's own description
 // (for example "No such file or directory").
 #include "platform/CardVolume.h"
+#include "platform/Outcome.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ struct [[nodiscard]] FsStatus {
     static FsStatus failure(const QString& e, int code = 0) { return {false, e, code}; }
     static FsStatus fromErrno(int e);
     explicit operator bool() const { return ok; }
+    // The same as an outcome of the core, the system's description as the reason.
+    Outcome outcome() const { return ok ? Outcome::success() : Outcome::failure(error); }
 };
 
 struct FsSize {
@@ -59,7 +62,7 @@ public:
     // Total size of the volume that holds root; NotReady when there is no medium.
     virtual VolumeSize volumeTotalSize(const QString& root) = 0;
     // First line of a text file, without its line end.
-    virtual std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) = 0;
+    virtual Result<QString> readFirstLine(const QString& path) = 0;
 
     // ---- Card volumes: writing a card and asking about the volume it lives on ----
     // A card is written through its root folder opened once (CardRoot): names on the card
@@ -95,8 +98,12 @@ public:
     // Removes a folder of the card's root folder with everything in it, read-only files
     // too, never following a link. Only a folder on the card's own device is made
     // writable when it is not; a folder of another volume (mounted there after the checks)
-    // is not entered and fails with EXDEV. failed gets the path of what was not removed.
-    virtual FsStatus deleteCardFolder(const CardRoot& root, const QString& name, QString* failed) = 0;
+    // is not entered and fails with EXDEV, naming the path of what was not removed.
+    struct [[nodiscard]] CardFolderDelete {
+        FsStatus status;
+        QString failed;  // when !status.ok: the path (of the folder or of a file in it) not removed
+    };
+    virtual CardFolderDelete deleteCardFolder(const CardRoot& root, const QString& name) = 0;
     // Copies source to name in the card's root folder in chunks (the kernel copies between
     // the files where it can), as a new file: an entry of that name (a link, another name
     // of a file elsewhere) is removed first, never written through. Then flushes it to the
@@ -166,7 +173,7 @@ public:
     FsStatus deleteFileForced(const QString& path) override;
     FsStatus deleteFolderForced(const QString& path) override;
     VolumeSize volumeTotalSize(const QString& root) override;
-    std::optional<QString> readFirstLine(const QString& path, QString* error = nullptr) override;
+    Result<QString> readFirstLine(const QString& path) override;
 
     // Card volumes (PosixCardVolume.cpp).
     QString resolveCardDrive(const QString& drive) override;
@@ -176,7 +183,7 @@ public:
     bool cardFileExists(const CardRoot& root, const QString& name) override;
     FsStatus readCardFirstLine(const CardRoot& root, const QString& name, QString& line) override;
     FsStatus deleteCardFile(const CardRoot& root, const QString& name) override;
-    FsStatus deleteCardFolder(const CardRoot& root, const QString& name, QString* failed) override;
+    CardFolderDelete deleteCardFolder(const CardRoot& root, const QString& name) override;
     CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
                          CardSourceCopy* kept) override;
     FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,

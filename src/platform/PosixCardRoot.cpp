@@ -198,9 +198,13 @@ FsStatus PosixFileSystem::deleteCardFile(const CardRoot& root, const QString& na
     return ::unlinkat(root.fd(), native(name).constData(), 0) == 0 ? FsStatus::success() : FsStatus::fromErrno(errno);
 }
 
-FsStatus PosixFileSystem::deleteCardFolder(const CardRoot& root, const QString& name, QString* failed) {
-    const int e = removeTree(root.fd(), native(name), dev_t(root.device()), root.pathOf(name), failed);
-    return e ? FsStatus::fromErrno(e) : FsStatus::success();
+FileSystem::CardFolderDelete PosixFileSystem::deleteCardFolder(const CardRoot& root, const QString& name) {
+    CardFolderDelete d{FsStatus::success(), root.pathOf(name)};
+    if (const int e = removeTree(root.fd(), native(name), dev_t(root.device()), root.pathOf(name), &d.failed))
+        d.status = FsStatus::fromErrno(e);
+    else
+        d.failed.clear();
+    return d;
 }
 
 FsStatus PosixFileSystem::deleteFileForced(const QString& path) {

@@ -163,12 +163,9 @@ VolumeSize PosixFileSystem::volumeTotalSize(const QString& root) {
     return v;
 }
 
-std::optional<QString> PosixFileSystem::readFirstLine(const QString& path, QString* error) {
+Result<QString> PosixFileSystem::readFirstLine(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = fileExists(path) ? f.errorString() : systemError(ENOENT);
-        return std::nullopt;
-    }
+    if (!f.open(QIODevice::ReadOnly)) return Outcome::failure(fileExists(path) ? f.errorString() : systemError(ENOENT));
     QByteArray line = f.readLine(4096);
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     return QString::fromLatin1(line);

@@ -154,12 +154,9 @@ TagLibReader::TagLibReader() {
     TagLib::ID3v1::Tag::setStringHandler(&v1);
 }
 
-std::optional<Mp3Tags> TagLibReader::read(const QString& path, QString* error) {
+Result<Mp3Tags> TagLibReader::read(const QString& path) {
     const RegularFile f(path);
-    if (!f.ok()) {
-        if (error) *error = f.error();
-        return std::nullopt;
-    }
+    if (!f.ok()) return Outcome::failure(f.error());
     Mp3Tags tags;
     if (const int64_t length = f.id3v2Length(); length > 0) {
         MemoryMpeg head(f.readAt(0, std::min(length, kMaxId3v2Bytes)));

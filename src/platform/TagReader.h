@@ -1,7 +1,7 @@
 #pragma once
 // MP3 tags: the first tag set is ID3v2, the second ID3v1. Read only; files are never written.
+#include "platform/Outcome.h"
 #include <QString>
-#include <optional>
 
 struct TagTexts { QString title, artist, album; };
 struct Mp3Tags { TagTexts first; TagTexts second; };
@@ -19,9 +19,9 @@ struct Mp3Probe {
 class TagReader {
 public:
     virtual ~TagReader() = default;
-    // nullopt with the system's description when the file cannot be read.
+    // A failure with the system's description when the file cannot be read.
     // A file without tags gives empty texts.
-    virtual std::optional<Mp3Tags> read(const QString& path, QString* error) = 0;
+    virtual Result<Mp3Tags> read(const QString& path) = 0;
     // Whether path is a regular file holding an MPEG audio Layer III stream.
     virtual Mp3Probe probe(const QString& path) = 0;
 };
@@ -29,6 +29,6 @@ public:
 class TagLibReader : public TagReader {
 public:
     TagLibReader();
-    std::optional<Mp3Tags> read(const QString& path, QString* error) override;
+    Result<Mp3Tags> read(const QString& path) override;
     Mp3Probe probe(const QString& path) override;
 };

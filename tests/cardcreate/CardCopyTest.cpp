@@ -45,39 +45,39 @@ void flipMiddle(const QString& path) {
 
 using Change = std::function<void(const QString& source, const QString& cardFile)>;
 
-enum class Outcome { Passes, CardDiffers, SourceChanged };
+enum class Verdict { Passes, CardDiffers, SourceChanged };
 
 struct Case {
     const char* what;
     qint64 bytes;
     Change change;  // made after the copy, before the read-back
-    Outcome outcome;
+    Verdict verdict;
     int numberReadAgain = card_error::ReadBackDiffers;  // the error when the source is read again
 };
 
-QString descriptionOf(Outcome o) {
-    return o == Outcome::CardDiffers ? QStringLiteral("read back from the card differs from")
+QString descriptionOf(Verdict o) {
+    return o == Verdict::CardDiffers ? QStringLiteral("read back from the card differs from")
                                      : QStringLiteral("changed or was removed while it was copied to the card");
 }
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> c = {
-        {"empty source", 0, nullptr, Outcome::Passes},
-        {"several chunks", 2 * 1024 * 1024 + 4097, nullptr, Outcome::Passes},
-        {"card byte changed", 300000, [](const QString&, const QString& card) { flipMiddle(card); }, Outcome::CardDiffers},
-        {"card file cut short", 300000, [](const QString&, const QString& card) { QFile::resize(card, 299999); }, Outcome::CardDiffers},
+        {"empty source", 0, nullptr, Verdict::Passes},
+        {"several chunks", 2 * 1024 * 1024 + 4097, nullptr, Verdict::Passes},
+        {"card byte changed", 300000, [](const QString&, const QString& card) { flipMiddle(card); }, Verdict::CardDiffers},
+        {"card file cut short", 300000, [](const QString&, const QString& card) { QFile::resize(card, 299999); }, Verdict::CardDiffers},
         {"card file longer", 300000,
-         [](const QString&, const QString& card) { QFile::resize(card, 300001); }, Outcome::CardDiffers},
-        {"source byte changed in place", 300000, [](const QString& src, const QString&) { flipMiddle(src); }, Outcome::SourceChanged},
-        {"source grown", 300000, [](const QString& src, const QString&) { QFile::resize(src, 300001); }, Outcome::SourceChanged},
+         [](const QString&, const QString& card) { QFile::resize(card, 300001); }, Verdict::CardDiffers},
+        {"source byte changed in place", 300000, [](const QString& src, const QString&) { flipMiddle(src); }, Verdict::SourceChanged},
+        {"source grown", 300000, [](const QString& src, const QString&) { QFile::resize(src, 300001); }, Verdict::SourceChanged},
         {"source replaced by another file", 300000,
          [](const QString& src, const QString&) {
              write(src + QStringLiteral(".new"), pattern(300000, 'z'));
              QFile::remove(src);
              QFile::rename(src + QStringLiteral(".new"), src);
          },
-         Outcome::SourceChanged},
-        {"source removed", 300000, [](const QString& src, const QString&) { QFile::remove(src); }, Outcome::SourceChanged, ENOENT},
+         Verdict::SourceChanged},
+        {"source removed", 300000, [](const QString& src, const QString&) { QFile::remove(src); }, Verdict::SourceChanged, ENOENT},
     };
     return c;
 }
@@ -117,14 +117,14 @@ TEST(CardCopy, ReadBackFailsOnEveryDifferenceHeldOrReadAgain) {
             const QString target = card.path(name);
             try {
                 copy.copy(source, name);
-                EXPECT_EQ(c.outcome, Outcome::Passes) << "the difference passed";
+                EXPECT_EQ(c.verdict, Verdict::Passes) << "the difference passed";
                 EXPECT_EQ(fileBytes(target), before);
             } catch (const CardCreationError& e) {
-                ASSERT_NE(c.outcome, Outcome::Passes) << e.what();
+                ASSERT_NE(c.verdict, Verdict::Passes) << e.what();
                 const int number = m == 0 ? card_error::ReadBackDiffers : c.numberReadAgain;
                 EXPECT_EQ(e.number(), number) << e.what();
                 if (number == card_error::ReadBackDiffers) {
-                    EXPECT_TRUE(e.description().contains(descriptionOf(c.outcome))) << e.what();
+                    EXPECT_TRUE(e.description().contains(descriptionOf(c.verdict))) << e.what();
                 }
             }
             ASSERT_EQ(fs.readBacksHeld.size(), 1u);

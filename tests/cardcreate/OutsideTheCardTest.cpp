@@ -204,7 +204,7 @@ TEST(CardErase, AnOrdinaryUserErasesReadOnlyFilesAndLockedFolders) {
         for (const QString& f : l.files)
             if (!fs.deleteCardFile(root, f)) ::_exit(15);
         for (const QString& f : l.folders)
-            if (!fs.deleteCardFolder(root, f, nullptr)) ::_exit(16);
+            if (!fs.deleteCardFolder(root, f).status) ::_exit(16);
         ::_exit(0);
     }
     int status = 0;
@@ -242,6 +242,6 @@ TEST(CardErase, NamesInAnotherCodePageAreErased) {
     EXPECT_EQ(l.files.size(), 6);
     EXPECT_EQ(l.folders.size(), 1);
     for (const QString& f : l.files) EXPECT_TRUE(fs.deleteCardFile(r, f).ok) << f.toStdString();
-    for (const QString& f : l.folders) EXPECT_TRUE(fs.deleteCardFolder(r, f, nullptr).ok) << f.toStdString();
+    for (const QString& f : l.folders) EXPECT_TRUE(fs.deleteCardFolder(r, f).status.ok) << f.toStdString();
     EXPECT_EQ(cardNames(card.root()), QStringList());
 }

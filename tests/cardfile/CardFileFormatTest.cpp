@@ -133,15 +133,15 @@ TEST(CardFileCodec, TextBytesReadAsUtf8OnlyWhenValidAndNotPlainAscii) {
 
 TEST(CardFileCodec, TextLongerThan65535BytesIsRefused) {
     QByteArray out("x");
-    QString error;
-    EXPECT_TRUE(appendValue(out, CardValue(QString(65535, QLatin1Char('a'))), &error));
+    EXPECT_TRUE(appendValue(out, CardValue(QString(65535, QLatin1Char('a')))));
     CardRecord r;
     r.kind = CardValue("speech");
     r.value = CardValue(QString(65536, QLatin1Char('b')));
     out = "x";
-    EXPECT_FALSE(appendRecord(out, r, &error));
+    const Outcome refused = appendRecord(out, r);
+    EXPECT_FALSE(refused);
     EXPECT_EQ(out, QByteArray("x"));
-    EXPECT_TRUE(error.contains(QLatin1String("bbbb"))) << error.toStdString();
+    EXPECT_TRUE(refused.why.contains(QLatin1String("bbbb"))) << refused.why.toStdString();
 }
 
 TEST_F(CardFileFormat, GoldenFileOfAProjectMadeByEditing) {
@@ -215,14 +215,13 @@ TEST(CardFileWriter, AProjectAndSettingsWithoutAWindow) {
     startupTriggers(b);
 
     const Project& readOnly = p;
-    QByteArray bytes;
-    QString why;
-    ASSERT_TRUE(cardfile::encodeRecords(cardfile::recordSequence(readOnly, s), bytes, &why)) << why.toStdString();
-    EXPECT_EQ(bytes.toHex(' '), b.b.toHex(' '));
+    const Result<QByteArray> bytes = cardfile::encodeRecords(cardfile::recordSequence(readOnly, s));
+    ASSERT_TRUE(bytes) << bytes.why.toStdString();
+    EXPECT_EQ(bytes->toHex(' '), b.b.toHex(' '));
     // Writing twice gives the same bytes: the writer keeps nothing of a write.
-    QByteArray again;
-    ASSERT_TRUE(cardfile::encodeRecords(cardfile::recordSequence(readOnly, s), again, &why));
-    EXPECT_EQ(again, bytes);
+    const Result<QByteArray> again = cardfile::encodeRecords(cardfile::recordSequence(readOnly, s));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *bytes);
 }
 
 TEST_F(CardFileFormat, SaveOpenSaveGivesTheSameBytes) {

@@ -239,6 +239,36 @@ TEST(CardCli, UsageAndCardFileErrors) {
     }
 }
 
+// The reason of each usage error, in the words printed after "loadwise-cli: "; options that
+// parse give the absolute drive.
+TEST(CardCli, OptionsParseOrSayWhatIsWrong) {
+    struct Case { const char* command; QStringList args; const char* why; };
+    const QString x = QStringLiteral("/x");
+    const Case cases[] = {
+        {"check", {QStringLiteral("a.crd3"), QStringLiteral("--drive")}, "--drive needs a folder"},
+        {"create", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x, QStringLiteral("--program-dir")}, "--program-dir needs a folder"},
+        {"check", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x, QStringLiteral("--yes")}, "check: unknown option --yes"},
+        {"update-firmware", {QStringLiteral("--settings-only"), QStringLiteral("--drive"), x}, "update-firmware: unknown option --settings-only"},
+        {"check", {QStringLiteral("--drive"), x}, "usage: check IN.crd3 --drive DIR [--program-dir DIR]"},
+        {"create", {QStringLiteral("a.crd3")}, "usage: create IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]"},
+        {"update-firmware", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x}, "usage: update-firmware --drive DIR --yes [--program-dir DIR]"},
+    };
+    for (const Case& c : cases) {
+        const Result<CardCliOptions> o = parseCardCliOptions(QString::fromLatin1(c.command), c.args);
+        EXPECT_FALSE(o) << c.command << ' ' << c.args.join(u' ').toStdString();
+        EXPECT_EQ(o.why, QString::fromLatin1(c.why));
+    }
+    const Result<CardCliOptions> o = parseCardCliOptions(
+        QStringLiteral("create"), {QStringLiteral("a.crd3"), QStringLiteral("--drive"), QStringLiteral("/x/../card/"),
+                                   QStringLiteral("--settings-only"), QStringLiteral("--yes"), QStringLiteral("--program-dir"), x});
+    ASSERT_TRUE(o) << o.why.toStdString();
+    EXPECT_EQ(o->cardFile, QStringLiteral("a.crd3"));
+    EXPECT_EQ(o->drive, QStringLiteral("/card"));
+    EXPECT_EQ(o->programDir, x);
+    EXPECT_TRUE(o->settingsOnly);
+    EXPECT_TRUE(o->yes);
+}
+
 // A file that vanishes after the checks passed stops the creation before the card changes.
 TEST(CardCli, AFileThatVanishesAfterTheChecksIsError513) {
     LW_NEED_TMPFS_CARD();

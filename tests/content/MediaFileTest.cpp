@@ -63,11 +63,10 @@ TEST_F(TagLibFiles, ProbeTellsMpegAudioFromOtherFilesAndRefusesWhatIsNoRegularFi
         EXPECT_EQ(p.kind, c.kind);
         EXPECT_TRUE(p.error.contains(QLatin1String(c.reason))) << p.error.toStdString();
         // Tags come only from regular files, with the same reason otherwise.
-        QString error;
-        const auto tags = reader.read(c.file, &error);
-        EXPECT_EQ(tags.has_value(), c.kind == K::Mpeg || c.kind == K::NotMpeg);
+        const auto tags = reader.read(c.file);
+        EXPECT_EQ(tags.ok, c.kind == K::Mpeg || c.kind == K::NotMpeg);
         if (!tags) {
-            EXPECT_EQ(error, p.error);
+            EXPECT_EQ(tags.why, p.error);
         }
     }
 }
@@ -93,9 +92,8 @@ TEST_F(TagLibFiles, TagsAreReadFromTheEndsOfTheFileWhateverLiesBetween) {
         ASSERT_TRUE(f.seek(f.size()));
         f.write(tail);
     }
-    QString error;
-    const auto tags = reader.read(mp3, &error);
-    ASSERT_TRUE(tags) << error.toStdString();
+    const auto tags = reader.read(mp3);
+    ASSERT_TRUE(tags) << tags.why.toStdString();
     EXPECT_EQ(tags->first.title, QStringLiteral("Front"));
     EXPECT_EQ(tags->first.artist, QStringLiteral("Artist 2"));
     EXPECT_EQ(tags->second.title, QStringLiteral("Back"));
@@ -125,9 +123,8 @@ TEST_F(TagLibFiles, SingleByteTagTextIsWindows1252UnlessItIsUtf8) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString v1 = write("v1.mp3", silentMp3() + id3v1(c.bytes, "Artist"));
-        QString error;
-        const auto tags = reader.read(v1, &error);
-        ASSERT_TRUE(tags) << error.toStdString();
+        const auto tags = reader.read(v1);
+        ASSERT_TRUE(tags) << tags.why.toStdString();
         EXPECT_EQ(tags->second.title, c.text);
         EXPECT_EQ(tags->second.artist, QStringLiteral("Artist"));
 
@@ -135,8 +132,8 @@ TEST_F(TagLibFiles, SingleByteTagTextIsWindows1252UnlessItIsUtf8) {
         const QString v2 = path("v2.mp3");
         const TagSet set{c.bytes.constData(), "Artist", "Album"};
         writeMp3(v2, &set, nullptr, true);
-        const auto front = reader.read(v2, &error);
-        ASSERT_TRUE(front) << error.toStdString();
+        const auto front = reader.read(v2);
+        ASSERT_TRUE(front) << front.why.toStdString();
         EXPECT_EQ(front->first.title, c.text);
     }
 }
@@ -170,9 +167,8 @@ TEST_F(TagLibFiles, OnlyLayerThreeIsAnMp3File) {
         }
     }
     // The tags of such a file still read.
-    QString error;
-    const auto tags = reader.read(fixtures + "layer2-id3.mp3", &error);
-    ASSERT_TRUE(tags) << error.toStdString();
+    const auto tags = reader.read(fixtures + "layer2-id3.mp3");
+    ASSERT_TRUE(tags) << tags.why.toStdString();
     EXPECT_EQ(tags->first.title, QStringLiteral("Symphony 40"));
 }
 

@@ -20,7 +20,7 @@ namespace fuzz {
 
 class NoTags : public TagReader {
 public:
-    std::optional<Mp3Tags> read(const QString&, QString*) override { return Mp3Tags{}; }
+    Result<Mp3Tags> read(const QString&) override { return Mp3Tags{}; }
     Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Mpeg, {}}; }
 };
 

@@ -17,10 +17,7 @@ struct InputFileSystem : PosixFileSystem {
 };
 
 struct NoFileTags : TagReader {
-    std::optional<Mp3Tags> read(const QString&, QString* error) override {
-        if (error) *error = QStringLiteral("not read");
-        return std::nullopt;
-    }
+    Result<Mp3Tags> read(const QString&) override { return Outcome::failure(QStringLiteral("not read")); }
     Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Unreadable, QStringLiteral("not read")}; }
 };
 

@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.write(reinterpret_cast<const char*>(data), qint64(size));
     }
     const Mp3Probe probe = reader.probe(path);
-    QString error;
-    const auto tags = reader.read(path, &error);
+    const auto tags = reader.read(path);
     // A regular file always reads, with or without tags.
     if (!tags || probe.kind == Mp3Probe::Kind::Unreadable) __builtin_trap();
     return 0;

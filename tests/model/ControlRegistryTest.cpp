@@ -78,7 +78,7 @@ TEST(ControlRegistry, TellsWhyTheOperatorCannotReachAControl) {
     TestCore t;
     ControlRegistry reg(t.f(), t.p());
     auto why = [&](const char* name, const ControlRegistry::Windows& w = {}) {
-        return reg.unreachable(*reg.find(QString::fromLatin1(name)), w);
+        return reg.reachable(*reg.find(QString::fromLatin1(name)), w).why;
     };
     EXPECT_EQ(why("txtNewLang"), "");
     EXPECT_EQ(why("mnuFileSave"), "");

@@ -19,12 +19,9 @@ bool ScriptedFileSystem::fileExists(const QString& path) {
     return exists;
 }
 
-std::optional<QString> ScriptedFileSystem::readFirstLine(const QString& path, QString* error) {
-    if (auto it = firstLineFailures.find(path); it != firstLineFailures.end()) {
-        if (error) *error = FsStatus::fromErrno(it->second).error;
-        return std::nullopt;
-    }
-    return PosixFileSystem::readFirstLine(path, error);
+Result<QString> ScriptedFileSystem::readFirstLine(const QString& path) {
+    if (auto it = firstLineFailures.find(path); it != firstLineFailures.end()) return FsStatus::fromErrno(it->second).outcome();
+    return PosixFileSystem::readFirstLine(path);
 }
 
 FsListing ScriptedFileSystem::listFolder(const QString& path) {

@@ -52,7 +52,7 @@ private:
     bool fileExists(const QString& path) override;
     FsSize fileSize(const QString& path) override;
     FsListing listFolder(const QString& path) override;
-    std::optional<QString> readFirstLine(const QString& path, QString* error) override;
+    Result<QString> readFirstLine(const QString& path) override;
     CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
                          CardSourceCopy* kept) override;
     FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,

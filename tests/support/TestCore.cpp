@@ -7,8 +7,8 @@
 #include <QFile>
 #include <cerrno>
 
-std::optional<Mp3Tags> ScriptedTagReader::read(const QString& path, QString* error) {
-    if (!QFile::exists(path)) { if (error) *error = systemError(ENOENT); return std::nullopt; }
+Result<Mp3Tags> ScriptedTagReader::read(const QString& path) {
+    if (!QFile::exists(path)) return Outcome::failure(systemError(ENOENT));
     auto it = table.find(path);
     return it == table.end() ? Mp3Tags{} : it->second;
 }

@@ -16,7 +16,7 @@ class ScriptedTagReader : public TagReader {
 public:
     std::map<QString, Mp3Tags> table;
     std::map<QString, Mp3Probe> probes;  // a path not in it is MPEG audio when it exists
-    std::optional<Mp3Tags> read(const QString& path, QString* error) override;
+    Result<Mp3Tags> read(const QString& path) override;
     Mp3Probe probe(const QString& path) override;
 };
 
