@@ -6,6 +6,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libtag1-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core desktop-file-utils shared-mime-info
           libqt6svg6)
+# ./test also makes real input with the tools of other programs (encoders, taggers, players).
+if [ -n "${LW_TEST_TOOLS:-}" ]; then PACKAGES+=(ffmpeg kid3-cli mpd mpc); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
