@@ -259,8 +259,12 @@ void CardCreator::copyCardFile(CardCopy& copy) {
 // reported as the pulled card it is, not as what the system said about the failed file.
 void CardCreator::writeCard() {
     try {
-        if (core_.p.settingsOnly) clearSettings();
-        else clearCard();
+        if (core_.p.settingsOnly) {
+            clearSettings();
+        } else {
+            erasesOperatorFile_ = operatorFileOnCard();
+            clearCard();
+        }
         CardCopy copy(core_.fs(), card_, [this] { core_.dialogs().processEvents(); });
         copy.verify = verify;
         if (!core_.p.settingsOnly) copyTracks(copy);
@@ -325,12 +329,27 @@ bool CardCreator::createCard() {
                             CardCreationError::title(core_.p.errorStage.toInt()));
         core_.dialogs().message(QStringLiteral("Card has NOT been created"), MsgIcon::Information);
     }
-    // Made, declined or failed: the operator's file is as saved or unsaved as before.
+    // Made, declined or failed: the operator's file is as saved or unsaved as before, unless
+    // it lay on the card that was erased. Then only the card's own card file, once written
+    // whole, holds the project as a Save would.
     core_.p.changed = unsaved;
+    if (erasesOperatorFile_) {
+        const QString cardFile = joinPath(folder_, kCardFile);
+        core_.p.changed = !(done && core_.fs().resolveCardDrive(core_.cardFile->fileName()) == cardFile);
+    }
+    erasesOperatorFile_ = false;
     card_ = CardRoot();
     // The next run is a whole card again unless its button says otherwise.
     core_.p.settingsOnly = false;
     return done;
+}
+
+// Whether the file Save writes to lies below the card's folder: the erase removes it.
+bool CardCreator::operatorFileOnCard() const {
+    const QString file = core_.cardFile->fileName();
+    if (file.isEmpty() || folder_.isEmpty()) return false;
+    const QString at = core_.fs().resolveCardDrive(file);
+    return at.startsWith(folder_.endsWith(QLatin1Char('/')) ? folder_ : folder_ + QLatin1Char('/'));
 }
 
 void CardCreator::buttEject_Click() {

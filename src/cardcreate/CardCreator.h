@@ -51,9 +51,11 @@ private:
     void showProgressStart();
     void hideProgress();
     void setStage(int stage);
+    bool operatorFileOnCard() const;
     Core& core_;
     bool running_ = false;
     QString folder_;     // the drive resolved once: the folder every check judges
     CardRoot card_;      // that folder, opened once it was judged a card
     CardVolume judged_;  // what it was judged
+    bool erasesOperatorFile_ = false;  // the card file being worked on lies on the card erased
 };

@@ -349,6 +349,27 @@ TEST(UnsavedMark, CardWritingLeavesTheMarkAsItWas) {
              EXPECT_TRUE(d.t.dialogs.lastText().startsWith(QLatin1String("This will erase")));
          }, false},
         {"Check Again after Open", [&](Desk& d, const Files&) { onCard(d); d.t.f().create.buttCFCheckAgain.click(); }, false},
+        {"Create Card of a file kept on the card: the erase removes it",
+         [&](Desk& d, const Files&) {
+             const QString onTheCard = card.path(QStringLiteral("tour.crd3"));
+             writeFile(onTheCard, fileBytes(f.whole));
+             d.open(onTheCard);
+             d.p.cfDrive = CardValue(card.root());
+             d.t.dialogs.answers = {MsgAnswer::Yes};
+             d.t->creator->buttCreateCard_Click();
+             created(d);
+             EXPECT_FALSE(QFile::exists(onTheCard));
+         }, true},
+        {"Create Card of the card's own card file: written again whole",
+         [&](Desk& d, const Files&) {
+             writeFile(cardFile, fileBytes(f.whole));
+             d.open(cardFile);
+             d.p.cfDrive = CardValue(card.root());
+             d.t.dialogs.answers = {MsgAnswer::Yes};
+             d.t->creator->buttCreateCard_Click();
+             created(d);
+             EXPECT_TRUE(QFile::exists(cardFile));
+         }, false},
     };
     runRows(f, rows, [](Desk& d) { d.programFiles(); });
 }
