@@ -1,6 +1,6 @@
 #pragma once
 // A headless core for the benchmarks: scripted dialogs, no tags, the file system given.
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"

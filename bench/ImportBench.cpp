@@ -2,7 +2,7 @@
 #include "content/FolderImport.h"
 #include "content/PlaylistImport.h"
 #include "content/PlaylistReader.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"

@@ -1,7 +1,7 @@
 #include "app/Binder.h"
 #include "app/PageViews.h"
-#include "model/StartUp.h"
-#include "model/Core.h"
+#include "form/StartUp.h"
+#include "form/Core.h"
 
 #include <QDialog>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "cardcreate/CardCreator.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "app/RememberingDialogs.h"
 #include "app/TaskbarProgress.h"
 #include "cardfile/CardFileCommands.h"
-#include "model/Core.h"
-#include "model/DesktopActions.h"
+#include "form/Core.h"
+#include "form/DesktopActions.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

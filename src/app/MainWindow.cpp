@@ -4,7 +4,7 @@
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "cardfile/CardFileCommands.h"
-#include "model/Core.h"
+#include "form/Core.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "app/QtDialogs.h"
 
 #include "app/DrivePicker.h"
-#include "model/MainForm.h"
+#include "form/MainForm.h"
 #include "platform/FileFilter.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/Binder.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
-#include "model/Core.h"
+#include "form/Core.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "content/DropHandlers.h"
-#include "model/Core.h"
+#include "form/Core.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

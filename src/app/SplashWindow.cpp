@@ -1,6 +1,6 @@
 #include "app/SplashWindow.h"
 #include "app/Binder.h"
-#include "model/MainForm.h"
+#include "form/MainForm.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

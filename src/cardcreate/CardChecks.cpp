@@ -4,7 +4,7 @@
 #include "cardcreate/CardErrors.h"
 #include "content/Mp3Info.h"
 #include "cardimage/ImageLayout.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "model/Cp1252.h"
 #include "triggers/SystemTextDialog.h"
 #include "model/RecordKinds.h"

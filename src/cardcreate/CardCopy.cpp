@@ -2,7 +2,7 @@
 
 #include "cardcreate/CardErrors.h"
 #include "cardimage/CardCreationError.h"
-#include "model/MainForm.h"
+#include "form/MainForm.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>

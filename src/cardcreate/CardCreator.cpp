@@ -6,7 +6,7 @@
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
 #include "model/CardFileNames.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"

@@ -5,7 +5,7 @@
 #include "cardcreate/CardErrors.h"
 #include "cardimage/CardCreationError.h"
 #include "model/CardFileNames.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 

@@ -6,8 +6,8 @@
 #include "cardfile/CardFileWriter.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
-#include "model/Core.h"
-#include "model/StartUp.h"
+#include "form/Core.h"
+#include "form/StartUp.h"
 #include "platform/Dialogs.h"
 #include "triggers/TriggerPage.h"
 

@@ -3,7 +3,7 @@
 #include "model/RecordKinds.h"
 
 #include "content/MusicContent.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "triggers/TriggerPage.h"
 
 using namespace records;

@@ -3,7 +3,7 @@
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardReader.h"
 #include "content/Mp3Info.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"

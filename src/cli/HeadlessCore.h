@@ -2,7 +2,7 @@
 // The core one loadwise-cli command works on: dialogs that answer from a list and keep what
 // they were shown, the real file system and tag reader, and the program's folder beside the
 // executable. The command runs the start-up itself once it has set what it needs.
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"

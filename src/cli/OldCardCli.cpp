@@ -4,8 +4,8 @@
 
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardImport.h"
-#include "model/Core.h"
-#include "model/StartUp.h"
+#include "form/Core.h"
+#include "form/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"

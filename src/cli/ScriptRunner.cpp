@@ -2,7 +2,7 @@
 
 #include "cli/ControlPrinter.h"
 #include "cli/ScriptDialogs.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/Controls.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // Runs an operator script line by line against the core: every window action through the
 // named controls, dialogs answered from the script.
 #include "cli/ScriptParser.h"
-#include "model/ControlRegistry.h"
+#include "form/ControlRegistry.h"
 
 #include <QStringList>
 #include <functional>

@@ -3,8 +3,8 @@
 
 #include "cli/ScriptDialogs.h"
 #include "cli/ScriptRunner.h"
-#include "model/Core.h"
-#include "model/StartUp.h"
+#include "form/Core.h"
+#include "form/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"
 

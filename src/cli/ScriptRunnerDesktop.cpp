@@ -6,8 +6,8 @@
 #include "cli/ScriptDialogs.h"
 #include "cli/ScriptRunner.h"
 #include "content/DropHandlers.h"
-#include "model/Core.h"
-#include "model/DesktopActions.h"
+#include "form/Core.h"
+#include "form/DesktopActions.h"
 #include "platform/Controls.h"
 
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "content/MusicContent.h"
 #include "content/PlaylistReader.h"
 #include "content/SpeechContent.h"
-#include "model/Core.h"
-#include "model/DesktopActions.h"
+#include "form/Core.h"
+#include "form/DesktopActions.h"
 #include "platform/Dialogs.h"
 #include "platform/TagReader.h"
 

@@ -3,7 +3,7 @@
 
 #include "content/MusicContent.h"
 #include "content/UniqueName.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"

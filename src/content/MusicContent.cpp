@@ -4,7 +4,7 @@
 #include "content/MediaFile.h"
 #include "content/Mp3Info.h"
 #include "content/UniqueName.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/Dialogs.h"
 
 #include <algorithm>

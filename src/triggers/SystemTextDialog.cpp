@@ -1,5 +1,5 @@
 #include "triggers/SystemTextDialog.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 

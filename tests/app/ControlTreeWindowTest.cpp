@@ -2,8 +2,8 @@
 // in the widget of its frame, or directly in its page frame.
 #include "app/MainWindow.h"
 #include "app/PageViews.h"
-#include "model/ControlRegistry.h"
-#include "model/ControlTree.h"
+#include "form/ControlRegistry.h"
+#include "form/ControlTree.h"
 #include "platform/Controls.h"
 #include "support/TestCore.h"
 

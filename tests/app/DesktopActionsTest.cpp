@@ -7,7 +7,7 @@
 #include "content/MediaFile.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
-#include "model/DesktopActions.h"
+#include "form/DesktopActions.h"
 #include "model/RecordKinds.h"
 #include "support/TestCore.h"
 

@@ -11,9 +11,9 @@
 #include "content/DropHandlers.h"
 #include "content/FolderImport.h"
 #include "content/MediaFile.h"
-#include "model/DesktopActions.h"
+#include "form/DesktopActions.h"
 #include "model/RecordKinds.h"
-#include "model/StartUp.h"
+#include "form/StartUp.h"
 #include "support/TestCore.h"
 
 #include <QAction>

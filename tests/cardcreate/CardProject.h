@@ -1,6 +1,6 @@
 #pragma once
 // A small project whose files exist, with the program's files beside it, for card writing.
-#include "model/Core.h"
+#include "form/Core.h"
 #include "model/RecordKinds.h"
 #include "support/TestCore.h"
 #include "support/TestFiles.h"

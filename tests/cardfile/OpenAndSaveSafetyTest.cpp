@@ -4,7 +4,7 @@
 #include "cardfile/CardFileCommands.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
-#include "model/StartUp.h"
+#include "form/StartUp.h"
 #include "support/TestCore.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "cardfile/CardFileCommands.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
-#include "model/DesktopActions.h"
+#include "form/DesktopActions.h"
 #include "support/TestCore.h"
 
 #include <functional>

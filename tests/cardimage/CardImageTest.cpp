@@ -2,7 +2,7 @@
 #include "cardimage/CardImageBuilder.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/ImageDecoder.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/FileSystem.h"
 #include "support/TestCore.h"
 #include "triggers/SystemTextForm.h"

@@ -3,7 +3,7 @@
 #include "cardimage/CardImageBuilder.h"
 #include "cardimage/ImageDecoder.h"
 #include "cardimage/ImageLayout.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "support/TestCore.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // loadwise-cli image and inspect, run as the real executable.
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "support/CliRun.h"
 #include "support/TestCore.h"
 #include "support/TestFiles.h"

@@ -1,6 +1,6 @@
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
-#include "model/StartUp.h"
+#include "form/StartUp.h"
 #include "Mp3Fixture.h"
 #include "support/TestCore.h"
 

@@ -2,8 +2,8 @@
 // A core for one fuzz input: scripted dialogs (every question gets its default answer), the
 // real file system, and a tag reader that reads no file (the paths in a fuzzed card file
 // name anything on the machine). The program folder is made once per process.
-#include "model/Core.h"
-#include "model/StartUp.h"
+#include "form/Core.h"
+#include "form/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A core for the import harnesses: the "file" read is the fuzz input, no tag or MPEG test
 // touches a real file, and every folder question is cancelled, so nothing is written.
-#include "model/Core.h"
-#include "model/StartUp.h"
+#include "form/Core.h"
+#include "form/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"

@@ -1,7 +1,7 @@
 // An installed copy: the tree under its prefix, a valid desktop entry, card files known to
 // the desktop's type database, and the data folder found from the installed program.
 #include "cardfile/CardFileCommands.h"
-#include "model/StartUp.h"
+#include "form/StartUp.h"
 #include "support/TestCore.h"
 #include "support/TestFiles.h"
 

@@ -1,5 +1,5 @@
 // The window's card settings: each one read from its own control.
-#include "model/Core.h"
+#include "form/Core.h"
 #include "support/TestCore.h"
 #include "triggers/SystemTextForm.h"
 

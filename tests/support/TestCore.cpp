@@ -1,6 +1,6 @@
 #include "support/TestCore.h"
 #include "model/RecordKinds.h"
-#include "model/StartUp.h"
+#include "form/StartUp.h"
 
 #include <QDir>
 #include <QFileInfo>

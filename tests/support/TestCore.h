@@ -1,6 +1,6 @@
 #pragma once
 // A core with scripted dialogs and a program folder of its own in a temporary folder.
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"

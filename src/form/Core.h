@@ -2,7 +2,7 @@
 // The program's core: the one card project, the headless main window, the platform
 // services, and the handlers of every page, wired to their controls.
 #include "model/CardSettings.h"
-#include "model/MainForm.h"
+#include "form/MainForm.h"
 #include "model/Project.h"
 #include <functional>
 #include <memory>

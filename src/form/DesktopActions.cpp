@@ -1,8 +1,8 @@
-#include "model/DesktopActions.h"
+#include "form/DesktopActions.h"
 
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardImport.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/Dialogs.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "model/ControlRegistry.h"
+#include "form/ControlRegistry.h"
 
-#include "model/ControlTree.h"
-#include "model/MainForm.h"
+#include "form/ControlTree.h"
+#include "form/MainForm.h"
 #include "model/Project.h"
 #include "platform/Controls.h"
 

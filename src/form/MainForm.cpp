@@ -1,4 +1,4 @@
-#include "model/MainForm.h"
+#include "form/MainForm.h"
 
 const QString& MainForm::programName() { return ::programName(); }
 

@@ -1,4 +1,4 @@
-#include "model/StartUp.h"
+#include "form/StartUp.h"
 #include "platform/SingleInstance.h"
 #include "support/TestCore.h"
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "model/Core.h"
+#include "form/Core.h"
 
 #include "cardcreate/CardChecks.h"
 #include "cardcreate/CardCreator.h"
@@ -12,8 +12,8 @@
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
-#include "model/DesktopActions.h"
-#include "model/StartUp.h"
+#include "form/DesktopActions.h"
+#include "form/StartUp.h"
 #include "triggers/SetupPage.h"
 #include "triggers/SystemTextDialog.h"
 #include "triggers/TriggerPage.h"

@@ -1,9 +1,9 @@
-#include "model/StartUp.h"
+#include "form/StartUp.h"
 
 #include "cardcreate/CardChecks.h"
 #include "cardcreate/FirmwareUpdate.h"
 #include "model/CardFileNames.h"
-#include "model/Core.h"
+#include "form/Core.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/SingleInstance.h"

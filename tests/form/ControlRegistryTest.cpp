@@ -1,5 +1,5 @@
-#include "model/ControlRegistry.h"
-#include "model/ControlTree.h"
+#include "form/ControlRegistry.h"
+#include "form/ControlTree.h"
 #include "platform/Controls.h"
 #include "support/TestCore.h"
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the main window's page structs, menus, tabs and status bar, the project's model list
 // boxes, and the controls of the About box and the display-text window. A control added
 // as a member of one of these structs is found without being listed anywhere; the frame it
-// sits in is declared in model/ControlTree.cpp.
+// sits in is declared in form/ControlTree.cpp.
 #include "platform/Outcome.h"
 #include <QString>
 #include <QStringList>

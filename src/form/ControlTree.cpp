@@ -1,4 +1,4 @@
-#include "model/ControlTree.h"
+#include "form/ControlTree.h"
 
 #include <QHash>
 
