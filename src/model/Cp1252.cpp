@@ -21,42 +21,37 @@ int byteOf(char32_t c) {
     return -1;
 }
 
-bool canEncode(const QString& s) {
+namespace {
+// Whether every character has a byte, and the bytes with '?' for those without, by one rule.
+bool allHaveBytes(const QString& s, int (*byte)(char32_t)) {
     for (char32_t c : s.toUcs4())
-        if (byteOf(c) < 0) return false;
+        if (byte(c) < 0) return false;
     return true;
 }
 
-QByteArray encode(const QString& s) {
+QByteArray bytesOf(const QString& s, int (*byte)(char32_t)) {
     QByteArray out;
     out.reserve(s.size());
     for (char32_t c : s.toUcs4()) {
-        const int b = byteOf(c);
+        const int b = byte(c);
         out.append(char(b < 0 ? '?' : b));
     }
     return out;
 }
+}  // namespace
+
+bool canEncode(const QString& s) { return allHaveBytes(s, byteOf); }
+
+QByteArray encode(const QString& s) { return bytesOf(s, byteOf); }
 
 int shownByteOf(char32_t c) {
     const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
     return control ? -1 : byteOf(c);
 }
 
-bool canShow(const QString& s) {
-    for (char32_t c : s.toUcs4())
-        if (shownByteOf(c) < 0) return false;
-    return true;
-}
+bool canShow(const QString& s) { return allHaveBytes(s, shownByteOf); }
 
-QByteArray encodeShown(const QString& s) {
-    QByteArray out;
-    out.reserve(s.size());
-    for (char32_t c : s.toUcs4()) {
-        const int b = shownByteOf(c);
-        out.append(char(b < 0 ? '?' : b));
-    }
-    return out;
-}
+QByteArray encodeShown(const QString& s) { return bytesOf(s, shownByteOf); }
 
 QString decode(const QByteArray& bytes) {
     QString out;

@@ -313,8 +313,8 @@ TEST(UnsavedMark, CardWritingLeavesTheMarkAsItWas) {
     const Files f;
     const QString cardFile = card.path(QStringLiteral("0000.crd3"));
     auto created = [](Desk& d) { EXPECT_EQ(d.t.dialogs.lastText(), QStringLiteral("Card successfully created!")); };
-    auto onCard = [&](Desk& d) {
-        d.open(f.whole);
+    auto onCard = [&](Desk& d, const QString& file = {}) {
+        d.open(file.isEmpty() ? f.whole : file);
         d.p.cfDrive = CardValue(card.root());
         d.t.dialogs.answers = {MsgAnswer::Yes};
     };
@@ -353,9 +353,7 @@ TEST(UnsavedMark, CardWritingLeavesTheMarkAsItWas) {
          [&](Desk& d, const Files&) {
              const QString onTheCard = card.path(QStringLiteral("tour.crd3"));
              writeFile(onTheCard, fileBytes(f.whole));
-             d.open(onTheCard);
-             d.p.cfDrive = CardValue(card.root());
-             d.t.dialogs.answers = {MsgAnswer::Yes};
+             onCard(d, onTheCard);
              d.t->creator->buttCreateCard_Click();
              created(d);
              EXPECT_FALSE(QFile::exists(onTheCard));
@@ -363,9 +361,7 @@ TEST(UnsavedMark, CardWritingLeavesTheMarkAsItWas) {
         {"Create Card of the card's own card file: written again whole",
          [&](Desk& d, const Files&) {
              writeFile(cardFile, fileBytes(f.whole));
-             d.open(cardFile);
-             d.p.cfDrive = CardValue(card.root());
-             d.t.dialogs.answers = {MsgAnswer::Yes};
+             onCard(d, cardFile);
              d.t->creator->buttCreateCard_Click();
              created(d);
              EXPECT_TRUE(QFile::exists(cardFile));
