@@ -20,6 +20,7 @@ AttributeWriter::AttributeWriter(Project& project, TriggerControls& controls, co
 }
 
 void AttributeWriter::forSelectedItems(const std::function<void(CardRecord&)>& write) {
+    if (showing_) return;
     const QString L = sel.L();
     if (sel.musicMode()) {
         const QString R = sel.R();
@@ -75,8 +76,10 @@ void AttributeWriter::showVolumeAndInterrupt(const CardRecord& item) {
     // Copied first: selecting an option writes into the items.
     const bool loud = item.loudVolume != 0;
     const bool cancel = item.cancelOnInt != 0;
+    showing_ = true;
     (loud ? t.buttPlayLoudVolume : t.buttPlayNormVolume).setSelected(true);
     (cancel ? t.buttCancelOnInt : t.buttResumeOnInt).setSelected(true);
+    showing_ = false;
 }
 
 void AttributeWriter::showSpeechTitle() {
@@ -88,5 +91,7 @@ void AttributeWriter::showTrack() {
     if (!item) return;
     const bool endless = item->endlessLoop != 0;
     showVolumeAndInterrupt(*item);
+    showing_ = true;
     t.chkEndlessLoop.setChecked(endless);
+    showing_ = false;
 }

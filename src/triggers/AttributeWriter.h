@@ -19,7 +19,8 @@ public:
     void chkEndlessLoop_Click();
 
     // Shows the attributes of the selection's first item in the options (and, for a track,
-    // the endless-loop box). Each option or box whose state changes writes its value back.
+    // the endless-loop box). Their handlers run, but showing writes nothing: the other items
+    // of the selection (a title's other languages) keep their own values.
     void showSpeechTitle();
     void showTrack();
 
@@ -30,4 +31,5 @@ private:
     Project& p;
     TriggerControls& t;
     const CurrentSelection& sel;
+    bool showing_ = false;
 };

@@ -313,8 +313,8 @@ TEST_F(TriggerPageTest, ViewLeavesTheLastOfTwoEqualRowsSelected) {
 // ---- Attributes ----
 
 TEST_F(TriggerPageTest, VolumeAndInterruptionReachEveryLanguageEndlessLoopOnlyTracks) {
-    // Hello: English loud and resumed, German as assigned. Shown from the first item,
-    // which the option states then write to both languages.
+    // Hello: English loud and resumed, German as assigned. Shown from the first item;
+    // showing writes nothing, so German keeps its own values until an option is clicked.
     p.mediaItems[1].loudVolume = -1;
     p.mediaItems[1].cancelOnInt = 0;
     left("Bye");
@@ -322,14 +322,14 @@ TEST_F(TriggerPageTest, VolumeAndInterruptionReachEveryLanguageEndlessLoopOnlyTr
     left("Hello");
     EXPECT_TRUE(tc.buttPlayLoudVolume.selected());
     EXPECT_TRUE(tc.buttResumeOnInt.selected());
-    EXPECT_TRUE(p.changed);
+    EXPECT_FALSE(p.changed);
     auto hello = [&](const char* lang) -> CardRecord& {
         for (CardRecord& r : p.mediaItems)
             if (r.kind == kSpeech && r.name == "Hello" && r.group == lang) return r;
         throw std::runtime_error("no item");
     };
-    EXPECT_EQ(hello("DE").loudVolume, -1);
-    EXPECT_EQ(hello("DE").cancelOnInt, 0);
+    EXPECT_EQ(hello("DE").loudVolume, 0);
+    EXPECT_EQ(hello("DE").cancelOnInt, -1);
     EXPECT_FALSE(tc.chkEndlessLoop.enabled());
 
     tc.buttPlayNormVolume.click();
