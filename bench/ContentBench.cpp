@@ -1,4 +1,5 @@
 // Speed of the card totals and of filling a track list, headless, on real files.
+#include "model/Cp1252.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "BenchCore.h"
@@ -74,7 +75,7 @@ void BM_TagsOfALargeFileWithoutFrames(benchmark::State& state) {
         f.open(QIODevice::WriteOnly);
         f.resize(200LL * 1000 * 1000);
     }
-    TagLibReader reader;
+    TagLibReader reader{cp1252::decode};
     for (auto _ : state) {
         benchmark::DoNotOptimize(reader.probe(path).kind);
         benchmark::DoNotOptimize(reader.read(path));

@@ -1,5 +1,5 @@
 # Fails when a source file of the core includes a Qt Widgets or Qt Gui header.
-set(dirs model platform content triggers cardfile cardimage cardcreate form)
+set(dirs model platform controls content triggers cardfile cardimage cardcreate form)
 set(bad "")
 foreach(d IN LISTS dirs)
   file(GLOB_RECURSE files "${ROOT}/${d}/*.h" "${ROOT}/${d}/*.cpp")

@@ -3,7 +3,7 @@
 // a widget change goes to the control (which runs its handler); a control change is
 // shown by the widget with its signals blocked. A widget follows its control until the
 // widget is destroyed; several widgets may show one control.
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 #include <span>
 
 class QAction;

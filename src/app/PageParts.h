@@ -1,6 +1,6 @@
 #pragma once
 // Small widget builders the pages share; each widget is bound to its control.
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 #include <QRect>
 #include <Qt>
 

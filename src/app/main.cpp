@@ -10,6 +10,7 @@
 #include "form/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/SingleInstance.h"
+#include "model/Cp1252.h"
 #include "platform/TagReader.h"
 
 #include <QApplication>
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
 
     RememberingDialogs dialogs;
     PosixFileSystem fs;
-    TagLibReader tags;
+    TagLibReader tags{cp1252::decode};
     Core core(Platform{dialogs, fs, tags, &instance, QCoreApplication::applicationDirPath()});
 
     SplashWindow splash(core.f.splash);

@@ -1,7 +1,7 @@
 #pragma once
 // The readiness checks of the Create Card page, and the choice of the card's drive.
 #include "platform/CardVolume.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 #include <QStringList>
 #include <vector>
 

@@ -19,8 +19,6 @@ QByteArray encodeText(const QString& text, bool* asUtf8 = nullptr);
 // A text that is valid UTF-8 and holds a byte of 0x80 or more is UTF-8; any other is
 // Windows-1252.
 QString decodeText(const QByteArray& bytes, bool* asUtf8 = nullptr);
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const QByteArray& bytes);
 
 // The four tag bytes: one Windows-1252 byte per character, blank-padded to four.
 QByteArray encodeTag(const QString& tag);

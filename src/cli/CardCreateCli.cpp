@@ -12,6 +12,7 @@
 #include "form/StartUp.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
+#include "model/Cp1252.h"
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
@@ -169,7 +170,7 @@ Control::Subscription showProgress(Core& core, FILE* err) {
 struct CliCore {
     PrintingDialogs dialogs;
     PosixFileSystem fs;
-    TagLibReader tags;
+    TagLibReader tags{cp1252::decode};
     QTemporaryDir work;  // the temporary files of this run alone
     Core core;
     explicit CliCore(const QString& programDir)

@@ -1,7 +1,7 @@
 #include "cli/ControlPrinter.h"
 
 #include "cli/ScriptParser.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "form/Core.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
+#include "model/Cp1252.h"
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,6 @@
 struct HeadlessCore {
     ScriptedDialogs dialogs;
     PosixFileSystem fs;
-    TagLibReader tags;
+    TagLibReader tags{cp1252::decode};
     Core core{Platform{dialogs, fs, tags, nullptr, QCoreApplication::applicationDirPath()}};
 };

@@ -3,7 +3,7 @@
 #include "cli/ControlPrinter.h"
 #include "cli/ScriptDialogs.h"
 #include "form/Core.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 
 #include <QDir>
 #include <exception>

@@ -6,6 +6,7 @@
 #include "form/Core.h"
 #include "form/StartUp.h"
 #include "platform/FileSystem.h"
+#include "model/Cp1252.h"
 #include "platform/TagReader.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ int cliRun(const QStringList& args) {
 
     ScriptDialogs dialogs(say);
     PosixFileSystem fs;
-    TagLibReader tags;
+    TagLibReader tags{cp1252::decode};
     // No single-instance lock and no splash: a script runs beside the window.
     Core core(Platform{dialogs, fs, tags, nullptr, programDir});
     try {

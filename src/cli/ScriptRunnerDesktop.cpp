@@ -8,7 +8,7 @@
 #include "content/DropHandlers.h"
 #include "form/Core.h"
 #include "form/DesktopActions.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 
 #include <QFileInfo>
 

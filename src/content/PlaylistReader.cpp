@@ -1,6 +1,5 @@
 #include "content/PlaylistReader.h"
 
-#include "cardfile/CardFileCodec.h"
 #include "model/Cp1252.h"
 
 #include <QRegularExpression>
@@ -18,7 +17,7 @@ const QChar kTab(u'\t');
 enum class Encoding { Utf8, EachLine, Utf16Le, Utf16Be };
 
 QString decodeLine(const QByteArray& bytes, Encoding e) {
-    const bool utf8 = e == Encoding::Utf8 || cardfile::isValidUtf8(bytes);
+    const bool utf8 = e == Encoding::Utf8 || isValidUtf8(bytes);
     return utf8 ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
 }
 
@@ -35,7 +34,7 @@ void splitBytes(const QByteArray& b, qsizetype from, Encoding e, Lines& out) {
     qsizetype start = from;
     auto take = [&](qsizetype end) -> bool {
         const QByteArray raw = b.mid(start, end - start);
-        if (e == Encoding::Utf8 && !cardfile::isValidUtf8(raw)) {
+        if (e == Encoding::Utf8 && !isValidUtf8(raw)) {
             out.why = QStringLiteral("the line is not valid UTF-8 text");
             return false;
         }
@@ -131,7 +130,7 @@ std::optional<QString> fileUrlPath(const QString& url) {
     }
     const QByteArray bytes = QByteArray::fromPercentEncoding(rest.toUtf8());
     if (bytes.contains('\0')) return std::nullopt;
-    QString path = cardfile::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
+    QString path = isValidUtf8(bytes) ? QString::fromUtf8(bytes) : cp1252::decode(bytes);
     // file:///C:/Music/a.mp3 and the old file:///C|/Music/a.mp3
     if (path.size() >= 3 && path[0] == u'/' && path[1].isLetter() && path[1].unicode() < 128 &&
         (path[2] == u':' || path[2] == u'|') && (path.size() == 3 || path[3] == u'/' || path[3] == u'\\')) {

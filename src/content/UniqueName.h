@@ -1,6 +1,6 @@
 #pragma once
 // Naming helpers shared by the speech and music pages.
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 #include <QHash>
 #include <QLocale>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "form/ControlTree.h"
 #include "form/MainForm.h"
 #include "model/Project.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 // What the desktop hands the program from outside: files given on the command line or by a
 // later copy, recent files, the Delete key on a list, and the window title. Files that
 // arrive while a message box is open or long work runs wait until the program is idle.
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 #include <QStringList>
 #include <deque>
 #include <functional>

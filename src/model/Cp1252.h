@@ -18,3 +18,6 @@ int shownByteOf(char32_t c);
 bool canShow(const QString& s);
 QByteArray encodeShown(const QString& s);
 }
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const QByteArray& bytes);

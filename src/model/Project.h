@@ -2,7 +2,7 @@
 // The card project: every project variable under its own name, and the list boxes that
 // are part of the model. One project exists from start-up to the end of the program.
 #include "model/CardRecord.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 
 #include <array>
 #include <functional>

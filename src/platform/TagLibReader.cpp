@@ -1,6 +1,5 @@
 #include "platform/TagReader.h"
 #include "platform/FileSystem.h"
-#include "model/Cp1252.h"
 
 #include <QFile>
 #include <algorithm>
@@ -19,10 +18,12 @@
 
 namespace {
 
+TagLibReader::SingleByteDecoder singleByteDecoder = nullptr;
+
 // Text fields of a single-byte code page (all of ID3v1, the frames of ID3v2 marked Latin-1)
 // hold what the tagger's system used: Windows taggers write Windows-1252, the card's code
 // page, and many Linux taggers write UTF-8. Bytes that are valid UTF-8 are read as UTF-8,
-// others as Windows-1252 (read as Latin-1, its bytes 0x80-0x9F would be control characters).
+// others with the single-byte decoder the reader was given, Windows-1252 (read as Latin-1, its bytes 0x80-0x9F would be control characters).
 TagLib::String decodeSingleByteOrUtf8(const TagLib::ByteVector& data) {
     const QByteArray bytes(data.data(), int(data.size()));
     bool high = false;
@@ -30,7 +31,7 @@ TagLib::String decodeSingleByteOrUtf8(const TagLib::ByteVector& data) {
     if (!high) return TagLib::String(data, TagLib::String::Latin1);
     const QString asUtf8 = QString::fromUtf8(bytes);
     if (!asUtf8.contains(QChar::ReplacementCharacter)) return TagLib::String(data, TagLib::String::UTF8);
-    return TagLib::String(cp1252::decode(bytes).toStdString(), TagLib::String::UTF8);
+    return TagLib::String(singleByteDecoder(bytes).toStdString(), TagLib::String::UTF8);
 }
 
 class Id3v2Latin1Handler : public TagLib::ID3v2::Latin1StringHandler {
@@ -147,7 +148,9 @@ struct MemoryMpeg {
 
 }
 
-TagLibReader::TagLibReader() {
+TagLibReader::TagLibReader(SingleByteDecoder singleByte) {
+    // TagLib keeps one string handler for all files: the decoder is the program's one too.
+    singleByteDecoder = singleByte;
     static Id3v2Latin1Handler v2;
     static Id3v1Handler v1;
     TagLib::ID3v2::Tag::setLatin1StringHandler(&v2);

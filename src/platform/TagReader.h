@@ -26,9 +26,12 @@ public:
     virtual Mp3Probe probe(const QString& path) = 0;
 };
 
+// Text fields of a single-byte code page that are no UTF-8 are read with singleByte, the code
+// page of the card (which the tag reader does not know by itself).
 class TagLibReader : public TagReader {
 public:
-    TagLibReader();
+    using SingleByteDecoder = QString (*)(const QByteArray& bytes);
+    explicit TagLibReader(SingleByteDecoder singleByte);
     Result<Mp3Tags> read(const QString& path) override;
     Mp3Probe probe(const QString& path) override;
 };

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/ControlMacros.h"
-#include "platform/Controls.h"
+#include "controls/ControlMacros.h"
+#include "controls/Controls.h"
 
 // Controls of the "Setup Items" page (lstDefaultLangs belongs to the project).
 struct SetupControls {

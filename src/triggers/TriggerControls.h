@@ -1,7 +1,7 @@
 #pragma once
 #include "model/Project.h"
-#include "platform/ControlMacros.h"
-#include "platform/Controls.h"
+#include "controls/ControlMacros.h"
+#include "controls/Controls.h"
 #include <array>
 
 // Controls of the "Triggers && Attributes" page, the GPS trigger frame included

@@ -4,7 +4,7 @@
 #include "app/PageViews.h"
 #include "form/ControlRegistry.h"
 #include "form/ControlTree.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 #include "support/TestCore.h"
 
 #include <QSet>

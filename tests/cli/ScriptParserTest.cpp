@@ -1,7 +1,7 @@
 // The words of script lines, the quoting of printed texts and the printed control states.
 #include "cli/ControlPrinter.h"
 #include "cli/ScriptParser.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // What a chosen MP3 file is: the tag reader's MPEG check and tag reading on real files,
 // pipes and devices, and the refusal of files that hold no MPEG audio in the MP3 dialogs.
+#include "model/Cp1252.h"
 #include "Mp3Fixture.h"
 #include "content/MediaFile.h"
 #include "content/MusicContent.h"
@@ -16,7 +17,7 @@ namespace {
 
 struct TagLibFiles : ::testing::Test {
     QTemporaryDir dir;
-    TagLibReader reader;
+    TagLibReader reader{cp1252::decode};
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
     QString write(const char* name, const QByteArray& bytes) const {
         QFile f(path(name));

@@ -1,3 +1,4 @@
+#include "model/Cp1252.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
 #include "form/StartUp.h"
@@ -69,7 +70,7 @@ TEST(PickTag, TheFirstSetWinsUnlessEmptyOrBlank) {
 class ShowTrack : public ::testing::Test {
 protected:
     TestCore t;
-    TagLibReader tagLib;
+    TagLibReader tagLib{cp1252::decode};
     // A core of its own that reads the real tags.
     Core core{Platform{t.dialogs, t.fs, tagLib, nullptr, t.dir.path()}};
     MusicControls& m = core.f.music;

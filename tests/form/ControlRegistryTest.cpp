@@ -1,6 +1,6 @@
 #include "form/ControlRegistry.h"
 #include "form/ControlTree.h"
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 #include "support/TestCore.h"
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 // The tag reader and the MPEG check on any bytes given as an MP3 file.
+#include "model/Cp1252.h"
 #include "platform/TagReader.h"
 
 #include <QFile>
@@ -8,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir dir;
-    static TagLibReader reader;
+    static TagLibReader reader{cp1252::decode};
     const QString path = dir.filePath(QStringLiteral("input.mp3"));
     {
         QFile f(path);

@@ -1,4 +1,4 @@
-#include "platform/Controls.h"
+#include "controls/Controls.h"
 #include <memory>
 #include <gtest/gtest.h>
 
