@@ -2,14 +2,16 @@
 
 #include "cardcreate/CardCopy.h"
 #include "cardcreate/CardErrors.h"
-#include "content/Mp3Info.h"
+#include "cardcreate/CreateCardControls.h"
 #include "cardimage/ImageLayout.h"
-#include "form/Core.h"
 #include "model/Cp1252.h"
-#include "triggers/SystemTextDialog.h"
+#include "model/Project.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "triggers/SetupControls.h"
+#include "triggers/SystemTextDialog.h"
+#include "triggers/SystemTextForm.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,8 +41,17 @@ bool hasItem(const std::vector<CardRecord>& items, const QString& kind, const QS
 
 }  // namespace
 
-CardChecks::CardChecks(Core& core) : core_(core) {
-    CreateCardControls& k = core_.f.create;
+CardChecks::CardChecks(CardChecksParts parts)
+    : project_(parts.project),
+      controls_(parts.controls),
+      setup_(parts.setup),
+      systemTextForm_(parts.systemTextForm),
+      systemText_(parts.systemText),
+      dialogs_(parts.dialogs),
+      fs_(parts.fs),
+      programDir_(std::move(parts.programDir)),
+      hooks_(std::move(parts.hooks)) {
+    CreateCardControls& k = controls_;
     k.buttSelectCF.onClick = [this] { buttSelectCF_Click(); };
     k.buttCFCheckAgain.onClick = [this] { buttCFCheckAgain_Click(); };
 }
@@ -49,9 +60,9 @@ std::vector<CardChecks::KeptFolder> CardChecks::keptFolders() const {
     std::vector<KeptFolder> out{{QStringLiteral("/"), QStringLiteral("the system's root folder")},
                                 {QDir::homePath(), QStringLiteral("the home folder")},
                                 {QDir::currentPath(), QStringLiteral("the working folder")}};
-    const std::pair<QString, QString> program[] = {{core_.pf.programDir, QStringLiteral("the program")},
-                                                   {core_.p.appDir, QStringLiteral("the program's files")},
-                                                   {core_.p.workDir, QStringLiteral("the program's work folder")}};
+    const std::pair<QString, QString> program[] = {{programDir_, QStringLiteral("the program")},
+                                                   {project_.appDir, QStringLiteral("the program's files")},
+                                                   {project_.workDir, QStringLiteral("the program's work folder")}};
     for (const auto& [path, what] : program)
         if (!path.isEmpty()) out.push_back({path, what});
     // The running program itself, wherever its data folders were taken from.
@@ -77,12 +88,12 @@ CardVolume CardChecks::explained(CardVolume v, const std::vector<KeptFolder>& ke
 
 CardVolume CardChecks::judgeDrive(const QString& drive) const {
     const std::vector<KeptFolder> kept = keptFolders();
-    return explained(core_.fs().cardVolume(drive, pathsOf(kept)), kept);
+    return explained(fs_.cardVolume(drive, pathsOf(kept)), kept);
 }
 
 CardVolume CardChecks::openCard(const QString& folder, CardRoot& root) const {
     const std::vector<KeptFolder> kept = keptFolders();
-    const CardVolume v = explained(core_.fs().openCardRoot(folder, pathsOf(kept), root), kept);
+    const CardVolume v = explained(fs_.openCardRoot(folder, pathsOf(kept), root), kept);
     if (v.state == CardVolume::State::NotReady)
         CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
     if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
@@ -91,7 +102,7 @@ CardVolume CardChecks::openCard(const QString& folder, CardRoot& root) const {
 }
 
 QString CardChecks::cardChangedSince(const CardRoot& root, const CardVolume& before, bool* gone) const {
-    const CardVolume now = core_.fs().cardRootVolume(root, keepOffFolders());
+    const CardVolume now = fs_.cardRootVolume(root, keepOffFolders());
     if (gone) *gone = now.state == CardVolume::State::NotReady;
     if (now.state != CardVolume::State::Ready) return now.reason;
     if (now.mount.id != before.mount.id || now.mount.device != before.mount.device) {
@@ -109,7 +120,7 @@ QString CardChecks::tooLargeDescription(const QString& drive, int64_t totalBytes
 }
 
 bool CardChecks::creationAllowed() const {
-    const CreateCardControls& k = core_.f.create;
+    const CreateCardControls& k = controls_;
     return k.buttCreateCard.visible() && k.buttCreateCard.enabled();
 }
 
@@ -118,12 +129,12 @@ void CardChecks::buttCFCheckAgain_Click() { refreshCardChecks(); }
 
 void CardChecks::buttSelectCF_Click() {
     // Only another drive is an edit: Save writes the drive.
-    const CardValue before = core_.p.cfDrive;
+    const CardValue before = project_.cfDrive;
     const auto take = [&](const QString& drive) {
-        core_.p.cfDrive = CardValue(drive);
-        if (drive != before.toText()) core_.p.changed = true;
+        project_.cfDrive = CardValue(drive);
+        if (drive != before.toText()) project_.changed = true;
     };
-    const std::optional<QString> picked = core_.dialogs().pickDrive(QStringLiteral("Select the CompactFlash Card Drive:"));
+    const std::optional<QString> picked = dialogs_.pickDrive(QStringLiteral("Select the CompactFlash Card Drive:"));
     if (!picked || picked->isEmpty()) return;
     const CardVolume v = judgeDrive(*picked);
     if (v.state == CardVolume::State::NotReady) {
@@ -134,9 +145,9 @@ void CardChecks::buttSelectCF_Click() {
     }
     // A volume that is never a card says why; one too large for a card is not a card.
     if (v.state == CardVolume::State::Refused)
-        core_.dialogs().message(v.reason, MsgIcon::Exclamation);
+        dialogs_.message(v.reason, MsgIcon::Exclamation);
     else if (tooLargeForCard(v.totalBytes))
-        core_.dialogs().message(QStringLiteral("That drive is not a CompactFlash card!"), MsgIcon::Exclamation);
+        dialogs_.message(QStringLiteral("That drive is not a CompactFlash card!"), MsgIcon::Exclamation);
     else
         take(*picked);
     refreshCardChecks();
@@ -148,7 +159,7 @@ bool CardChecks::checkGroups(const ListBox& groups, const QString& kind, ComboBo
                              Label& message, const QString& failed, const QString& passed) {
     QStringList bad;
     for (const QString& g : groups.rows())
-        if (!hasItem(core_.p.mediaItems, kind, g)) bad << g;
+        if (!hasItem(project_.mediaItems, kind, g)) bad << g;
     showOffenders(offenders, bad);
     crc.setColor(bad.isEmpty() ? Indicator::Green : Indicator::Red);
     message.setCaption(bad.isEmpty() ? passed : failed);
@@ -156,30 +167,30 @@ bool CardChecks::checkGroups(const ListBox& groups, const QString& kind, ComboBo
 }
 
 bool CardChecks::checkMusicLists() {
-    CreateCardControls& k = core_.f.create;
-    return checkGroups(core_.p.lstMuList, records::kMusic, k.lstBadMuLists, k.crcMuListCheck, k.lblMuListCheck,
+    CreateCardControls& k = controls_;
+    return checkGroups(project_.lstMuList, records::kMusic, k.lstBadMuLists, k.crcMuListCheck, k.lblMuListCheck,
                        QStringLiteral("The following Music List(s) contain no music tracks:"),
                        QStringLiteral("Music Lists OK - All Music Lists contain at least one track."));
 }
 
 bool CardChecks::checkLanguages() {
-    CreateCardControls& k = core_.f.create;
-    return checkGroups(core_.p.lstLangs, records::kSpeech, k.lstBadLangs, k.crcLangCheck, k.lblLangCheck,
+    CreateCardControls& k = controls_;
+    return checkGroups(project_.lstLangs, records::kSpeech, k.lstBadLangs, k.crcLangCheck, k.lblLangCheck,
                        QStringLiteral("The following Language(s) contain no Speech Titles:"),
                        QStringLiteral("Languages OK - All languages contain at least one speech title."));
 }
 
 void CardChecks::checkSpeechTitles() {
-    CreateCardControls& k = core_.f.create;
+    CreateCardControls& k = controls_;
     // Which title-language pairs have a file, looked up once.
     QSet<QPair<QString, QString>> present;
-    for (size_t i = 1; i < core_.p.mediaItems.size(); ++i) {
-        const CardRecord& r = core_.p.mediaItems[i];
+    for (size_t i = 1; i < project_.mediaItems.size(); ++i) {
+        const CardRecord& r = project_.mediaItems[i];
         if (records::isSpeech(r)) present.insert({r.name.toText(), r.group.toText()});
     }
     QStringList bad;
-    for (const QString& t : core_.p.lstSpTitles.rows())
-        for (const QString& l : core_.p.lstLangs.rows())
+    for (const QString& t : project_.lstSpTitles.rows())
+        for (const QString& l : project_.lstLangs.rows())
             if (!present.contains({t, l})) bad << t + QStringLiteral(" - ") + l;
     showOffenders(k.lstBadSpTitles, bad);
     if (!bad.isEmpty()) {
@@ -194,7 +205,7 @@ void CardChecks::checkSpeechTitles() {
 
 QStringList CardChecks::textsTheCardCannotShow() const {
     namespace L = imagelayout;
-    Project& p = core_.p;
+    Project& p = project_;
     QStringList out;
     // The image holds the first width characters of a text, one byte each; entry names it.
     auto check = [&](const QString& entry, const QString& text, int width) {
@@ -206,8 +217,8 @@ QStringList CardChecks::textsTheCardCannotShow() const {
             }
     };
     auto named = [](const char* what, const QString& text) { return QLatin1String(what) + QStringLiteral(": ") + text; };
-    for (const TextBox* box : {&core_.f.setup.txtCardTitle1, &core_.f.setup.txtCardTitle2})
-        check(named(box == &core_.f.setup.txtCardTitle1 ? "Card Title 1" : "Card Title 2", box->text()), box->text(), L::TitleWidth);
+    for (const TextBox* box : {&setup_.txtCardTitle1, &setup_.txtCardTitle2})
+        check(named(box == &setup_.txtCardTitle1 ? "Card Title 1" : "Card Title 2", box->text()), box->text(), L::TitleWidth);
     for (const QString& lang : p.lstLangs.rows()) check(named("Language", lang), lang, L::LanguageNameWidth);
     for (const QString& title : p.lstSpTitles.rows()) check(named("Speech Title", title), title, L::NameWidth);
     for (const QString& list : p.lstMuList.rows()) check(named("Music List", list), list, L::NameWidth);
@@ -221,16 +232,16 @@ QStringList CardChecks::textsTheCardCannotShow() const {
     }
     // The display texts reach the image from their boxes; until the dialog is loaded its
     // boxes take the original texts.
-    const SystemTextForm& s = core_.f.systemText;
+    const SystemTextForm& s = systemTextForm_;
     for (int i = 0; i < SystemTextForm::TextCount; ++i) {
-        const QString& text = core_.systemText->loaded() ? s.txtSystemText[size_t(i)].text() : s.lblSystemText[size_t(i)].caption();
+        const QString& text = systemText_.loaded() ? s.txtSystemText[size_t(i)].text() : s.lblSystemText[size_t(i)].caption();
         check(QStringLiteral("Display Text %1: %2").arg(i + 1).arg(text), text, L::NameWidth);
     }
     return out;
 }
 
 void CardChecks::checkCharacters() {
-    CreateCardControls& k = core_.f.create;
+    CreateCardControls& k = controls_;
     const QStringList bad = textsTheCardCannotShow();
     showOffenders(k.lstBadCharacters, bad);
     if (!bad.isEmpty()) {
@@ -244,8 +255,8 @@ void CardChecks::checkCharacters() {
 }
 
 bool CardChecks::checkDrive(int64_t totalBytesBefore) {
-    CreateCardControls& k = core_.f.create;
-    const QString drive = core_.p.cfDrive.toText();
+    CreateCardControls& k = controls_;
+    const QString drive = project_.cfDrive.toText();
     if (drive.isEmpty()) {
         k.crcSelectCF.setColor(Indicator::Red);
         k.lblSelectCF.setCaption(QStringLiteral("CF Card Drive is NOT SELECTED"));
@@ -284,8 +295,8 @@ bool CardChecks::checkDrive(int64_t totalBytesBefore) {
 }
 
 bool CardChecks::checkTrackCount() {
-    CreateCardControls& k = core_.f.create;
-    if (core_.p.trackCount.toText().toLongLong() > kMaxTracks) {
+    CreateCardControls& k = controls_;
+    if (project_.trackCount.toText().toLongLong() > kMaxTracks) {
         k.crcCheckTrackCount.setColor(Indicator::Red);
         k.lblCheckTrackCount.setCaption(QStringLiteral("Too many tracks, limit is 65,500"));
         return false;
@@ -296,13 +307,13 @@ bool CardChecks::checkTrackCount() {
 }
 
 void CardChecks::refreshCardChecks() {
-    CreateCardControls& k = core_.f.create;
-    const bool wasRefreshing = core_.p.refreshingChecks;
-    core_.p.refreshingChecks = true;
+    CreateCardControls& k = controls_;
+    const bool wasRefreshing = project_.refreshingChecks;
+    project_.refreshingChecks = true;
 
     // Panels only for a project with content; without, the one that says so.
     bool content = false;
-    for (size_t i = 1; i < core_.p.mediaItems.size() && !content; ++i) content = records::isItem(core_.p.mediaItems[i]);
+    for (size_t i = 1; i < project_.mediaItems.size() && !content; ++i) content = records::isItem(project_.mediaItems[i]);
     for (Frame* fr : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6, &k.fraCC7}) fr->setVisible(content);
     k.fraCC4.setVisible(true);
     k.fraCCnone.setVisible(!content);
@@ -318,13 +329,13 @@ void CardChecks::refreshCardChecks() {
     checkSpeechTitles();
     checkCharacters();  // a warning only
     // The card's capacity is compared with the total as it stood before this run.
-    if (!checkDrive(core_.p.totalBytes.toText().toLongLong())) blocked = true;
+    if (!checkDrive(project_.totalBytes.toText().toLongLong())) blocked = true;
     // The totals recounted: a missing file blocks.
-    core_.mp3->refreshCardTotals();
-    if (core_.p.missingFile) blocked = true;
+    hooks_.refreshCardTotals();
+    if (project_.missingFile) blocked = true;
     if (!checkTrackCount()) blocked = true;
     k.buttCreateCard.setEnabled(!blocked);
     k.buttCreateXD3.setEnabled(!blocked);
 
-    core_.p.refreshingChecks = wasRefreshing;
+    project_.refreshingChecks = wasRefreshing;
 }

@@ -3,13 +3,39 @@
 #include "platform/CardVolume.h"
 #include "controls/Controls.h"
 #include <QStringList>
+#include <functional>
 #include <vector>
 
-class Core;
+class Dialogs;
+class FileSystem;
+class Project;
+class SystemTextDialog;
+struct CreateCardControls;
+struct SetupControls;
+struct SystemTextForm;
+
+// What the checks run that belongs to another page.
+struct CardChecksHooks {
+    // The Music page's totals recounted (size, track count, a missing file).
+    std::function<void()> refreshCardTotals;
+};
+
+// The parts of the program that the checks read and set.
+struct CardChecksParts {
+    Project& project;
+    CreateCardControls& controls;
+    SetupControls& setup;            // the card titles
+    SystemTextForm& systemTextForm;  // the display texts
+    SystemTextDialog& systemText;    // whether its boxes hold the texts yet
+    Dialogs& dialogs;
+    FileSystem& fs;
+    QString programDir;              // the executable's folder, never a card
+    CardChecksHooks hooks;
+};
 
 class CardChecks {
 public:
-    explicit CardChecks(Core& core);
+    explicit CardChecks(CardChecksParts parts);
 
     // Recomputes every check and sets the page's indicators, messages and buttons; a
     // failing step never stops the ones after it.
@@ -63,5 +89,13 @@ private:
     bool checkDrive(int64_t totalBytesBefore);
     bool checkTrackCount();
     void checkCharacters();
-    Core& core_;
+    Project& project_;
+    CreateCardControls& controls_;
+    SetupControls& setup_;
+    SystemTextForm& systemTextForm_;
+    SystemTextDialog& systemText_;
+    Dialogs& dialogs_;
+    FileSystem& fs_;
+    QString programDir_;
+    CardChecksHooks hooks_;
 };

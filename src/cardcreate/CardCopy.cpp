@@ -2,13 +2,13 @@
 
 #include "cardcreate/CardErrors.h"
 #include "cardimage/CardCreationError.h"
-#include "form/MainForm.h"
+#include "model/ProgramName.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>
 
 void CardCopy::raise(int number, const QString& description) {
-    throw CardCreationError(number, MainForm::programName(), description);
+    throw CardCreationError(number, programName(), description);
 }
 
 void CardCopy::raise(const FsStatus& s, const QString& file) {

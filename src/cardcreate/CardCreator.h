@@ -5,13 +5,39 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-class Core;
+class CardChecks;
 class CardCopy;
+class CardFileCommands;
+class CardImageBuilder;
+class Dialogs;
+class FileSystem;
+class Project;
+struct CreateCardControls;
+struct SetupControls;
+
+// What the creation takes from the window that holds the card's settings.
+struct CardCreatorHooks {
+    // The image builder of the project, with the card settings as the window holds them now.
+    std::function<CardImageBuilder()> imageBuilder;
+};
+
+// The parts of the program that a creation reads and writes.
+struct CardCreatorParts {
+    Project& project;
+    CreateCardControls& controls;
+    SetupControls& setup;  // the chime
+    Dialogs& dialogs;
+    FileSystem& fs;
+    CardChecks& checks;
+    CardFileCommands& cardFile;  // the operator's card file, and the writer of the card's
+    CardCreatorHooks hooks;
+};
 
 class CardCreator {
 public:
-    explicit CardCreator(Core& core);
+    explicit CardCreator(CardCreatorParts parts);
 
     void buttCreateCard_Click();
     void buttCreateXD3_Click();
@@ -52,7 +78,14 @@ private:
     void hideProgress();
     void setStage(int stage);
     bool operatorFileOnCard() const;
-    Core& core_;
+    Project& project_;
+    CreateCardControls& controls_;
+    SetupControls& setup_;
+    Dialogs& dialogs_;
+    FileSystem& fs_;
+    CardChecks& checks_;
+    CardFileCommands& cardFile_;
+    CardCreatorHooks hooks_;
     bool running_ = false;
     QString folder_;     // the drive resolved once: the folder every check judges
     CardRoot card_;      // that folder, opened once it was judged a card

@@ -3,13 +3,17 @@
 // after asking, replaces only the card's firmware file.
 #include <QString>
 
+class CardChecks;
 class CardRoot;
-class Core;
+class Dialogs;
+class FileSystem;
+class Project;
 struct CardVolume;
+struct CreateCardControls;
 
 class FirmwareUpdate {
 public:
-    explicit FirmwareUpdate(Core& core);
+    FirmwareUpdate(Project& project, CreateCardControls& controls, Dialogs& dialogs, FileSystem& fs, CardChecks& checks);
 
     // True when the card holds the program's firmware afterwards (updated or already equal).
     bool buttUpdateFirmware_Click();
@@ -26,5 +30,9 @@ private:
     // Copies the program's firmware over the card's in root, the volume judged as v.
     void install(const CardRoot& root, const CardVolume& v);
     [[noreturn]] void cardRemoved(const QString& why);
-    Core& core_;
+    Project& project_;
+    CreateCardControls& controls_;
+    Dialogs& dialogs_;
+    FileSystem& fs_;
+    CardChecks& checks_;
 };

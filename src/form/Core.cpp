@@ -26,11 +26,13 @@ Core::Core(Platform platform) : pf(platform) {
     triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);
     setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); },
                                         [this] { return mp3->inBatch(); });
-    systemText = std::make_unique<SystemTextDialog>(*this);
+    systemText = std::make_unique<SystemTextDialog>(p, f.systemText, f.setup, pf.dialogs);
     cardFile = std::make_unique<CardFileCommands>(*this);
-    checks = std::make_unique<CardChecks>(*this);
-    creator = std::make_unique<CardCreator>(*this);
-    firmware = std::make_unique<FirmwareUpdate>(*this);
+    checks = std::make_unique<CardChecks>(CardChecksParts{p, f.create, f.setup, f.systemText, *systemText, pf.dialogs,
+                                                          pf.fs, pf.programDir, {[this] { mp3->refreshCardTotals(); }}});
+    creator = std::make_unique<CardCreator>(CardCreatorParts{p, f.create, f.setup, pf.dialogs, pf.fs, *checks, *cardFile,
+                                                             {[this] { return imageBuilder(); }}});
+    firmware = std::make_unique<FirmwareUpdate>(p, f.create, pf.dialogs, pf.fs, *checks);
     const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags, *mp3};
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);

@@ -1,42 +1,43 @@
 #include "triggers/SystemTextDialog.h"
-#include "form/Core.h"
+#include "model/Project.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
+#include "triggers/SetupControls.h"
+#include "triggers/SystemTextForm.h"
 
 namespace {
 const QString kForm = QStringLiteral("frmSystemText");
 }
 
-SystemTextDialog::SystemTextDialog(Core& core) : core_(core) {
-    auto& form = core_.f.systemText;
+SystemTextDialog::SystemTextDialog(Project& project, SystemTextForm& form, SetupControls& setup, Dialogs& dialogs)
+    : project_(project), form_(form), dialogs_(dialogs) {
     form.buttSystemTextRestore.onClick = [this] { buttSystemTextRestore_Click(); };
     form.buttSystemTextSave.onClick = [this] { buttSystemTextSave_Click(); };
     form.buttSystemTextCancel.onClick = [this] { buttSystemTextCancel_Click(); };
     for (int i = 0; i < SystemTextForm::TextCount; ++i)
         form.txtSystemText[size_t(i)].onKeyPress = [this, i](int code) { return txtSystemText_KeyPress(i, code); };
-    core_.f.setup.buttAdvancedSettings.onClick = [this] { buttAdvancedSettings_Click(); };
+    setup.buttAdvancedSettings.onClick = [this] { buttAdvancedSettings_Click(); };
 }
 
 void SystemTextDialog::load() {
     if (loaded_) return;
     loaded_ = true;
     // The texts a program starts with are no edit.
-    const bool unsaved = core_.p.changed;
+    const bool unsaved = project_.changed;
     buttSystemTextRestore_Click();
-    core_.p.changed = unsaved;
+    project_.changed = unsaved;
 }
 
 // Showing the texts is no edit; Restore and Save mark the project when a text changes.
 void SystemTextDialog::buttAdvancedSettings_Click() {
     load();
-    core_.f.systemText.frmSystemText.setVisible(true);
-    core_.dialogs().showForm(kForm, false);
+    form_.frmSystemText.setVisible(true);
+    dialogs_.showForm(kForm, false);
 }
 
 void SystemTextDialog::buttSystemTextRestore_Click() {
-    auto& form = core_.f.systemText;
     for (int i = 0; i < SystemTextForm::TextCount; ++i)
-        form.txtSystemText[size_t(i)].setText(form.lblSystemText[size_t(i)].caption());
+        form_.txtSystemText[size_t(i)].setText(form_.lblSystemText[size_t(i)].caption());
     storeTexts();
 }
 
@@ -46,15 +47,14 @@ void SystemTextDialog::buttSystemTextSave_Click() {
 }
 
 void SystemTextDialog::storeTexts() {
-    const auto& form = core_.f.systemText;
     for (int i = 0; i < SystemTextForm::TextCount; ++i) {
-        CardRecord& r = core_.p.systemTexts[size_t(i)];
+        CardRecord& r = project_.systemTexts[size_t(i)];
         const CardRecord before = r;
         r.kind = CardValue(records::kDisplayText);
-        r.group = CardValue(form.txtSystemText[size_t(i)].text());
+        r.group = CardValue(form_.txtSystemText[size_t(i)].text());
         r.name = CardValue::integer(int16_t(i));
         if (!r.kind.identical(before.kind) || !r.group.identical(before.group) || !r.name.identical(before.name))
-            core_.p.changed = true;
+            project_.changed = true;
     }
 }
 
@@ -63,15 +63,15 @@ void SystemTextDialog::buttSystemTextCancel_Click() {
 }
 
 bool SystemTextDialog::txtSystemText_KeyPress(int i, int keyCode) {
-    const TextBox& box = core_.f.systemText.txtSystemText.at(size_t(i));
+    const TextBox& box = form_.txtSystemText.at(size_t(i));
     if (box.text().size() > MaxTyped - 1 && keyCode != TextBox::Backspace) {
-        core_.dialogs().beep();
+        dialogs_.beep();
         return false;
     }
     return true;
 }
 
 void SystemTextDialog::hide() {
-    core_.f.systemText.frmSystemText.setVisible(false);
-    core_.dialogs().hideForm(kForm);
+    form_.frmSystemText.setVisible(false);
+    dialogs_.hideForm(kForm);
 }

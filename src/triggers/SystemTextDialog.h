@@ -1,10 +1,14 @@
 #pragma once
-class Core;
+class Dialogs;
+class Project;
+struct SetupControls;
+struct SystemTextForm;
 
 // The display-text dialog "Change System Text".
 class SystemTextDialog {
 public:
-    explicit SystemTextDialog(Core& core);
+    // The dialog opens from the Setup page's "System Text..." button.
+    SystemTextDialog(Project& project, SystemTextForm& form, SetupControls& setup, Dialogs& dialogs);
     // Loads the dialog once (hidden); its loading restores the original texts.
     void load();
     bool loaded() const { return loaded_; }
@@ -23,6 +27,8 @@ private:
     void hide();
     // The boxes' texts become the project's display-text records.
     void storeTexts();
-    Core& core_;
+    Project& project_;
+    SystemTextForm& form_;
+    Dialogs& dialogs_;
     bool loaded_ = false;
 };
