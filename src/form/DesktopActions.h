@@ -7,11 +7,26 @@
 #include <deque>
 #include <functional>
 
-class Core;
+class CardFileCommands;
+class Dialogs;
+class OldCardImport;
+class Project;
+struct MusicControls;
+struct SpeechControls;
+
+// What the desktop's files and keys work on.
+struct DesktopActionsParts {
+    Project& project;
+    SpeechControls& speech;  // the Remove buttons of the lists
+    MusicControls& music;
+    Dialogs& dialogs;
+    CardFileCommands& cardFile;
+    OldCardImport& oldCardImport;
+};
 
 class DesktopActions {
 public:
-    explicit DesktopActions(Core& core);
+    explicit DesktopActions(DesktopActionsParts parts);
 
     // ---- Waiting until idle ---------------------------------------------------------
     // The front end counts every modal box and every stretch of long work.
@@ -53,7 +68,12 @@ public:
 
 private:
     void openCardFiles(const QStringList& paths);
-    Core& core_;
+    Project& project_;
+    SpeechControls& speech_;
+    MusicControls& music_;
+    Dialogs& dialogs_;
+    CardFileCommands& cardFile_;
+    OldCardImport& oldCardImport_;
     int busy_ = 0;
     std::deque<std::function<void()>> pending_;
 };
