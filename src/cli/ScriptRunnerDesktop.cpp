@@ -44,8 +44,9 @@ void ScriptRunner::open(const std::vector<ScriptWord>& w) {
 void ScriptRunner::deleteKey(const std::vector<ScriptWord>& w) {
     wordCount(w, 2, "delete LIST");
     const ControlEntry e = control(w[1]);
-    if (!dynamic_cast<ListBox*>(e.control) || !core_.desktop->removeButtonOf(e.control->name()))
+    const auto* list = dynamic_cast<ListBox*>(e.control);
+    if (!list || !core_.desktop->removeButtonOf(*list))
         throw refused(w[1].text + QStringLiteral(" has no Remove button for the Delete key"));
     needReach(e);
-    core_.desktop->list_KeyDown_Delete(e.control->name());
+    core_.desktop->list_KeyDown_Delete(*list);
 }

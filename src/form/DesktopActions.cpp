@@ -80,16 +80,17 @@ void DesktopActions::mnuFileOpenRecent_Click(const QString& path) {
 
 // ---- Keys ---------------------------------------------------------------------------------
 
-Button* DesktopActions::removeButtonOf(const QString& listName) {
-    if (listName == project_.lstLangs.name()) return &speech_.buttDelLang;
-    if (listName == project_.lstSpTitles.name()) return &speech_.buttDelSpTitle;
-    if (listName == project_.lstMuList.name()) return &music_.buttDelMuList;
-    if (listName.startsWith(QLatin1String("lstMuTrack"))) return &music_.buttDelMuTrack;
+Button* DesktopActions::removeButtonOf(const ListBox& list) {
+    if (&list == &project_.lstLangs) return &speech_.buttDelLang;
+    if (&list == &project_.lstSpTitles) return &speech_.buttDelSpTitle;
+    if (&list == &project_.lstMuList) return &music_.buttDelMuList;
+    for (int k = 0; k < project_.muTrackCount(); ++k)
+        if (&list == &project_.lstMuTrack(k)) return &music_.buttDelMuTrack;
     return nullptr;
 }
 
-void DesktopActions::list_KeyDown_Delete(const QString& listName) {
-    if (Button* remove = removeButtonOf(listName)) deleteKey(*remove);
+void DesktopActions::list_KeyDown_Delete(const ListBox& list) {
+    if (Button* remove = removeButtonOf(list)) deleteKey(*remove);
 }
 
 void DesktopActions::deleteKey(Button& remove) {

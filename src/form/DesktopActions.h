@@ -51,10 +51,10 @@ public:
     // A row of File > Open Recent.
     void mnuFileOpenRecent_Click(const QString& path);
     // The Delete key on a list row: what the list's Remove button does, when it is enabled.
-    void list_KeyDown_Delete(const QString& listName);
+    void list_KeyDown_Delete(const ListBox& list);
     void deleteKey(Button& remove);
     // The Remove button of a list, or null when the list has none.
-    Button* removeButtonOf(const QString& listName);
+    Button* removeButtonOf(const ListBox& list);
 
     // "tour.crd3[*] — ZEV300 Loadwise" for the file Save writes to ([*] marks unsaved
     // changes); the program's name alone without one.
