@@ -138,7 +138,7 @@ QWidget* buildMusicPage(Core& core, QWidget* parent) {
                              m.txtNewMuTrack, m.buttAddMuTrack, m.buttEditMuTrack, m.buttDelMuTrack), 0, 1);
     grid->setRowStretch(0, 1);
 
-    // Step 3: the selected track's file, its size and tags.
+    // Under the two lists: the selected track's file, its size and tags.
     auto* step3 = new QWidget(page);
     auto* v = new QVBoxLayout(step3);
     v->setContentsMargins(0, 8, 0, 0);

@@ -33,7 +33,7 @@ QWidget* buildSpeechPage(Core& core, QWidget* parent) {
                              s.txtNewLang, s.buttAddLang, s.buttEditLang, s.buttDelLang), 0, 1);
     grid->setRowStretch(0, 1);
 
-    // Step 3: the file of the selected title in the selected language.
+    // Under the two lists: the file of the selected title in the selected language.
     auto* step3 = new QWidget(page);
     auto* v = new QVBoxLayout(step3);
     v->setContentsMargins(0, 8, 0, 0);

@@ -190,7 +190,7 @@ void ScriptRunner::key(const std::vector<ScriptWord>& w) {
     // the box's key rule does not see it. A picture button or a caption with a click
     // behaviour of its own that has the focus acts on Enter itself.
     if (code == kEnter) {
-        if (auto* picture = dynamic_cast<Button*>(e.control); picture && picture->name().startsWith(QLatin1String("img"))) {
+        if (auto* picture = dynamic_cast<Button*>(e.control); picture && picture->picture) {
             picture->click();
             return;
         }

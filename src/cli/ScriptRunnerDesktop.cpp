@@ -15,18 +15,22 @@
 namespace {
 ScriptStop refused(const QString& why) { return ScriptStop{ScriptRunner::BadLine, why}; }
 QString absolute(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+bool isTrackList(const Project& p, const Control* c) {
+    for (int k = 0; k < p.muTrackCount(); ++k)
+        if (c == &p.lstMuTrack(k)) return true;
+    return false;
+}
 }
 
 void ScriptRunner::drop(const std::vector<ScriptWord>& w) {
     if (w.size() < 3) throw refused(QStringLiteral("drop CONTROL FILE... (quote a file name that holds blanks)"));
     const ControlEntry e = control(w[1]);
-    const QString& name = e.control->name();
     QStringList files;
     for (size_t i = 2; i < w.size(); ++i) files << absolute(w[i].text);
     std::function<void()> act;
     if (e.control == &core_.f.frmMain) act = [&] { core_.desktop->frmMain_OLEDragDrop(files); };
     else if (e.control == &core_.f.speech.txtSpeechFile) act = [&] { core_.drops->txtSpeechFile_OLEDragDrop(files); };
-    else if (name.startsWith(QLatin1String("lstMuTrack"))) act = [&] { core_.drops->lstMuTrack_OLEDragDrop(files); };
+    else if (isTrackList(core_.p, e.control)) act = [&] { core_.drops->lstMuTrack_OLEDragDrop(files); };
     else throw refused(w[1].text + QStringLiteral(" takes no drops (lstMuTrack, txtSpeechFile or frmMain do)"));
     needReach(e);
     act();
@@ -40,8 +44,9 @@ void ScriptRunner::open(const std::vector<ScriptWord>& w) {
 void ScriptRunner::deleteKey(const std::vector<ScriptWord>& w) {
     wordCount(w, 2, "delete LIST");
     const ControlEntry e = control(w[1]);
-    if (!dynamic_cast<ListBox*>(e.control) || !core_.desktop->removeButtonOf(e.control->name()))
+    const auto* list = dynamic_cast<ListBox*>(e.control);
+    if (!list || !core_.desktop->removeButtonOf(*list))
         throw refused(w[1].text + QStringLiteral(" has no Remove button for the Delete key"));
     needReach(e);
-    core_.desktop->list_KeyDown_Delete(e.control->name());
+    core_.desktop->list_KeyDown_Delete(*list);
 }

@@ -17,6 +17,7 @@ SpeechControls::SpeechControls() {
     buttDelSpTitle.setCaption(QStringLiteral("Remove"));
     imgSpUp.setToolTip(QStringLiteral("Raise the selected title one position in the list order.  The ZEV-100 displays speech titles in this order."));
     imgSpDn.setToolTip(QStringLiteral("Lower the selected title one position in the list order.  The ZEV-100 displays speech titles in this order."));
+    for (Button* b : {&imgLangsUp, &imgLangsDn, &imgSpUp, &imgSpDn}) b->picture = true;
     txtSpeechFile.setToolTip(QStringLiteral("MP3 file to play.  Use BROWSE to select."));
     txtSpeechFile.readOnly = true;
     buttAddSpFile.setCaption(QStringLiteral("Browse..."));
@@ -36,6 +37,7 @@ MusicControls::MusicControls() {
     imgMuListDn.setToolTip(QStringLiteral("Lower the selected Music List one position in the list order.  The ZEV-100 displays speech music lists in this order."));
     imgMuTrackUp.setToolTip(QStringLiteral("Raise the selected Music Track one position in the list order.  The ZEV-100 displays music tracks in this order."));
     imgMuTrackDn.setToolTip(QStringLiteral("Lower the selected Music Track one position in the list order.  The ZEV-100 displays music tracks in this order."));
+    for (Button* b : {&imgMuListUp, &imgMuListDn, &imgMuTrackUp, &imgMuTrackDn}) b->picture = true;
     txtMuFile.setToolTip(QStringLiteral("MP3 file to play.  Use BROWSE to select."));
     txtMuFile.readOnly = true;
     buttAddMuFile.setCaption(QStringLiteral("Browse..."));

@@ -113,6 +113,8 @@ class Button;
 // The form-wide default-button role: at most one button holds it.
 struct DefaultRole { Button* holder = nullptr; };
 
+// A button. A picture button (the up and down arrows beside a list) is marked picture: with
+// the focus it acts on Enter itself, where another button leaves Enter to the default button.
 class Button : public Control {
 public:
     using Control::Control;
@@ -121,6 +123,7 @@ public:
     void setDefault(bool d);
     void setDefaultRole(DefaultRole* role) { role_ = role; }
     std::function<void()> onClick;
+    bool picture = false;
 
 private:
     bool isDefault_ = false;

@@ -19,7 +19,6 @@
 #include "triggers/TriggerPage.h"
 
 Core::Core(Platform platform) : pf(platform) {
-    startUp = std::make_unique<StartUp>(*this);
     speech = std::make_unique<SpeechContent>(*this);
     music = std::make_unique<MusicContent>(*this);
     mp3 = std::make_unique<Mp3Info>(*this);
@@ -37,7 +36,9 @@ Core::Core(Platform platform) : pf(platform) {
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);
     oldCardImport = std::make_unique<OldCardImport>(*this);
-    desktop = std::make_unique<DesktopActions>(*this);
+    startUp = std::make_unique<StartUp>(StartUpParts{p, f, pf.dialogs, pf.fs, pf.instance, pf.programDir, *triggers, *systemText},
+                                        StartUpHooks{[this] { checks->refreshCardChecks(); }, [this] { quit(); }});
+    desktop = std::make_unique<DesktopActions>(DesktopActionsParts{p, f.speech, f.music, pf.dialogs, *cardFile, *oldCardImport});
     drops = std::make_unique<DropHandlers>(*this);
 }
 

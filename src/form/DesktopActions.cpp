@@ -2,12 +2,17 @@
 
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardImport.h"
-#include "form/Core.h"
+#include "content/MusicControls.h"
+#include "content/SpeechControls.h"
+#include "model/ProgramName.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
 
 #include <QFileInfo>
 
-DesktopActions::DesktopActions(Core& core) : core_(core) {}
+DesktopActions::DesktopActions(DesktopActionsParts parts)
+    : project_(parts.project), speech_(parts.speech), music_(parts.music), dialogs_(parts.dialogs),
+      cardFile_(parts.cardFile), oldCardImport_(parts.oldCardImport) {}
 
 // ---- Waiting until idle -----------------------------------------------------------------
 
@@ -54,11 +59,11 @@ QString DesktopActions::notCardFileMessage(const QStringList& paths) {
 void DesktopActions::openCardFiles(const QStringList& paths) {
     QStringList cards, others;
     for (const QString& p : paths) (isCardFile(p) || isOlderCardFile(p) ? cards : others) << p;
-    if (!others.isEmpty()) core_.dialogs().message(notCardFileMessage(others), MsgIcon::Exclamation);
+    if (!others.isEmpty()) dialogs_.message(notCardFileMessage(others), MsgIcon::Exclamation);
     // One project at a time: the first card file is opened, an older one imported.
     if (cards.isEmpty()) return;
-    if (isCardFile(cards.first())) core_.cardFile->mnuFileOpen_Path(cards.first());
-    else core_.oldCardImport->mnuFileImport_Path(cards.first());
+    if (isCardFile(cards.first())) cardFile_.mnuFileOpen_Path(cards.first());
+    else oldCardImport_.mnuFileImport_Path(cards.first());
 }
 
 void DesktopActions::frmMain_HandOver(const QStringList& paths) {
@@ -70,26 +75,27 @@ void DesktopActions::frmMain_OLEDragDrop(const QStringList& paths) {
 }
 
 void DesktopActions::mnuFileOpenRecent_Click(const QString& path) {
-    core_.cardFile->mnuFileOpen_Path(path);
+    cardFile_.mnuFileOpen_Path(path);
 }
 
 // ---- Keys ---------------------------------------------------------------------------------
 
-Button* DesktopActions::removeButtonOf(const QString& listName) {
-    if (listName == core_.p.lstLangs.name()) return &core_.f.speech.buttDelLang;
-    if (listName == core_.p.lstSpTitles.name()) return &core_.f.speech.buttDelSpTitle;
-    if (listName == core_.p.lstMuList.name()) return &core_.f.music.buttDelMuList;
-    if (listName.startsWith(QLatin1String("lstMuTrack"))) return &core_.f.music.buttDelMuTrack;
+Button* DesktopActions::removeButtonOf(const ListBox& list) {
+    if (&list == &project_.lstLangs) return &speech_.buttDelLang;
+    if (&list == &project_.lstSpTitles) return &speech_.buttDelSpTitle;
+    if (&list == &project_.lstMuList) return &music_.buttDelMuList;
+    for (int k = 0; k < project_.muTrackCount(); ++k)
+        if (&list == &project_.lstMuTrack(k)) return &music_.buttDelMuTrack;
     return nullptr;
 }
 
-void DesktopActions::list_KeyDown_Delete(const QString& listName) {
-    if (Button* remove = removeButtonOf(listName)) deleteKey(*remove);
+void DesktopActions::list_KeyDown_Delete(const ListBox& list) {
+    if (Button* remove = removeButtonOf(list)) deleteKey(*remove);
 }
 
 void DesktopActions::deleteKey(Button& remove) {
     if (!remove.enabled() || !remove.visible()) {
-        core_.dialogs().beep();
+        dialogs_.beep();
         return;
     }
     remove.click();
@@ -98,7 +104,7 @@ void DesktopActions::deleteKey(Button& remove) {
 // ---- Title --------------------------------------------------------------------------------
 
 QString DesktopActions::windowTitle() const {
-    const QString& file = core_.cardFile->fileName();
-    if (file.isEmpty()) return MainForm::programName();
-    return QFileInfo(file).fileName() + QStringLiteral("[*] \u2014 ") + MainForm::programName();
+    const QString& file = cardFile_.fileName();
+    if (file.isEmpty()) return programName();
+    return QFileInfo(file).fileName() + QStringLiteral("[*] \u2014 ") + programName();
 }

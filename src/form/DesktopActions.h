@@ -7,11 +7,26 @@
 #include <deque>
 #include <functional>
 
-class Core;
+class CardFileCommands;
+class Dialogs;
+class OldCardImport;
+class Project;
+struct MusicControls;
+struct SpeechControls;
+
+// What the desktop's files and keys work on.
+struct DesktopActionsParts {
+    Project& project;
+    SpeechControls& speech;  // the Remove buttons of the lists
+    MusicControls& music;
+    Dialogs& dialogs;
+    CardFileCommands& cardFile;
+    OldCardImport& oldCardImport;
+};
 
 class DesktopActions {
 public:
-    explicit DesktopActions(Core& core);
+    explicit DesktopActions(DesktopActionsParts parts);
 
     // ---- Waiting until idle ---------------------------------------------------------
     // The front end counts every modal box and every stretch of long work.
@@ -36,10 +51,10 @@ public:
     // A row of File > Open Recent.
     void mnuFileOpenRecent_Click(const QString& path);
     // The Delete key on a list row: what the list's Remove button does, when it is enabled.
-    void list_KeyDown_Delete(const QString& listName);
+    void list_KeyDown_Delete(const ListBox& list);
     void deleteKey(Button& remove);
     // The Remove button of a list, or null when the list has none.
-    Button* removeButtonOf(const QString& listName);
+    Button* removeButtonOf(const ListBox& list);
 
     // "tour.crd3[*] — ZEV300 Loadwise" for the file Save writes to ([*] marks unsaved
     // changes); the program's name alone without one.
@@ -53,7 +68,12 @@ public:
 
 private:
     void openCardFiles(const QStringList& paths);
-    Core& core_;
+    Project& project_;
+    SpeechControls& speech_;
+    MusicControls& music_;
+    Dialogs& dialogs_;
+    CardFileCommands& cardFile_;
+    OldCardImport& oldCardImport_;
     int busy_ = 0;
     std::deque<std::function<void()>> pending_;
 };

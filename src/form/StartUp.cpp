@@ -1,9 +1,9 @@
 #include "form/StartUp.h"
 
-#include "cardcreate/CardChecks.h"
 #include "cardcreate/FirmwareUpdate.h"
 #include "model/CardFileNames.h"
-#include "form/Core.h"
+#include "form/MainForm.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/SingleInstance.h"
@@ -15,39 +15,41 @@
 #include <functional>
 #include <QStandardPaths>
 
-StartUp::StartUp(Core& core) : core_(core) {
-    core_.f.Tabs.onClick = [this] { Tabs_Click(); };
-    core_.f.mnuHelpAbout.onClick = [this] { mnuHelpAbout_Click(); };
-    core_.f.about.cmdOK.onClick = [this] { cmdOK_Click(); };
+StartUp::StartUp(StartUpParts parts, StartUpHooks hooks)
+    : project_(parts.project), form_(parts.form), dialogs_(parts.dialogs), fs_(parts.fs), instance_(parts.instance),
+      programDir_(parts.programDir), triggers_(parts.triggers), systemText_(parts.systemText), hooks_(std::move(hooks)) {
+    form_.Tabs.onClick = [this] { Tabs_Click(); };
+    form_.mnuHelpAbout.onClick = [this] { mnuHelpAbout_Click(); };
+    form_.about.cmdOK.onClick = [this] { cmdOK_Click(); };
 }
 
 bool StartUp::Form_Load() {
     // One running copy per user.
-    if (core_.pf.instance && !core_.pf.instance->acquire()) {
-        core_.dialogs().message(QStringLiteral("A previous instance of ZEV-300 is still running.  Use CTRL-ALT-DEL to stop the previous task, and run the program again."),
-                                MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Loadwise Error "));
-        core_.quit();
+    if (instance_ && !instance_->acquire()) {
+        dialogs_.message(QStringLiteral("A previous instance of ZEV-300 is still running.  Use CTRL-ALT-DEL to stop the previous task, and run the program again."),
+                         MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("Loadwise Error "));
+        hooks_.quit();
         return false;
     }
     // Nothing unsaved yet.
-    core_.p.changed = false;
-    core_.p.piValue = 3.1415927f;
+    project_.changed = false;
+    project_.piValue = 3.1415927f;
     // Page frame 1 in front; the tab strip shows its tab without a page switch.
-    core_.f.frontFrame = 1;
-    for (int i = 1; i <= 5; ++i) core_.f.frameArea(i).setVisible(i == 1);
-    core_.f.Tabs.showSelected(1);
+    form_.frontFrame = 1;
+    for (int i = 1; i <= 5; ++i) form_.frameArea(i).setVisible(i == 1);
+    form_.Tabs.showSelected(1);
     // The project's start-up values.
-    core_.p.resetToStartup();
+    project_.resetToStartup();
     fillGpsLists();
     // The display texts are loaded once; a repeated initialisation leaves them as they are.
-    core_.systemText->load();
+    systemText_.load();
     findFolders();
     readFirmwareVersion();
     return true;
 }
 
 void StartUp::fillGpsLists() {
-    auto& t = core_.f.trig;
+    auto& t = form_.trig;
     t.cmbLatNS.clear();
     t.cmbLatNS.addItem(QStringLiteral("N"));
     t.cmbLatNS.addItem(QStringLiteral("S"));
@@ -67,62 +69,62 @@ void StartUp::findFolders() {
     // <prefix>/share/loadwise), else in the data folder the build was configured for.
     auto hasDataFolders = [this](const QString& d) {
         return !d.isEmpty() &&
-               (core_.fs().folderExists(joinPath(d, QStringLiteral("files"))) ||
-                core_.fs().folderExists(joinPath(d, QStringLiteral("firmware"))) ||
-                core_.fs().folderExists(joinPath(d, QStringLiteral("Chimes"))));
+               (fs_.folderExists(joinPath(d, QStringLiteral("files"))) ||
+                fs_.folderExists(joinPath(d, QStringLiteral("firmware"))) ||
+                fs_.folderExists(joinPath(d, QStringLiteral("Chimes"))));
     };
-    QString dir = core_.pf.programDir;
+    QString dir = programDir_;
     if (!hasDataFolders(dir)) {
         const QString installed =
             dir.isEmpty() ? QString() : QDir::cleanPath(dir + QStringLiteral("/../share/loadwise"));
         dir = hasDataFolders(installed) ? installed : QStringLiteral(LOADWISE_DATADIR);
     }
-    core_.p.appDir = dir;
-    core_.p.filesDir = joinPath(dir, QStringLiteral("files"));
-    core_.p.firmwareDir = joinPath(dir, QStringLiteral("firmware"));
-    core_.p.chimesDir = joinPath(dir, QStringLiteral("Chimes"));
-    if (core_.p.workDir.isEmpty()) {
+    project_.appDir = dir;
+    project_.filesDir = joinPath(dir, QStringLiteral("files"));
+    project_.firmwareDir = joinPath(dir, QStringLiteral("firmware"));
+    project_.chimesDir = joinPath(dir, QStringLiteral("Chimes"));
+    if (project_.workDir.isEmpty()) {
         QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         if (cache.isEmpty()) cache = QDir::homePath() + QStringLiteral("/.cache");
-        core_.p.workDir = joinPath(cache, QStringLiteral("loadwise"));
+        project_.workDir = joinPath(cache, QStringLiteral("loadwise"));
     }
 }
 
 void StartUp::readFirmwareVersion() {
-    const QString path = joinPath(core_.p.firmwareDir, cardfiles::kFirmware);
-    if (!core_.fs().fileExists(path)) {
-        core_.dialogs().message(QStringLiteral("Cannot find ZEV300 firmware file ") + path + QStringLiteral(".") +
-                                QStringLiteral(" Please reinstall Loadwise."),
-                                MsgIcon::Critical);
+    const QString path = joinPath(project_.firmwareDir, cardfiles::kFirmware);
+    if (!fs_.fileExists(path)) {
+        dialogs_.message(QStringLiteral("Cannot find ZEV300 firmware file ") + path + QStringLiteral(".") +
+                         QStringLiteral(" Please reinstall Loadwise."),
+                         MsgIcon::Critical);
         return;
     }
-    const Result<QString> line = core_.fs().readFirstLine(path);
+    const Result<QString> line = fs_.readFirstLine(path);
     if (!line) {
         // As for a missing file, start-up goes on without a version.
-        core_.dialogs().message(QStringLiteral("Cannot read ZEV300 firmware file %1: %2.  Please reinstall Loadwise.").arg(path, line.why),
-                                MsgIcon::Critical);
+        dialogs_.message(QStringLiteral("Cannot read ZEV300 firmware file %1: %2.  Please reinstall Loadwise.").arg(path, line.why),
+                         MsgIcon::Critical);
         return;
     }
-    core_.p.firmwareVersion = FirmwareUpdate::versionOfLine(*line);
-    core_.f.sbStatusBar.setCaption(core_.f.sbStatusBar.caption() + QString(40, QLatin1Char(' ')) +
-                                   QStringLiteral("ZEV300 firmware version: ") + core_.p.firmwareVersion);
+    project_.firmwareVersion = FirmwareUpdate::versionOfLine(*line);
+    form_.sbStatusBar.setCaption(form_.sbStatusBar.caption() + QString(40, QLatin1Char(' ')) +
+                                 QStringLiteral("ZEV300 firmware version: ") + project_.firmwareVersion);
 }
 
 void StartUp::Tabs_Click() {
-    const int i = core_.f.Tabs.selectedIndex();
+    const int i = form_.Tabs.selectedIndex();
     // The chosen page frame in front, then the page's own refresh.
-    core_.f.frontFrame = i;
-    for (int k = 1; k <= 5; ++k) core_.f.frameArea(k).setVisible(k == i);
+    form_.frontFrame = i;
+    for (int k = 1; k <= 5; ++k) form_.frameArea(k).setVisible(k == i);
     switch (i) {
-    case 3: core_.triggers->enterPage(); break;
+    case 3: triggers_.enterPage(); break;
     case 4: rebuildDefaultLangs(); break;
-    case 5: core_.checks->refreshCardChecks(); break;
+    case 5: hooks_.refreshCardChecks(); break;
     default: break;
     }
 }
 
 void StartUp::rebuildDefaultLangs() {
-    Project& p = core_.p;
+    Project& p = project_;
     // The copy keeps the comparison independent of the rebuild the selections run.
     p.defaultLangsSaved = p.defaultLangs;
     // The list shows every language of the card.
@@ -146,12 +148,12 @@ void StartUp::rebuildDefaultLangs() {
 }
 
 void StartUp::mnuHelpAbout_Click() {
-    core_.f.about.Label2.setCaption(core_.p.firmwareVersion);
-    core_.f.about.frmAbout.setVisible(true);
-    core_.dialogs().showForm(QStringLiteral("frmAbout"), true);
+    form_.about.Label2.setCaption(project_.firmwareVersion);
+    form_.about.frmAbout.setVisible(true);
+    dialogs_.showForm(QStringLiteral("frmAbout"), true);
 }
 
 void StartUp::cmdOK_Click() {
-    core_.f.about.frmAbout.setVisible(false);
-    core_.dialogs().hideForm(QStringLiteral("frmAbout"));
+    form_.about.frmAbout.setVisible(false);
+    dialogs_.hideForm(QStringLiteral("frmAbout"));
 }

@@ -245,26 +245,29 @@ TEST_F(Desktop, DeleteOnAListDoesWhatItsRemoveButtonDoesWhenEnabled) {
         {&p.lstMuTrack(p.curMuList), &f.music.buttDelMuTrack},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(t->desktop->removeButtonOf(c.list->name()), c.remove) << qPrintable(c.list->name());
+        EXPECT_EQ(t->desktop->removeButtonOf(*c.list), c.remove) << qPrintable(c.list->name());
         c.list->setListIndex(0);
         // Disabled: only the beep.
         c.remove->setEnabled(false);
         const int rows = c.list->count();
         const int beeps = t.dialogs.beeps;
-        t->desktop->list_KeyDown_Delete(c.list->name());
+        t->desktop->list_KeyDown_Delete(*c.list);
         EXPECT_EQ(c.list->count(), rows) << qPrintable(c.list->name());
         EXPECT_EQ(t.dialogs.beeps, beeps + 1);
         c.remove->setEnabled(true);
         bool clicked = false;
         auto handler = c.remove->onClick;
         c.remove->onClick = [&] { clicked = true; handler(); };
-        t->desktop->list_KeyDown_Delete(c.list->name());
+        t->desktop->list_KeyDown_Delete(*c.list);
         c.remove->onClick = handler;
         EXPECT_TRUE(clicked) << qPrintable(c.list->name());
     }
     EXPECT_EQ(p.lstLangs.rows(), QStringList{"DE"});
     EXPECT_TRUE(p.lstSpTitles.rows().isEmpty());
-    EXPECT_EQ(t->desktop->removeButtonOf(QStringLiteral("lstDefaultLangs")), nullptr);
+    EXPECT_EQ(t->desktop->removeButtonOf(p.lstDefaultLangs), nullptr);
+    // Every music list's track list, shown or not, has the track Remove button.
+    for (int k = 0; k < p.muTrackCount(); ++k)
+        EXPECT_EQ(t->desktop->removeButtonOf(p.lstMuTrack(k)), &f.music.buttDelMuTrack) << k;
 }
 
 TEST_F(Desktop, TheTitleNamesTheFileSaveWritesTo) {

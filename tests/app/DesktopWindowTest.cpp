@@ -11,6 +11,7 @@
 #include "content/DropHandlers.h"
 #include "content/FolderImport.h"
 #include "content/MediaFile.h"
+#include "form/ControlRegistry.h"
 #include "form/DesktopActions.h"
 #include "model/RecordKinds.h"
 #include "form/StartUp.h"
@@ -173,6 +174,22 @@ TEST_F(DesktopWindowTest, DeleteAndArrowKeysWorkTheListsWithoutAMouse) {
     QTest::keyClick(langs, Qt::Key_Delete);
     EXPECT_EQ(p.lstLangs.count(), 2);
     EXPECT_GE(x.t.dialogs.beeps, 1);
+}
+
+// The buttons a script's Enter clicks itself are exactly the window's arrow buttons, which
+// take the focus and act on Enter.
+TEST_F(DesktopWindowTest, PictureButtonsAreTheArrowsOfTheWindow) {
+    Window x;
+    const ControlRegistry reg(x.t.f(), x.t.p());
+    QStringList pictures, arrows;
+    for (const ControlEntry& e : reg.controls(ControlRegistry::mainWindow()))
+        if (auto* b = dynamic_cast<Button*>(e.control); b && b->picture) pictures << b->name();
+    for (QToolButton* b : x.w.findChildren<QToolButton*>())  // the tab bar's scroll arrows stand for no control
+        if (b->arrowType() != Qt::NoArrow && reg.find(b->objectName())) arrows << b->objectName();
+    pictures.sort();
+    arrows.sort();
+    EXPECT_EQ(pictures, arrows);
+    EXPECT_EQ(pictures.size(), 8);  // up and down beside each of the four lists
 }
 
 // Counts the clicks a caption gets.
