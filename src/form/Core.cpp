@@ -20,9 +20,9 @@
 
 Core::Core(Platform platform) : pf(platform) {
     startUp = std::make_unique<StartUp>(*this);
-    speech = std::make_unique<SpeechContent>(*this);
-    music = std::make_unique<MusicContent>(*this);
-    mp3 = std::make_unique<Mp3Info>(*this);
+    mp3 = std::make_unique<Mp3Info>(p, f.music, f.sbStatusBar, pf.dialogs, pf.fs, pf.tags);
+    speech = std::make_unique<SpeechContent>(p, f.speech, pf.dialogs, pf.fs, pf.tags, *mp3);
+    music = std::make_unique<MusicContent>(p, f.music, pf.dialogs, pf.tags, *mp3);
     triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);
     setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); },
                                         [this] { return mp3->inBatch(); });
@@ -36,7 +36,10 @@ Core::Core(Platform platform) : pf(platform) {
     folderImport = std::make_unique<FolderImport>(importParts);
     oldCardImport = std::make_unique<OldCardImport>(*this);
     desktop = std::make_unique<DesktopActions>(*this);
-    drops = std::make_unique<DropHandlers>(*this);
+    drops = std::make_unique<DropHandlers>(DropHandlersParts{p, f.speech, pf.dialogs, pf.tags, *music, *speech, *mp3},
+                                           DropHandlersHooks{[this](std::function<void()> action) {
+                                               desktop->whenIdle(std::move(action));
+                                           }});
 }
 
 Core::~Core() = default;
