@@ -6,16 +6,25 @@
 #include "content/MusicContent.h"
 #include "content/PlaylistReader.h"
 #include "content/SpeechContent.h"
-#include "form/Core.h"
-#include "form/DesktopActions.h"
+#include "content/SpeechControls.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
 #include "platform/TagReader.h"
 
 #include <QFileInfo>
+#include <utility>
 
 using namespace records;
 
-DropHandlers::DropHandlers(Core& core) : core_(core) {}
+DropHandlers::DropHandlers(const DropHandlersParts& parts, DropHandlersHooks hooks)
+    : project_(parts.project),
+      speechControls_(parts.speechControls),
+      dialogs_(parts.dialogs),
+      tags_(parts.tags),
+      music_(parts.music),
+      speech_(parts.speech),
+      mp3_(parts.mp3),
+      hooks_(std::move(hooks)) {}
 
 QString DropHandlers::noListMessage() {
     return QStringLiteral("Select a music list first; dropped MP3 files become tracks of the selected list.");
@@ -31,7 +40,7 @@ QString DropHandlers::oneSpeechFileMessage() {
 
 QString DropHandlers::trackNameOf(const QString& path) {
     QString name;
-    if (const auto tags = core_.pf.tags.read(path)) name = Mp3Info::pickTag(tags->first.title, tags->second.title);
+    if (const auto tags = tags_.read(path)) name = Mp3Info::pickTag(tags->first.title, tags->second.title);
     if (name.trimmed().isEmpty()) {
         const QString file = QFileInfo(path).fileName();
         const int dot = int(file.toLower().indexOf(QLatin1String(".mp3")));
@@ -44,64 +53,64 @@ QString DropHandlers::trackNameOf(const QString& path) {
 // ---- Tracks ---------------------------------------------------------------------------------
 
 void DropHandlers::lstMuTrack_OLEDragDrop(const QStringList& paths) {
-    core_.desktop->whenIdle([this, paths] { addTracks(paths); });
+    hooks_.whenIdle([this, paths] { addTracks(paths); });
 }
 
 void DropHandlers::addTracks(const QStringList& paths) {
-    Project& p = core_.p;
+    Project& p = project_;
     if (paths.isEmpty()) return;
     if (p.lstMuList.listIndex() < 0) {
-        core_.dialogs().message(noListMessage(), MsgIcon::Exclamation);
+        dialogs_.message(noListMessage(), MsgIcon::Exclamation);
         return;
     }
     const QString list = p.lstMuList.selectedText();
     QStringList skipped;
     int added = 0;
     // The track shown and the totals are brought up to date once, at the end.
-    core_.mp3->beginBatch();
+    mp3_.beginBatch();
     for (const QString& path : paths) {
-        if (!core_.pf.tags.probe(path).isMpeg()) {
+        if (!tags_.probe(path).isMpeg()) {
             skipped << path;
             continue;
         }
-        const QString track = core_.music->addTrack(list, trackNameOf(path));
+        const QString track = music_.addTrack(list, trackNameOf(path));
         mediafile::assign(p.mediaItems, false, kMusic, track, list, path);
         ++added;
     }
     if (added > 0) {
         // The last track added is selected and shown, as after a folder import.
-        ListBox& tracks = core_.music->shownTracks();
+        ListBox& tracks = music_.shownTracks();
         tracks.setListIndex(tracks.count() - 1);
     }
-    core_.mp3->endBatch();
-    if (!skipped.isEmpty()) core_.dialogs().message(mediafile::skippedFilesMessage(skipped), MsgIcon::Exclamation);
+    mp3_.endBatch();
+    if (!skipped.isEmpty()) dialogs_.message(mediafile::skippedFilesMessage(skipped), MsgIcon::Exclamation);
 }
 
 // ---- The speech file ------------------------------------------------------------------------
 
 void DropHandlers::txtSpeechFile_OLEDragDrop(const QStringList& paths) {
-    core_.desktop->whenIdle([this, paths] { assignSpeechFile(paths); });
+    hooks_.whenIdle([this, paths] { assignSpeechFile(paths); });
 }
 
 void DropHandlers::assignSpeechFile(const QStringList& paths) {
-    SpeechControls& s = core_.f.speech;
+    SpeechControls& s = speechControls_;
     if (paths.isEmpty()) return;
     // Browse is possible only with a title and a language selected.
-    if (!s.buttAddSpFile.enabled() || core_.p.lstSpTitles.listIndex() < 0 || core_.p.lstLangs.listIndex() < 0) {
-        core_.dialogs().message(noSpeechPairMessage(), MsgIcon::Exclamation);
+    if (!s.buttAddSpFile.enabled() || project_.lstSpTitles.listIndex() < 0 || project_.lstLangs.listIndex() < 0) {
+        dialogs_.message(noSpeechPairMessage(), MsgIcon::Exclamation);
         return;
     }
     if (paths.size() > 1) {
-        core_.dialogs().message(oneSpeechFileMessage(), MsgIcon::Exclamation);
+        dialogs_.message(oneSpeechFileMessage(), MsgIcon::Exclamation);
         return;
     }
     const QString& path = paths.first();
-    if (!core_.pf.tags.probe(path).isMpeg()) {
-        core_.dialogs().message(mediafile::skippedFilesMessage({path}), MsgIcon::Exclamation);
+    if (!tags_.probe(path).isMpeg()) {
+        dialogs_.message(mediafile::skippedFilesMessage({path}), MsgIcon::Exclamation);
         return;
     }
-    core_.p.changed = true;
-    mediafile::assign(core_.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
-                      core_.p.lstSpTitles.selectedText(), core_.p.lstLangs.selectedText(), path);
-    core_.speech->showSpeechFile();
+    project_.changed = true;
+    mediafile::assign(project_.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
+                      project_.lstSpTitles.selectedText(), project_.lstLangs.selectedText(), path);
+    speech_.showSpeechFile();
 }

@@ -3,12 +3,36 @@
 // selected music list; one dropped on the speech file box becomes the file of the selected
 // title and language. Files that are not MPEG audio are skipped and named in one message.
 #include <QStringList>
+#include <functional>
 
-class Core;
+class Dialogs;
+class Mp3Info;
+class MusicContent;
+class Project;
+class SpeechContent;
+class TagReader;
+struct SpeechControls;
+
+// The parts of the program that the drops touch.
+struct DropHandlersParts {
+    Project& project;
+    SpeechControls& speechControls;
+    Dialogs& dialogs;
+    TagReader& tags;
+    MusicContent& music;
+    SpeechContent& speech;
+    Mp3Info& mp3;
+};
+
+// What the drops run that the desktop owns.
+struct DropHandlersHooks {
+    // Runs the action once the program is idle (no message box open, no card being written).
+    std::function<void(std::function<void()> action)> whenIdle;
+};
 
 class DropHandlers {
 public:
-    explicit DropHandlers(Core& core);
+    DropHandlers(const DropHandlersParts& parts, DropHandlersHooks hooks);
 
     // Each waits until the program is idle (no message box open, no card being written).
     void lstMuTrack_OLEDragDrop(const QStringList& paths);
@@ -27,5 +51,12 @@ public:
 private:
     void addTracks(const QStringList& paths);
     void assignSpeechFile(const QStringList& paths);
-    Core& core_;
+    Project& project_;
+    SpeechControls& speechControls_;
+    Dialogs& dialogs_;
+    TagReader& tags_;
+    MusicContent& music_;
+    SpeechContent& speech_;
+    Mp3Info& mp3_;
+    DropHandlersHooks hooks_;
 };

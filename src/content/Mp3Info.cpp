@@ -1,16 +1,19 @@
 #include "content/Mp3Info.h"
 #include "model/RecordKinds.h"
 
-#include "content/MusicContent.h"
+#include "content/MusicControls.h"
+#include "content/MusicLists.h"
 #include "content/UniqueName.h"
-#include "form/Core.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"
 
 using namespace records;
 
-Mp3Info::Mp3Info(Core& core) : core_(core) {}
+Mp3Info::Mp3Info(Project& project, MusicControls& controls, Label& statusBar, Dialogs& dialogs, FileSystem& fs,
+                 TagReader& tags)
+    : project_(project), controls_(controls), statusBar_(statusBar), dialogs_(dialogs), fs_(fs), tags_(tags) {}
 
 QString Mp3Info::pickTag(const QString& first, const QString& second) {
     return first.trimmed().isEmpty() ? second : first;
@@ -39,17 +42,17 @@ void Mp3Info::showMusicTrack() {
 
 void Mp3Info::showMusicTrackNow() {
     // Showing a track is no edit, although the file box passes through "" on its way.
-    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{core_.p.changed, core_.p.changed};
-    MusicControls& m = core_.f.music;
-    const QString track = core_.music->shownTracks().selectedText();
-    const QString list = core_.p.lstMuList.selectedText();
-    for (const CardRecord& item : core_.p.mediaItems) {
+    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{project_.changed, project_.changed};
+    MusicControls& m = controls_;
+    const QString track = musiclists::shownTracks(project_).selectedText();
+    const QString list = project_.lstMuList.selectedText();
+    for (const CardRecord& item : project_.mediaItems) {
         if (item.kind.toText() == kMusic && item.name == track && item.group == list) {
             const QString path = item.value.toText();
             m.txtMuFile.setText(path);
-            const FsSize size = core_.fs().fileSize(path);
+            const FsSize size = fs_.fileSize(path);
             if (!size.ok()) {
-                core_.dialogs().message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+                dialogs_.message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
                 refreshCardTotals();
                 return;
             }
@@ -61,9 +64,9 @@ void Mp3Info::showMusicTrackNow() {
     }
     const QString path = m.txtMuFile.text();
     if (!path.isEmpty()) {
-        const Result<Mp3Tags> tags = core_.pf.tags.read(path);
+        const Result<Mp3Tags> tags = tags_.read(path);
         if (!tags) {
-            core_.dialogs().message(tags.why + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+            dialogs_.message(tags.why + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
             refreshCardTotals();
             return;
         }
@@ -82,11 +85,11 @@ QString Mp3Info::statusLine(int64_t totalBytes, int64_t tracks, const QString& f
 
 void Mp3Info::refreshCardTotals() {
     if (inBatch()) return;  // endBatch recounts
-    Project& p = core_.p;
+    Project& p = project_;
     int64_t total = 0;
     int64_t count = 0;
     p.missingFile = false;
-    FileSystem& fs = core_.fs();
+    FileSystem& fs = fs_;
     for (const CardRecord& item : p.mediaItems) {
         const QString kind = item.kind.toText();
         if (kind != kMusic && kind != kSpeech) continue;
@@ -97,5 +100,5 @@ void Mp3Info::refreshCardTotals() {
     }
     p.totalBytes = CardValue(QString::number(total));
     p.trackCount = CardValue(QString::number(count));
-    core_.f.sbStatusBar.setCaption(statusLine(total, count, p.firmwareVersion));
+    statusBar_.setCaption(statusLine(total, count, p.firmwareVersion));
 }

@@ -1,12 +1,20 @@
 #pragma once
 #include <QString>
 #include <cstdint>
-class Core;
+class Dialogs;
+class FileSystem;
+class Label;
+class Project;
+class TagReader;
+struct MusicControls;
 
 // The selected track's file, size and tags, and the card totals in the status bar.
 class Mp3Info {
 public:
-    explicit Mp3Info(Core& core);
+    // statusBar shows the totals. The selected track is read from the project's lists
+    // (musiclists::shownTracks), the same lookup the Music page's handlers use.
+    Mp3Info(Project& project, MusicControls& controls, Label& statusBar, Dialogs& dialogs, FileSystem& fs,
+            TagReader& tags);
     void showMusicTrack();
     // Recounts totalBytes, trackCount and missingFile and rewrites the status bar.
     // totalBytes and trackCount are kept as decimal texts (they outgrow 16 bits);
@@ -27,7 +35,12 @@ public:
 
 private:
     void showMusicTrackNow();
-    Core& core_;
+    Project& project_;
+    MusicControls& controls_;
+    Label& statusBar_;
+    Dialogs& dialogs_;
+    FileSystem& fs_;
+    TagReader& tags_;
     int batchDepth_ = 0;
     bool trackAsked_ = false;
 };

@@ -3,8 +3,10 @@
 
 #include "content/MediaFile.h"
 #include "content/Mp3Info.h"
+#include "content/MusicControls.h"
+#include "content/MusicLists.h"
 #include "content/UniqueName.h"
-#include "form/Core.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
 
 #include <algorithm>
@@ -18,8 +20,9 @@ bool isMusicItem(const CardRecord& r) { return r.kind.toText() == kMusic; }
 bool isLiveGps(const CardRecord& g) { return g.kind.toText() != kEmpty; }
 }
 
-MusicContent::MusicContent(Core& core) : core_(core) {
-    MusicControls& m = core_.f.music;
+MusicContent::MusicContent(Project& project, MusicControls& controls, Dialogs& dialogs, TagReader& tags, Mp3Info& mp3)
+    : project_(project), controls_(controls), dialogs_(dialogs), tags_(tags), mp3_(mp3) {
+    MusicControls& m = controls_;
     m.buttAddMuList.onClick = [this] { buttAddMuList_Click(); };
     m.buttAddMuTrack.onClick = [this] { buttAddMuTrack_Click(); };
     m.buttEditMuList.onClick = [this] { buttEditMuList_Click(); };
@@ -34,32 +37,23 @@ MusicContent::MusicContent(Core& core) : core_(core) {
     m.txtNewMuList.onChange = [this] { txtNewMuList_Change(); };
     m.txtNewMuTrack.onChange = [this] { txtNewMuTrack_Change(); };
     m.txtMuFile.onChange = [this] { txtMuFile_Change(); };
-    core_.p.lstMuList.onClick = [this] { lstMuList_Click(); };
-    core_.p.onMuTrackClick = [this] { lstMuTrack_Click(); };
+    project_.lstMuList.onClick = [this] { lstMuList_Click(); };
+    project_.onMuTrackClick = [this] { lstMuTrack_Click(); };
 }
 
-void MusicContent::ensureTrackLists() {
-    // One track list per slot of muListNames.
-    while (core_.p.muTrackCount() < int(core_.p.muListNames.size())) core_.p.createMuTrack();
-    if (!core_.p.hasMuTrack(core_.p.curMuList)) core_.p.curMuList = 0;
-}
-
-ListBox& MusicContent::shownTracks() {
-    ensureTrackLists();
-    return core_.p.lstMuTrack(core_.p.curMuList);
-}
+ListBox& MusicContent::shownTracks() { return musiclists::shownTracks(project_); }
 
 QString MusicContent::shownListName() {
-    if (core_.p.lstMuList.listIndex() >= 0) return core_.p.lstMuList.selectedText();
-    const auto k = size_t(core_.p.curMuList);
-    return k < core_.p.muListNames.size() ? core_.p.muListNames[k] : QString();
+    if (project_.lstMuList.listIndex() >= 0) return project_.lstMuList.selectedText();
+    const auto k = size_t(project_.curMuList);
+    return k < project_.muListNames.size() ? project_.muListNames[k] : QString();
 }
 
 // ---- Adding ----
 
 QString MusicContent::addMusicList(const QString& name) {
-    MusicControls& m = core_.f.music;
-    Project& p = core_.p;
+    MusicControls& m = controls_;
+    Project& p = project_;
     m.txtNewMuList.setText(name);
     p.changed = true;
     const size_t k = p.muListNames.size() - 1;
@@ -70,7 +64,7 @@ QString MusicContent::addMusicList(const QString& name) {
     m.buttAddMuList.setEnabled(false);
     p.muListNames[k] = added;
     p.muListNames.emplace_back();
-    ensureTrackLists();  // creates lstMuTrack(k + 1), hidden
+    musiclists::ensureTrackLists(p);  // creates lstMuTrack(k + 1), hidden
     m.txtNewMuList.setText(QString());
     // The selection finds the new list at slot k without searching every slot.
     addedSlot_ = int(k);
@@ -80,36 +74,36 @@ QString MusicContent::addMusicList(const QString& name) {
 }
 
 QString MusicContent::addTrack(const QString& list, const QString& name) {
-    MusicControls& m = core_.f.music;
+    MusicControls& m = controls_;
     if (list != shownListName()) {
-        const int row = core_.p.lstMuList.indexOf(list);
+        const int row = project_.lstMuList.indexOf(list);
         if (row < 0) return {};
-        core_.p.lstMuList.setListIndex(row);
+        project_.lstMuList.setListIndex(row);
     }
     m.txtNewMuTrack.setText(name);
-    core_.p.changed = true;
+    project_.changed = true;
     ListBox& tracks = shownTracks();
     trackNamer_.unique(m.txtNewMuTrack.text(), tracks, [&](const QString& n) { m.txtNewMuTrack.setText(n); });
     const QString added = m.txtNewMuTrack.text();
     tracks.addItem(added);
-    core_.p.lastTrackName = CardValue(added);
+    project_.lastTrackName = CardValue(added);
     m.txtNewMuTrack.setText(QString());
     m.buttAddMuTrack.setEnabled(false);
     return added;
 }
 
-void MusicContent::buttAddMuList_Click() { addMusicList(core_.f.music.txtNewMuList.text()); }
+void MusicContent::buttAddMuList_Click() { addMusicList(controls_.txtNewMuList.text()); }
 
-void MusicContent::buttAddMuTrack_Click() { addTrack(shownListName(), core_.f.music.txtNewMuTrack.text()); }
+void MusicContent::buttAddMuTrack_Click() { addTrack(shownListName(), controls_.txtNewMuTrack.text()); }
 
 // ---- Renaming ----
 
 void MusicContent::buttEditMuList_Click() {
-    Project& p = core_.p;
+    Project& p = project_;
     const int k = p.lstMuList.listIndex();
     if (k < 0) return;  // no row to rename
     p.changed = true;
-    const QString answer = core_.dialogs().inputBox(QStringLiteral("Enter new name of Music List:"), QString(), p.lstMuList.text(k));
+    const QString answer = dialogs_.inputBox(QStringLiteral("Enter new name of Music List:"), QString(), p.lstMuList.text(k));
     if (answer.isEmpty()) return;  // cancelled
     const QString name = listNamer_.unique(answer, p.lstMuList);
     if (name.isEmpty()) return;
@@ -131,12 +125,12 @@ void MusicContent::buttEditMuList_Click() {
 }
 
 void MusicContent::buttEditMuTrack_Click() {
-    Project& p = core_.p;
+    Project& p = project_;
     ListBox& tracks = shownTracks();
     const int k = tracks.listIndex();
     if (k < 0) return;  // no row to rename
     p.changed = true;
-    const QString answer = core_.dialogs().inputBox(QStringLiteral("Enter new text for Music Track:"), QString(), tracks.text(k));
+    const QString answer = dialogs_.inputBox(QStringLiteral("Enter new text for Music Track:"), QString(), tracks.text(k));
     if (answer.isEmpty()) return;  // cancelled
     const QString name = trackNamer_.unique(answer, tracks);
     if (name.isEmpty()) return;
@@ -158,7 +152,7 @@ void MusicContent::buttEditMuTrack_Click() {
 // ---- Removing ----
 
 void MusicContent::buttDelMuList_Click() {
-    Project& p = core_.p;
+    Project& p = project_;
     p.changed = true;
     const int k = p.lstMuList.listIndex();
     if (k < 0) return;
@@ -179,8 +173,8 @@ void MusicContent::buttDelMuList_Click() {
 }
 
 void MusicContent::buttDelMuTrack_Click() {
-    MusicControls& m = core_.f.music;
-    Project& p = core_.p;
+    MusicControls& m = controls_;
+    Project& p = project_;
     p.changed = true;
     ListBox& tracks = shownTracks();
     const int k = tracks.listIndex();
@@ -209,24 +203,24 @@ void MusicContent::buttDelMuTrack_Click() {
 // ---- Moving ----
 
 void MusicContent::imgMuListUp_Click() {
-    ListBox& lists = core_.p.lstMuList;
+    ListBox& lists = project_.lstMuList;
     const int a = lists.listIndex();
-    if (a <= 0) { core_.dialogs().beep(); return; }
+    if (a <= 0) { dialogs_.beep(); return; }
     const QString ta = lists.text(a), tb = lists.text(a - 1);
     lists.setItemText(a, tb);
     lists.setItemText(a - 1, ta);
-    core_.p.changed = true;  // the player's order, which Save writes
+    project_.changed = true;  // the player's order, which Save writes
     lists.setListIndex(a - 1);
 }
 
 void MusicContent::imgMuListDn_Click() {
-    ListBox& lists = core_.p.lstMuList;
+    ListBox& lists = project_.lstMuList;
     const int a = lists.listIndex();
-    if (a < 0 || a >= lists.count() - 1) { core_.dialogs().beep(); return; }
+    if (a < 0 || a >= lists.count() - 1) { dialogs_.beep(); return; }
     const QString ta = lists.text(a), tb = lists.text(a + 1);
     lists.setItemText(a, tb);
     lists.setItemText(a + 1, ta);
-    core_.p.changed = true;  // the player's order, which Save writes
+    project_.changed = true;  // the player's order, which Save writes
     lists.setListIndex(a + 1);
 }
 
@@ -235,7 +229,7 @@ void MusicContent::moveTrack(int step) {
     const int a = tracks.listIndex();
     const int b = a + step;
     if (a < 0 || b < 0 || b >= tracks.count()) {
-        core_.dialogs().beep();
+        dialogs_.beep();
         return;
     }
     // The item goes along with its row when its neighbouring slot holds the neighbouring
@@ -243,10 +237,10 @@ void MusicContent::moveTrack(int step) {
     // numbered in table order). Save writes each list's items in the order of its rows
     // whatever the table order. An item in the first or last slot has no neighbour on the
     // far side; then only the rows change places.
-    auto& items = core_.p.mediaItems;
+    auto& items = project_.mediaItems;
     const QString list = shownListName();
     const QString track = tracks.text(a);
-    const QString file = core_.f.music.txtMuFile.text();
+    const QString file = controls_.txtMuFile.text();
     for (size_t i = 0; i < items.size(); ++i) {
         const CardRecord& r = items[i];
         if (isMusicItem(r) && r.name == track && r.group == list && r.value == file) {
@@ -258,7 +252,7 @@ void MusicContent::moveTrack(int step) {
     const QString tb = tracks.text(b);
     tracks.setItemText(a, tb);
     tracks.setItemText(b, track);
-    core_.p.changed = true;  // the play order, which Save writes
+    project_.changed = true;  // the play order, which Save writes
     tracks.setListIndex(b);
 }
 
@@ -268,9 +262,9 @@ void MusicContent::imgMuTrackDn_Click() { moveTrack(+1); }
 // ---- Selection ----
 
 void MusicContent::lstMuList_Click() {
-    MusicControls& m = core_.f.music;
-    Project& p = core_.p;
-    ensureTrackLists();
+    MusicControls& m = controls_;
+    Project& p = project_;
+    musiclists::ensureTrackLists(p);
     m.buttDelMuList.setEnabled(true);
     m.buttEditMuList.setEnabled(true);
     p.lstMuTrack(p.curMuList).setVisible(false);
@@ -284,25 +278,25 @@ void MusicContent::lstMuList_Click() {
     if (p.lstMuList.count() == 0) tracks.clear();
     tracks.setVisible(true);
     syncBrowse();
-    core_.mp3->showMusicTrack();
+    mp3_.showMusicTrack();
 }
 
 int MusicContent::slotOf(const QString& name) const {
-    const auto& names = core_.p.muListNames;
+    const auto& names = project_.muListNames;
     for (size_t k = names.size() - 1; k-- > 0;)
         if (names[k] == name) return int(k);
     return -1;
 }
 
 void MusicContent::syncBrowse() {
-    core_.f.music.buttAddMuFile.setEnabled(core_.p.lstMuList.listIndex() >= 0 && shownTracks().listIndex() >= 0);
+    controls_.buttAddMuFile.setEnabled(project_.lstMuList.listIndex() >= 0 && shownTracks().listIndex() >= 0);
 }
 
 void MusicContent::clearShownTrack() {
-    MusicControls& m = core_.f.music;
-    const bool wasChanged = core_.p.changed;
+    MusicControls& m = controls_;
+    const bool wasChanged = project_.changed;
     m.txtMuFile.setText(QString());
-    core_.p.changed = wasChanged;
+    project_.changed = wasChanged;
     m.lblMuFileSize.setCaption(QStringLiteral("0 MB"));
     m.lblMP3tagTitle.setCaption(QString());
     m.lblMP3tagArtist.setCaption(QString());
@@ -311,12 +305,12 @@ void MusicContent::clearShownTrack() {
 }
 
 void MusicContent::lstMuTrack_Click() {
-    MusicControls& m = core_.f.music;
-    if (core_.p.lstMuList.listIndex() >= 0) {
+    MusicControls& m = controls_;
+    if (project_.lstMuList.listIndex() >= 0) {
         m.buttDelMuTrack.setEnabled(true);
         m.buttEditMuTrack.setEnabled(true);
         syncBrowse();
-        core_.mp3->showMusicTrack();
+        mp3_.showMusicTrack();
     } else {
         m.buttAddMuFile.setEnabled(false);
         m.txtMuFile.setText(QString());
@@ -326,37 +320,37 @@ void MusicContent::lstMuTrack_Click() {
 // ---- The file of the selected track ----
 
 void MusicContent::buttAddMuFile_Click() {
-    MusicControls& m = core_.f.music;
-    core_.p.changed = true;
+    MusicControls& m = controls_;
+    project_.changed = true;
     ListBox& tracks = shownTracks();
     // A file needs a selected track of a selected list; otherwise the item would
     // belong to no track.
-    if (tracks.listIndex() < 0 || core_.p.lstMuList.listIndex() < 0) return;
-    const std::optional<QString> chosen = mediafile::choose(core_.dialogs());
+    if (tracks.listIndex() < 0 || project_.lstMuList.listIndex() < 0) return;
+    const std::optional<QString> chosen = mediafile::choose(dialogs_);
     if (!chosen) return;
-    if (!mediafile::acceptMp3(core_.dialogs(), core_.pf.tags, *chosen)) return;
-    mediafile::assign(core_.p.mediaItems, !m.txtMuFile.text().isEmpty(), kMusic,
-                      tracks.selectedText(), core_.p.lstMuList.selectedText(), *chosen);
-    core_.mp3->showMusicTrack();
+    if (!mediafile::acceptMp3(dialogs_, tags_, *chosen)) return;
+    mediafile::assign(project_.mediaItems, !m.txtMuFile.text().isEmpty(), kMusic,
+                      tracks.selectedText(), project_.lstMuList.selectedText(), *chosen);
+    mp3_.showMusicTrack();
 }
 
 // ---- Entry boxes ----
 
 void MusicContent::txtNewMuList_Change() {
-    MusicControls& m = core_.f.music;
-    core_.p.changed = true;
+    MusicControls& m = controls_;
+    project_.changed = true;
     const bool any = !m.txtNewMuList.text().isEmpty();
     m.buttAddMuList.setEnabled(any);
     m.buttAddMuList.setDefault(any);
     m.buttEditMuList.setEnabled(false);
     m.buttDelMuList.setEnabled(false);
-    core_.p.lstMuList.setListIndex(-1);
+    project_.lstMuList.setListIndex(-1);
     syncBrowse();
 }
 
 void MusicContent::txtNewMuTrack_Change() {
-    MusicControls& m = core_.f.music;
-    core_.p.changed = true;
+    MusicControls& m = controls_;
+    project_.changed = true;
     m.buttAddMuTrack.setEnabled(true);
     m.buttAddMuTrack.setDefault(true);
 }
@@ -364,14 +358,14 @@ void MusicContent::txtNewMuTrack_Change() {
 // The box shows the file of the selected track; showing it is no edit, so only a text that
 // differs from that item's file marks the project.
 void MusicContent::txtMuFile_Change() {
-    const QString list = core_.p.lstMuList.selectedText();
+    const QString list = project_.lstMuList.selectedText();
     const QString track = shownTracks().selectedText();
     QString held;
-    for (const CardRecord& item : core_.p.mediaItems) {
+    for (const CardRecord& item : project_.mediaItems) {
         if (item.kind.toText() == kMusic && item.name == track && item.group == list) {
             held = item.value.toText();
             break;
         }
     }
-    if (core_.f.music.txtMuFile.text() != held) core_.p.changed = true;
+    if (controls_.txtMuFile.text() != held) project_.changed = true;
 }

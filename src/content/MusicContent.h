@@ -1,13 +1,19 @@
 #pragma once
 #include "content/UniqueName.h"
 #include <QString>
-class Core;
+class Dialogs;
 class ListBox;
+class Mp3Info;
+class Project;
+class TagReader;
+struct MusicControls;
 
 // Music lists, their tracks and the file of each track.
 class MusicContent {
 public:
-    explicit MusicContent(Core& core);
+    // Wires the handlers to the page's controls and the project's lists; mp3 shows the
+    // selected track and the totals.
+    MusicContent(Project& project, MusicControls& controls, Dialogs& dialogs, TagReader& tags, Mp3Info& mp3);
 
     // The adds that Open, the imports and the drops make too. Each does what typing the
     // name into the entry box and clicking its Add button does, the box's own handler
@@ -49,14 +55,17 @@ public:
     void clearShownTrack();
 
 private:
-    void ensureTrackLists();
     // "Browse..." is usable only with a music list and one of its tracks selected.
     void syncBrowse();
     // The slot of muListNames that holds the music list named name, the spare last slot
     // left out; the last match wins. -1 when none does.
     int slotOf(const QString& name) const;
     void moveTrack(int step);
-    Core& core_;
+    Project& project_;
+    MusicControls& controls_;
+    Dialogs& dialogs_;
+    TagReader& tags_;
+    Mp3Info& mp3_;
     int addedSlot_ = -1;  // the slot of the list just added, which its selection shows
     // The numbering of list names and of the shown list's track names: Open and the
     // imports add thousands of rows in a row, many of one name.

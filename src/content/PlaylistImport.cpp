@@ -80,7 +80,7 @@ void PlaylistImport::importFile(const QString& path) {
         return files.find(written).kind == PlaylistFiles::Found::Kind::Here;
     });
     if (read.kind == playlist::Kind::Invalid) {
-        if (read.stopped()) stopped(path, read.stopLine, read.stopReason, false);
+        if (read.stopped()) stopped(path, read.stopLine, read.why, false);
         else x_.dialogs.message(QStringLiteral("Invalid playlist format, cannot open"), MsgIcon::Exclamation);
         return;
     }
@@ -93,7 +93,7 @@ void PlaylistImport::importFile(const QString& path) {
         }
     }
     list.end(!read.stopped());  // the totals are right while a message is shown
-    if (read.stopped()) stopped(path, read.stopLine, read.stopReason, true);
+    if (read.stopped()) stopped(path, read.stopLine, read.why, true);
     list.report();
 }
 

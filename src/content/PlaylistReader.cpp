@@ -158,6 +158,13 @@ bool isComment(const QString& line, const FileTest& namesFile) {
     return line.startsWith(u'#') && !isDirective(line) && !(namesFile && namesFile(line));
 }
 
+// The reading stops before the end: at line (1-based), for this reason.
+void stopAt(Result& r, int line, const QString& why) {
+    r.ok = false;
+    r.why = why;
+    r.stopLine = line;
+}
+
 class Reader {
 public:
     Reader(const QStringList& lines, int header, const QString& folder, const FileTest& namesFile)
@@ -235,8 +242,7 @@ private:
         r.entries.back().nameFromFile = true;
     }
     static void tooFew(Result& r, int i, int needed) {
-        r.stopLine = i + 1;
-        r.stopReason = QStringLiteral("the line has fewer than %1 TAB-separated fields").arg(needed);
+        stopAt(r, i + 1, QStringLiteral("the line has fewer than %1 TAB-separated fields").arg(needed));
     }
 
     const QStringList& lines_;
@@ -352,7 +358,7 @@ Result read(const QByteArray& bytes, const QString& folder, const FileTest& name
     const Lines text = splitLines(bytes);
     const int header = headerLine(text.lines, namesFile);
     if (header < 0) {
-        if (text.badLine) { r.stopLine = text.badLine; r.stopReason = text.why; }
+        if (text.badLine) stopAt(r, text.badLine, text.why);
         return r;
     }
     r.kind = kindOfLines(text.lines, header, namesFile);
@@ -364,10 +370,7 @@ Result read(const QByteArray& bytes, const QString& folder, const FileTest& name
     case Kind::M3u: reader.m3u(r); break;
     case Kind::Invalid: return r;
     }
-    if (!r.stopped() && text.badLine) {
-        r.stopLine = text.badLine;
-        r.stopReason = text.why;
-    }
+    if (!r.stopped() && text.badLine) stopAt(r, text.badLine, text.why);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Playlist files as other programs write them: the tab-separated playlist exports, extended
 // M3U and plain M3U. The reader turns bytes into plain entries and touches no file.
+#include "platform/Outcome.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -79,13 +80,13 @@ struct Entry {
     int line = 0;               // the line that gave the path (1-based)
 };
 
-struct Result {
+// What a playlist gave: its layout and its entries. A reading that stopped before the end
+// is a failure (ok false) that says why and at which line; the entries before it are kept.
+struct [[nodiscard]] Result : Outcome {
     Kind kind = Kind::Invalid;
     std::vector<Entry> entries;
-    // Reading stopped before the end: at this line, for this reason.
-    int stopLine = 0;
-    QString stopReason;
-    bool stopped() const { return stopLine > 0; }
+    int stopLine = 0;  // the line the reading stopped at (1-based); 0 when it read to the end
+    bool stopped() const { return !ok; }
 };
 
 // Reads a playlist. folder: the playlist's own folder, for relative paths. Without

@@ -3,8 +3,9 @@
 
 #include "content/MediaFile.h"
 #include "content/Mp3Info.h"
+#include "content/SpeechControls.h"
 #include "content/UniqueName.h"
-#include "form/Core.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 
@@ -17,8 +18,10 @@ namespace {
 bool isSpeechItem(const CardRecord& r) { return r.kind.toText() == kSpeech; }
 }
 
-SpeechContent::SpeechContent(Core& core) : core_(core) {
-    SpeechControls& s = core_.f.speech;
+SpeechContent::SpeechContent(Project& project, SpeechControls& controls, Dialogs& dialogs, FileSystem& fs,
+                             TagReader& tags, Mp3Info& mp3)
+    : project_(project), controls_(controls), dialogs_(dialogs), fs_(fs), tags_(tags), mp3_(mp3) {
+    SpeechControls& s = controls_;
     s.buttAddLang.onClick = [this] { buttAddLang_Click(); };
     s.buttAddSpTitle.onClick = [this] { buttAddSpTitle_Click(); };
     s.buttEditLang.onClick = [this] { buttEditLang_Click(); };
@@ -29,8 +32,8 @@ SpeechContent::SpeechContent(Core& core) : core_(core) {
     s.imgLangsDn.onClick = [this] { imgLangsDn_Click(); };
     s.imgSpUp.onClick = [this] { imgSpUp_Click(); };
     s.imgSpDn.onClick = [this] { imgSpDn_Click(); };
-    core_.p.lstLangs.onClick = [this] { lstLangs_Click(); };
-    core_.p.lstSpTitles.onClick = [this] { lstSpTitles_Click(); };
+    project_.lstLangs.onClick = [this] { lstLangs_Click(); };
+    project_.lstSpTitles.onClick = [this] { lstSpTitles_Click(); };
     s.txtNewLang.onChange = [this] { txtNewLang_Change(); };
     s.txtNewSpTitle.onChange = [this] { txtNewSpTitle_Change(); };
     s.txtNewLang.onKeyPress = [this](int code) { return txtNewLang_KeyPress(code); };
@@ -42,8 +45,8 @@ SpeechContent::SpeechContent(Core& core) : core_(core) {
 // ---- Adding ----
 
 void SpeechContent::buttAddLang_Click() {
-    SpeechControls& s = core_.f.speech;
-    ListBox& langs = core_.p.lstLangs;
+    SpeechControls& s = controls_;
+    ListBox& langs = project_.lstLangs;
     // The player offers at most 16 languages; the button is normally disabled by then,
     // but a list filled by a card file may reach the limit while it is enabled.
     if (langs.count() >= maxLanguages) {
@@ -54,14 +57,14 @@ void SpeechContent::buttAddLang_Click() {
     langs.addItem(s.txtNewLang.text());
     s.txtNewLang.setText(QString());
     s.buttAddLang.setEnabled(false);
-    core_.p.changed = true;
+    project_.changed = true;
 }
 
 void SpeechContent::buttAddSpTitle_Click() {
-    SpeechControls& s = core_.f.speech;
-    core_.p.changed = true;
-    makeUniqueName(s.txtNewSpTitle.text(), core_.p.lstSpTitles, [&](const QString& n) { s.txtNewSpTitle.setText(n); });
-    core_.p.lstSpTitles.addItem(s.txtNewSpTitle.text());
+    SpeechControls& s = controls_;
+    project_.changed = true;
+    makeUniqueName(s.txtNewSpTitle.text(), project_.lstSpTitles, [&](const QString& n) { s.txtNewSpTitle.setText(n); });
+    project_.lstSpTitles.addItem(s.txtNewSpTitle.text());
     s.txtNewSpTitle.setText(QString());
     s.buttAddSpTitle.setEnabled(false);
 }
@@ -69,16 +72,16 @@ void SpeechContent::buttAddSpTitle_Click() {
 // ---- Renaming ----
 
 void SpeechContent::buttEditLang_Click() {
-    ListBox& langs = core_.p.lstLangs;
+    ListBox& langs = project_.lstLangs;
     const int k = langs.listIndex();
     if (k < 0) return;  // no row to rename
-    core_.p.changed = true;
-    const QString answer = core_.dialogs().inputBox(QStringLiteral("Enter new text for language:"), QString(), langs.text(k));
+    project_.changed = true;
+    const QString answer = dialogs_.inputBox(QStringLiteral("Enter new text for language:"), QString(), langs.text(k));
     if (answer.isEmpty()) return;  // cancelled
     const QString name = makeUniqueName(answer, langs);
     if (name.isEmpty()) return;
     const QString old = langs.text(k);
-    for (CardRecord& r : core_.p.mediaItems)
+    for (CardRecord& r : project_.mediaItems)
         if (isSpeechItem(r) && r.group == old) r.group = CardValue(name);
     langs.removeItem(k);
     langs.insertItem(k, name);
@@ -86,23 +89,23 @@ void SpeechContent::buttEditLang_Click() {
 }
 
 void SpeechContent::buttEditSpTitle_Click() {
-    ListBox& titles = core_.p.lstSpTitles;
+    ListBox& titles = project_.lstSpTitles;
     const int k = titles.listIndex();
     if (k < 0) return;  // no row to rename
-    core_.p.changed = true;
-    const QString answer = core_.dialogs().inputBox(QStringLiteral("Enter new text for speech title:"), QString(), titles.text(k));
+    project_.changed = true;
+    const QString answer = dialogs_.inputBox(QStringLiteral("Enter new text for speech title:"), QString(), titles.text(k));
     if (answer.isEmpty()) return;  // cancelled
     const QString name = makeUniqueName(answer, titles);
     if (name.isEmpty()) return;
     const QString old = titles.text(k);
     const CardValue renamed(name);
-    for (CardRecord& r : core_.p.mediaItems)
+    for (CardRecord& r : project_.mediaItems)
         if (isSpeechItem(r) && r.name == old) r.name = renamed;
-    for (CardRecord& t : core_.p.triggers)
+    for (CardRecord& t : project_.triggers)
         if (t.value == kSpeech && t.name == old) t.name = renamed;
-    for (CardRecord& g : core_.p.gpsTriggers)
+    for (CardRecord& g : project_.gpsTriggers)
         if (g.group == kSpeechGroup && g.name == old) g.name = renamed;
-    if (core_.p.powerUp.kind == kSpeech && core_.p.powerUp.name == old) core_.p.powerUp.name = renamed;
+    if (project_.powerUp.kind == kSpeech && project_.powerUp.name == old) project_.powerUp.name = renamed;
     titles.removeItem(k);
     titles.insertItem(k, name);
     syncBrowse();  // no title is selected now
@@ -111,13 +114,13 @@ void SpeechContent::buttEditSpTitle_Click() {
 // ---- Removing ----
 
 void SpeechContent::buttDelLang_Click() {
-    SpeechControls& s = core_.f.speech;
-    ListBox& langs = core_.p.lstLangs;
-    core_.p.changed = true;
+    SpeechControls& s = controls_;
+    ListBox& langs = project_.lstLangs;
+    project_.changed = true;
     const int k = langs.listIndex();
     if (k >= 0) {
         const QString lang = langs.text(k);
-        for (CardRecord& r : core_.p.mediaItems)
+        for (CardRecord& r : project_.mediaItems)
             if (isSpeechItem(r) && r.group == lang) r.kind = CardValue(kEmpty);
         langs.removeItem(k);
         if (langs.count() > 0) langs.setListIndex(std::min(k, langs.count() - 1));
@@ -126,23 +129,23 @@ void SpeechContent::buttDelLang_Click() {
         s.txtSpeechFile.setText(QString());
         s.buttAddSpFile.setEnabled(false);
     }
-    core_.mp3->refreshCardTotals();
+    mp3_.refreshCardTotals();
 }
 
 void SpeechContent::buttDelSpTitle_Click() {
-    SpeechControls& s = core_.f.speech;
-    ListBox& titles = core_.p.lstSpTitles;
-    core_.p.changed = true;
+    SpeechControls& s = controls_;
+    ListBox& titles = project_.lstSpTitles;
+    project_.changed = true;
     const int k = titles.listIndex();
     if (k >= 0) {
         const QString title = titles.text(k);
-        for (CardRecord& r : core_.p.mediaItems)
+        for (CardRecord& r : project_.mediaItems)
             if (isSpeechItem(r) && r.name == title) r.kind = CardValue(kEmpty);
-        for (CardRecord& t : core_.p.triggers)
+        for (CardRecord& t : project_.triggers)
             if (t.value == kSpeech && t.name == title) t.value = CardValue(kEmpty);
-        for (CardRecord& g : core_.p.gpsTriggers)
+        for (CardRecord& g : project_.gpsTriggers)
             if (g.group == kSpeechGroup && g.name == title) g.kind = CardValue(kEmpty);
-        if (core_.p.powerUp.kind == kSpeech && core_.p.powerUp.name == title) core_.p.powerUp.kind = CardValue(kEmpty);
+        if (project_.powerUp.kind == kSpeech && project_.powerUp.name == title) project_.powerUp.kind = CardValue(kEmpty);
         titles.removeItem(k);
         if (titles.count() > 0) titles.setListIndex(std::min(k, titles.count() - 1));
     }
@@ -150,7 +153,7 @@ void SpeechContent::buttDelSpTitle_Click() {
         s.txtSpeechFile.setText(QString());
         s.buttAddSpFile.setEnabled(false);
     }
-    core_.mp3->refreshCardTotals();
+    mp3_.refreshCardTotals();
 }
 
 // ---- Moving ----
@@ -159,7 +162,7 @@ void SpeechContent::moveRow(ListBox& list, int step) {
     const int a = list.listIndex();
     const int b = a + step;
     if (a < 0 || b < 0 || b >= list.count()) {
-        core_.dialogs().beep();
+        dialogs_.beep();
         return;
     }
     const QString ta = list.text(a);
@@ -167,22 +170,22 @@ void SpeechContent::moveRow(ListBox& list, int step) {
     list.setItemText(a, tb);
     list.setItemText(b, ta);
     // The order of the rows is the player's order, which Save writes.
-    core_.p.changed = true;
+    project_.changed = true;
     list.setListIndex(b);
 }
 
-void SpeechContent::imgLangsUp_Click() { moveRow(core_.p.lstLangs, -1); }
-void SpeechContent::imgLangsDn_Click() { moveRow(core_.p.lstLangs, +1); }
-void SpeechContent::imgSpUp_Click() { moveRow(core_.p.lstSpTitles, -1); }
-void SpeechContent::imgSpDn_Click() { moveRow(core_.p.lstSpTitles, +1); }
+void SpeechContent::imgLangsUp_Click() { moveRow(project_.lstLangs, -1); }
+void SpeechContent::imgLangsDn_Click() { moveRow(project_.lstLangs, +1); }
+void SpeechContent::imgSpUp_Click() { moveRow(project_.lstSpTitles, -1); }
+void SpeechContent::imgSpDn_Click() { moveRow(project_.lstSpTitles, +1); }
 
 // ---- Selection ----
 
 void SpeechContent::lstSpTitles_Click() {
-    SpeechControls& s = core_.f.speech;
+    SpeechControls& s = controls_;
     s.buttDelSpTitle.setEnabled(true);
     s.buttEditSpTitle.setEnabled(true);
-    if (core_.p.lstLangs.listIndex() >= 0) {
+    if (project_.lstLangs.listIndex() >= 0) {
         s.buttAddSpFile.setEnabled(true);
         showSpeechFile();
     } else {
@@ -192,8 +195,8 @@ void SpeechContent::lstSpTitles_Click() {
 }
 
 void SpeechContent::lstLangs_Click() {
-    SpeechControls& s = core_.f.speech;
-    if (core_.p.lstSpTitles.listIndex() >= 0) {
+    SpeechControls& s = controls_;
+    if (project_.lstSpTitles.listIndex() >= 0) {
         s.buttAddSpFile.setEnabled(true);
         showSpeechFile();
     } else {
@@ -205,10 +208,10 @@ void SpeechContent::lstLangs_Click() {
 // ---- Entry boxes ----
 
 void SpeechContent::txtNewLang_Change() {
-    SpeechControls& s = core_.f.speech;
-    core_.p.changed = true;
+    SpeechControls& s = controls_;
+    project_.changed = true;
     if (!s.txtNewLang.text().isEmpty()) {
-        if (core_.p.lstLangs.count() < maxLanguages) {
+        if (project_.lstLangs.count() < maxLanguages) {
             s.buttAddLang.setEnabled(true);
             s.buttAddLang.setDefault(true);
         }
@@ -219,8 +222,8 @@ void SpeechContent::txtNewLang_Change() {
 }
 
 void SpeechContent::txtNewSpTitle_Change() {
-    SpeechControls& s = core_.f.speech;
-    core_.p.changed = true;
+    SpeechControls& s = controls_;
+    project_.changed = true;
     if (!s.txtNewSpTitle.text().isEmpty()) {
         s.buttAddSpTitle.setEnabled(true);
         s.buttAddSpTitle.setDefault(true);
@@ -230,52 +233,52 @@ void SpeechContent::txtNewSpTitle_Change() {
     }
     s.buttEditSpTitle.setEnabled(false);
     s.buttDelSpTitle.setEnabled(false);
-    core_.p.lstSpTitles.setListIndex(-1);
+    project_.lstSpTitles.setListIndex(-1);
     syncBrowse();
 }
 
 bool SpeechContent::keyAllowed(TextBox& box, int limit, int code) {
     if (code == TextBox::Backspace) return true;
     if (box.text().size() >= limit) {
-        core_.dialogs().beep();
+        dialogs_.beep();
         return false;
     }
     return true;
 }
 
-bool SpeechContent::txtNewLang_KeyPress(int code) { return keyAllowed(core_.f.speech.txtNewLang, maxLanguageKeys, code); }
-bool SpeechContent::txtNewSpTitle_KeyPress(int code) { return keyAllowed(core_.f.speech.txtNewSpTitle, maxTitleKeys, code); }
+bool SpeechContent::txtNewLang_KeyPress(int code) { return keyAllowed(controls_.txtNewLang, maxLanguageKeys, code); }
+bool SpeechContent::txtNewSpTitle_KeyPress(int code) { return keyAllowed(controls_.txtNewSpTitle, maxTitleKeys, code); }
 
 // ---- The file of the selected title in the selected language ----
 
 void SpeechContent::buttAddSpFile_Click() {
-    SpeechControls& s = core_.f.speech;
-    core_.p.changed = true;
+    SpeechControls& s = controls_;
+    project_.changed = true;
     // Both rows must be selected: a file stored for an unselected title or language
     // would make an item that no pair owns.
-    if (core_.p.lstSpTitles.listIndex() < 0 || core_.p.lstLangs.listIndex() < 0) return;
-    const std::optional<QString> chosen = mediafile::choose(core_.dialogs());
+    if (project_.lstSpTitles.listIndex() < 0 || project_.lstLangs.listIndex() < 0) return;
+    const std::optional<QString> chosen = mediafile::choose(dialogs_);
     if (!chosen) return;
-    if (!mediafile::acceptMp3(core_.dialogs(), core_.pf.tags, *chosen)) return;
-    mediafile::assign(core_.p.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
-                      core_.p.lstSpTitles.selectedText(), core_.p.lstLangs.selectedText(), *chosen);
-    core_.p.changed = true;
+    if (!mediafile::acceptMp3(dialogs_, tags_, *chosen)) return;
+    mediafile::assign(project_.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,
+                      project_.lstSpTitles.selectedText(), project_.lstLangs.selectedText(), *chosen);
+    project_.changed = true;
     showSpeechFile();
 }
 
 void SpeechContent::showSpeechFile() {
     // Showing a file is no edit, although the file box passes through "" on its way.
-    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{core_.p.changed, core_.p.changed};
-    SpeechControls& s = core_.f.speech;
-    const QString title = core_.p.lstSpTitles.selectedText();
-    const QString lang = core_.p.lstLangs.selectedText();
-    for (const CardRecord& item : core_.p.mediaItems) {
+    struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{project_.changed, project_.changed};
+    SpeechControls& s = controls_;
+    const QString title = project_.lstSpTitles.selectedText();
+    const QString lang = project_.lstLangs.selectedText();
+    for (const CardRecord& item : project_.mediaItems) {
         if (isSpeechItem(item) && item.name == title && item.group == lang) {
             const QString path = item.value.toText();
             s.txtSpeechFile.setText(path);
-            const FsSize size = core_.fs().fileSize(path);
+            const FsSize size = fs_.fileSize(path);
             if (!size.ok()) {
-                core_.dialogs().message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+                dialogs_.message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
                 return;
             }
             s.lblSpFilesize.setCaption(sizeText(*size.bytes));
@@ -283,33 +286,33 @@ void SpeechContent::showSpeechFile() {
         }
         s.txtSpeechFile.setText(QString());
     }
-    core_.mp3->refreshCardTotals();
+    mp3_.refreshCardTotals();
 }
 
 // The box shows the file of the selected title and language; showing it is no edit, so
 // only a text that differs from that item's file marks the project.
 void SpeechContent::txtSpeechFile_Change() {
-    const QString title = core_.p.lstSpTitles.selectedText();
-    const QString lang = core_.p.lstLangs.selectedText();
+    const QString title = project_.lstSpTitles.selectedText();
+    const QString lang = project_.lstLangs.selectedText();
     QString held;
-    for (const CardRecord& item : core_.p.mediaItems) {
+    for (const CardRecord& item : project_.mediaItems) {
         if (isSpeechItem(item) && item.name == title && item.group == lang) {
             held = item.value.toText();
             break;
         }
     }
-    if (core_.f.speech.txtSpeechFile.text() != held) core_.p.changed = true;
+    if (controls_.txtSpeechFile.text() != held) project_.changed = true;
 }
 
 void SpeechContent::syncBrowse() {
-    core_.f.speech.buttAddSpFile.setEnabled(core_.p.lstSpTitles.listIndex() >= 0 && core_.p.lstLangs.listIndex() >= 0);
+    controls_.buttAddSpFile.setEnabled(project_.lstSpTitles.listIndex() >= 0 && project_.lstLangs.listIndex() >= 0);
 }
 
 void SpeechContent::clearShownFile() {
-    SpeechControls& s = core_.f.speech;
-    const bool wasChanged = core_.p.changed;
+    SpeechControls& s = controls_;
+    const bool wasChanged = project_.changed;
     s.txtSpeechFile.setText(QString());
-    core_.p.changed = wasChanged;
+    project_.changed = wasChanged;
     s.lblSpFilesize.setCaption(QStringLiteral("0 MB"));
     syncBrowse();
 }

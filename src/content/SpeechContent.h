@@ -1,12 +1,20 @@
 #pragma once
-class Core;
+class Dialogs;
+class FileSystem;
 class ListBox;
+class Mp3Info;
+class Project;
+class TagReader;
 class TextBox;
+struct SpeechControls;
 
 // Languages, speech titles and the speech file of each title in each language.
 class SpeechContent {
 public:
-    explicit SpeechContent(Core& core);
+    // Wires the handlers to the page's controls and the project's lists; mp3 recounts the
+    // totals.
+    SpeechContent(Project& project, SpeechControls& controls, Dialogs& dialogs, FileSystem& fs, TagReader& tags,
+                  Mp3Info& mp3);
 
     static constexpr int maxLanguages = 16;
     static constexpr int maxLanguageKeys = 8;  // typing stops at this many characters
@@ -42,5 +50,10 @@ private:
     void syncBrowse();
     void moveRow(ListBox& list, int step);
     bool keyAllowed(TextBox& box, int limit, int code);
-    Core& core_;
+    Project& project_;
+    SpeechControls& controls_;
+    Dialogs& dialogs_;
+    FileSystem& fs_;
+    TagReader& tags_;
+    Mp3Info& mp3_;
 };

@@ -19,9 +19,9 @@
 #include "triggers/TriggerPage.h"
 
 Core::Core(Platform platform) : pf(platform) {
-    speech = std::make_unique<SpeechContent>(*this);
-    music = std::make_unique<MusicContent>(*this);
-    mp3 = std::make_unique<Mp3Info>(*this);
+    mp3 = std::make_unique<Mp3Info>(p, f.music, f.sbStatusBar, pf.dialogs, pf.fs, pf.tags);
+    speech = std::make_unique<SpeechContent>(p, f.speech, pf.dialogs, pf.fs, pf.tags, *mp3);
+    music = std::make_unique<MusicContent>(p, f.music, pf.dialogs, pf.tags, *mp3);
     triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);
     setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); },
                                         [this] { return mp3->inBatch(); });
@@ -39,7 +39,10 @@ Core::Core(Platform platform) : pf(platform) {
     startUp = std::make_unique<StartUp>(StartUpParts{p, f, pf.dialogs, pf.fs, pf.instance, pf.programDir, *triggers, *systemText},
                                         StartUpHooks{[this] { checks->refreshCardChecks(); }, [this] { quit(); }});
     desktop = std::make_unique<DesktopActions>(DesktopActionsParts{p, f.speech, f.music, pf.dialogs, *cardFile, *oldCardImport});
-    drops = std::make_unique<DropHandlers>(*this);
+    drops = std::make_unique<DropHandlers>(DropHandlersParts{p, f.speech, pf.dialogs, pf.tags, *music, *speech, *mp3},
+                                           DropHandlersHooks{[this](std::function<void()> action) {
+                                               desktop->whenIdle(std::move(action));
+                                           }});
 }
 
 Core::~Core() = default;

@@ -108,7 +108,7 @@ TEST(PlaylistReader, EveryLayoutReadsAlikeInEveryEncodingAndLineEnd) {
                     SCOPED_TRACE(::testing::Message() << c.what << ", encoding " << int(e) << ", line end "
                                                       << QByteArray(end).toHex().constData() << (finalEnd ? ", final end" : ""));
                     EXPECT_EQ(r.kind, c.kind);
-                    EXPECT_FALSE(r.stopped()) << r.stopReason.toStdString();
+                    EXPECT_FALSE(r.stopped()) << r.why.toStdString();
                     EXPECT_EQ(entriesOf(r), c.want);
                 }
 }
@@ -168,7 +168,7 @@ TEST(PlaylistReader, BrokenFilesStopWhereTheyBreakAndKeepWhatCameBefore) {
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(entriesOf(r), c.want);
         EXPECT_EQ(r.stopLine, c.stopLine);
-        EXPECT_TRUE(r.stopReason.contains(QLatin1String(c.reasonHas))) << r.stopReason.toStdString();
+        EXPECT_TRUE(r.why.contains(QLatin1String(c.reasonHas))) << r.why.toStdString();
     }
 }
 

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const QString& c : playlist::candidatePaths(e.written, folder))
             if (!c.startsWith(u'/') || c.contains(QChar(u'\0'))) std::abort();  // only absolute paths are looked up
     }
-    if (r.stopped() && r.stopReason.isEmpty()) std::abort();
+    if (r.stopped() && r.why.isEmpty()) std::abort();
+    if (r.stopped() != (r.stopLine > 0)) std::abort();  // a stop always has its line
 
     ImportFuzzCore& c = ImportFuzzCore::get(data, size);
     if (c.core.p.lstMuList.count() > 50) c.core.p.clear();  // keep the project small across inputs
