@@ -157,7 +157,7 @@ void CardCreator::writeCardFile() {
         if (const FsStatus s = core_.fs().deleteFile(temp); !s) CardCopy::raise(s, temp);
     setStage(card_stage::WriteCardFile);
     const CardFileCommands::Result r = core_.cardFile->writePath(temp);
-    if (!r.ok) CardCopy::raise(card_error::CardFileFailed, r.error);
+    if (!r.ok) CardCopy::raise(card_error::CardFileFailed, r.why);
     setStage(card_stage::CloseCardFile);
 }
 

@@ -27,14 +27,19 @@ Core::Core(Platform platform) : pf(platform) {
     setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); },
                                         [this] { return mp3->inBatch(); });
     systemText = std::make_unique<SystemTextDialog>(*this);
-    cardFile = std::make_unique<CardFileCommands>(*this);
+    cardFile = std::make_unique<CardFileCommands>(
+        CardFileParts{p, {f.mnuFileNew, f.mnuFileOpen, f.mnuFileSave, f.mnuFileSaveAs, f.mnuFileExit}, f.setup,
+                      f.trig.chkJogMode, f.systemText, f.frontFrame, pf.dialogs, pf.fs, *music, *speech, *mp3, *triggers},
+        CardFileHooks{[this] { startUp->Form_Load(); }, [this] { startUp->rebuildDefaultLangs(); },
+                      [this] { checks->refreshCardChecks(); }, [this] { quit(); }, [this] { return cardSettings(); }});
     checks = std::make_unique<CardChecks>(*this);
     creator = std::make_unique<CardCreator>(*this);
     firmware = std::make_unique<FirmwareUpdate>(*this);
     const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags, *mp3};
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);
-    oldCardImport = std::make_unique<OldCardImport>(*this);
+    oldCardImport = std::make_unique<OldCardImport>(
+        OldCardImportParts{p, f.mnuFileImport, *cardFile, *mp3, pf.dialogs, pf.fs});
     desktop = std::make_unique<DesktopActions>(*this);
     drops = std::make_unique<DropHandlers>(*this);
 }
