@@ -56,7 +56,7 @@ void runOpen(benchmark::State& state, const forged::Shape& shape, Files files, i
         b.fs.queries = 0;
         const auto r = b.core.cardFile->openPath(card);
         queries += b.fs.queries;
-        if (!r.ok || r.damaged) state.SkipWithError(r.error.toUtf8().constData());
+        if (!r.ok || r.damaged) state.SkipWithError(r.why.toUtf8().constData());
     }
     const int n = std::max(1, items(shape) + shape.gpsTriggers);
     state.counters["items"] = n;
@@ -116,7 +116,7 @@ void BM_SaveOneTrackLists(benchmark::State& state) {
     const QString out = dir.filePath(QStringLiteral("saved.crd3"));
     for (auto _ : state) {
         const auto r = b.core.cardFile->savePath(out);
-        if (!r.ok) state.SkipWithError(r.error.toUtf8().constData());
+        if (!r.ok) state.SkipWithError(r.why.toUtf8().constData());
     }
 }
 BENCHMARK(BM_SaveOneTrackLists)->Arg(8000)->Unit(benchmark::kMillisecond);
@@ -126,7 +126,7 @@ void runOpenFile(benchmark::State& state, const QString& card) {
     Bench b;
     for (auto _ : state) {
         const auto r = b.core.cardFile->openPath(card);
-        if (!r.ok || r.damaged) state.SkipWithError(r.error.toUtf8().constData());
+        if (!r.ok || r.damaged) state.SkipWithError(r.why.toUtf8().constData());
     }
     state.counters["items"] = double(b.core.p.mediaItems.size() - 1);
     state.counters["lists"] = b.core.p.lstMuList.count();
@@ -191,7 +191,7 @@ void BM_SaveAfterRepeats(benchmark::State& state) {
     const QString out = dir.filePath(QStringLiteral("again.crd3"));
     for (auto _ : state) {
         const auto r = b.core.cardFile->savePath(out);
-        if (!r.ok) state.SkipWithError(r.error.toUtf8().constData());
+        if (!r.ok) state.SkipWithError(r.why.toUtf8().constData());
     }
     state.counters["bytes"] = double(QFileInfo(out).size());
 }

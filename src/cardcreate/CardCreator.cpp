@@ -167,7 +167,7 @@ void CardCreator::writeCardFile() {
         if (const FsStatus s = fs_.deleteFile(temp); !s) CardCopy::raise(s, temp);
     setStage(card_stage::WriteCardFile);
     const auto r = cardFile_.writePath(temp);
-    if (!r.ok) CardCopy::raise(card_error::CardFileFailed, r.error);
+    if (!r.ok) CardCopy::raise(card_error::CardFileFailed, r.why);
     setStage(card_stage::CloseCardFile);
 }
 

@@ -1,19 +1,18 @@
 #include "cardfile/CardFileCommands.h"
 #include "model/RecordKinds.h"
 
-#include "cardcreate/CardChecks.h"
 #include "cardfile/CardFileReader.h"
 #include "cardfile/CardFileWriter.h"
 #include "content/Mp3Info.h"
 #include "content/MusicContent.h"
-#include "form/Core.h"
-#include "form/StartUp.h"
+#include "content/SpeechContent.h"
+#include "controls/Controls.h"
+#include "model/Project.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 #include "triggers/TriggerPage.h"
 
 #include <QFileInfo>
-#include "content/SpeechContent.h"
-#include "platform/FileSystem.h"
 
 #include <QSet>
 #include <utility>
@@ -37,12 +36,15 @@ const QString& CardFileCommands::cardFileFilter() {
     return filter;
 }
 
-CardFileCommands::CardFileCommands(Core& core) : core_(core) {
-    core_.f.mnuFileNew.onClick = [this] { mnuFileNew_Click(); };
-    core_.f.mnuFileOpen.onClick = [this] { mnuFileOpen_Click(); };
-    core_.f.mnuFileSave.onClick = [this] { mnuFileSave_Click(); };
-    core_.f.mnuFileSaveAs.onClick = [this] { mnuFileSaveAs_Click(); };
-    core_.f.mnuFileExit.onClick = [this] { mnuFileExit_Click(); };
+CardFileCommands::CardFileCommands(CardFileParts parts, CardFileHooks hooks)
+    : project_(parts.project), menu_(parts.menu), setup_(parts.setup), jogMode_(parts.jogMode),
+      systemText_(parts.systemText), frontFrame_(parts.frontFrame), dialogs_(parts.dialogs), fs_(parts.fs),
+      music_(parts.music), speech_(parts.speech), mp3_(parts.mp3), triggers_(parts.triggers), hooks_(std::move(hooks)) {
+    menu_.newFile.onClick = [this] { mnuFileNew_Click(); };
+    menu_.open.onClick = [this] { mnuFileOpen_Click(); };
+    menu_.save.onClick = [this] { mnuFileSave_Click(); };
+    menu_.saveAs.onClick = [this] { mnuFileSaveAs_Click(); };
+    menu_.exit.onClick = [this] { mnuFileExit_Click(); };
 }
 
 std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
@@ -51,7 +53,7 @@ std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
         request.fileName = proposedName_;
         request.initialDir = QFileInfo(proposedName_).absolutePath();
     }
-    auto chosen = core_.dialogs().fileDialog(request);
+    auto chosen = dialogs_.fileDialog(request);
     if (chosen) fileName_ = *chosen;
     return chosen;
 }
@@ -59,59 +61,59 @@ std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
 // ---- New, Exit, closing ---------------------------------------------------------------
 
 void CardFileCommands::mnuFileNew_Click() {
-    if (core_.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
+    if (dialogs_.message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
         return;
     clearProject();
-    core_.startUp->Form_Load();
-    core_.mp3->refreshCardTotals();
+    hooks_.formLoad();
+    mp3_.refreshCardTotals();
 }
 
 void CardFileCommands::clearProject() {
-    core_.p.clear();
-    core_.speech->clearShownFile();
-    core_.music->clearShownTrack();
+    project_.clear();
+    speech_.clearShownFile();
+    music_.clearShownTrack();
     // Rebuilt from the languages when the Setup page is entered.
-    core_.p.lstDefaultLangs.clear();
+    project_.lstDefaultLangs.clear();
 }
 
 void CardFileCommands::mnuFileExit_Click() {
-    if (core_.p.changed &&
-        core_.dialogs().message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
+    if (project_.changed &&
+        dialogs_.message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    core_.quit();
+    hooks_.quit();
 }
 
 bool CardFileCommands::Form_QueryUnload() {
-    if (!core_.p.changed) return true;
-    return core_.dialogs().message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+    if (!project_.changed) return true;
+    return dialogs_.message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
 // ---- Save, Save As --------------------------------------------------------------------
 
 CardFileCommands::Result CardFileCommands::writePath(const QString& path) {
-    const auto bytes = cardfile::encodeRecords(cardfile::recordSequence(core_.p, core_.cardSettings()));
+    const auto bytes = cardfile::encodeRecords(cardfile::recordSequence(project_, hooks_.cardSettings()));
     if (!bytes)
-        return {false, false, QStringLiteral("The card file %1 was not saved: %2.").arg(path, bytes.why)};
+        return Result::failure(QStringLiteral("The card file %1 was not saved: %2.").arg(path, bytes.why));
     // A file Open would refuse is no save: the operator's work stays unsaved and the old file whole.
     if (bytes->size() > kMaxCardFileBytes)
-        return {false, false,
-                QStringLiteral("The card file %1 was not saved: it would be %2 bytes long, and Open reads card files of at "
-                               "most %3 bytes (%4 MB).  Remove music tracks, music lists or speech titles to make it smaller.")
-                    .arg(path, groupedDigits(bytes->size()), groupedDigits(kMaxCardFileBytes),
-                         QString::number(kMaxCardFileBytes / (1024 * 1024)))};
-    if (const FsStatus s = core_.fs().writeFileAtomic(path, *bytes); !s)
-        return {false, false, QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error)};
+        return Result::failure(
+            QStringLiteral("The card file %1 was not saved: it would be %2 bytes long, and Open reads card files of at "
+                           "most %3 bytes (%4 MB).  Remove music tracks, music lists or speech titles to make it smaller.")
+                .arg(path, groupedDigits(bytes->size()), groupedDigits(kMaxCardFileBytes),
+                     QString::number(kMaxCardFileBytes / (1024 * 1024))));
+    if (const FsStatus s = fs_.writeFileAtomic(path, *bytes); !s)
+        return Result::failure(QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error));
     return {};
 }
 
 CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
     const Result r = writePath(path);
-    if (r.ok) core_.p.changed = false;
+    if (r.ok) project_.changed = false;
     return r;
 }
 
 QString CardFileCommands::unsavedListsMessage() const {
-    const QStringList lists = cardfile::listsWithoutItems(core_.p);
+    const QStringList lists = cardfile::listsWithoutItems(project_);
     if (lists.isEmpty()) return {};
     QStringList names;
     for (const QString& l : lists) names << QStringLiteral("\"%1\"").arg(l);
@@ -127,9 +129,9 @@ QString CardFileCommands::unsavedListsMessage() const {
 
 bool CardFileCommands::saveWithMessage(const QString& path) {
     // Said before the file is written, which it still is.
-    if (const QString lost = unsavedListsMessage(); !lost.isEmpty()) core_.dialogs().message(lost, MsgIcon::Exclamation);
+    if (const QString lost = unsavedListsMessage(); !lost.isEmpty()) dialogs_.message(lost, MsgIcon::Exclamation);
     const Result r = savePath(path);
-    if (!r.ok) core_.dialogs().message(r.error, MsgIcon::Exclamation);
+    if (!r.ok) dialogs_.message(r.why, MsgIcon::Exclamation);
     else if (onCardFileUsed) onCardFileUsed(path);
     return r.ok;
 }
@@ -139,7 +141,7 @@ void CardFileCommands::mnuFileSaveAs_Click() {
     r.save = true;
     r.filter = cardFileFilter();
     r.filterIndex = 1;
-    r.initialDir = core_.p.appDir;
+    r.initialDir = project_.appDir;
     r.defaultExt = QStringLiteral("crd3");
     r.overwritePrompt = true;
     r.pathMustExist = true;
@@ -166,7 +168,7 @@ void CardFileCommands::mnuFileOpen_Click() {
     r.save = false;
     r.filter = cardFileFilter();
     r.filterIndex = 1;
-    r.initialDir = core_.p.appDir;
+    r.initialDir = project_.appDir;
     r.overwritePrompt = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;
@@ -181,8 +183,8 @@ void CardFileCommands::mnuFileOpen_Click() {
 
 bool CardFileCommands::mayDiscardChanges() {
     // Unsaved work is kept unless the operator lets it go.
-    return !core_.p.changed ||
-           core_.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+    return !project_.changed ||
+           dialogs_.message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
 }
 
 void CardFileCommands::mnuFileOpen_Path(const QString& path) {
@@ -197,9 +199,9 @@ void CardFileCommands::openAndReport(const QString& path, const QString& before)
     if (!res.ok) {
         // Nothing was loaded: Save keeps the name of the project that is still there.
         fileName_ = before;
-        core_.dialogs().message(res.error, MsgIcon::Exclamation);
+        dialogs_.message(res.why, MsgIcon::Exclamation);
     } else if (res.damaged) {
-        core_.dialogs().message(res.error + QStringLiteral("  Save will ask for a file name, so that this file is not "
+        dialogs_.message(res.why + QStringLiteral("  Save will ask for a file name, so that this file is not "
                                                            "replaced by the part that was read."),
                                 MsgIcon::Exclamation);
     }
@@ -216,24 +218,24 @@ QString CardFileCommands::notACardFileMessage(const QString& path) {
 
 CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
     QByteArray bytes;
-    if (const FsStatus s = core_.fs().readFile(path, bytes, kMaxCardFileBytes); !s)
-        return {false, false, notOpenedMessage(path, s.error)};
+    if (const FsStatus s = fs_.readFile(path, bytes, kMaxCardFileBytes); !s)
+        return Result::failure(notOpenedMessage(path, s.error));
     // The project is cleared only once the file shows itself a card file.
     CardFileReader reader(bytes);
     CardRecord first;
     if (reader.next(first) != CardFileReader::Status::Record)
-        return {false, false, notACardFileMessage(path)};
+        return Result::failure(notACardFileMessage(path));
 
     // The lists added while reading would each show a track and recount every file.
-    core_.mp3->beginBatch();
+    mp3_.beginBatch();
     clearProject();
     const Result result = loadRecords(path, reader, first);
     postLoadCheck();
-    const bool markedWhileReading = core_.p.changed;
+    const bool markedWhileReading = project_.changed;
     refreshAfterReading();
     // A file read whole is the project as saved; a file read in part leaves the mark as
     // reading left it (Save then asks for a name anyway).
-    core_.p.changed = result.damaged && markedWhileReading;
+    project_.changed = result.damaged && markedWhileReading;
     saveNeedsDialog_ = result.damaged;
     return result;
 }
@@ -241,19 +243,19 @@ CardFileCommands::Result CardFileCommands::openPath(const QString& path) {
 CardFileCommands::Result CardFileCommands::loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first) {
     resetReadState();
     Result result;
-    core_.p.ioRecord = first;
+    project_.ioRecord = first;
     for (;;) {
         QString why;
-        if (const Outcome read = dispatchRecord(core_.p.ioRecord); !read) {
+        if (const Outcome read = dispatchRecord(project_.ioRecord); !read) {
             why = read.why;
         } else {
-            const CardFileReader::Status s = reader.next(core_.p.ioRecord);
+            const CardFileReader::Status s = reader.next(project_.ioRecord);
             if (s == CardFileReader::Status::Record) continue;
             if (s == CardFileReader::Status::End) break;
             why = reader.problem();
         }
         result.damaged = true;
-        result.error = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
+        result.why = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
                            .arg(path, why, QString::number(reader.recordOffset()));
         break;
     }
@@ -269,19 +271,19 @@ void CardFileCommands::resetReadState() {
 void CardFileCommands::finishOpen() {
     refreshAfterReading();
     // Read from elsewhere than a card file of this program: not saved as one yet.
-    core_.p.changed = true;
+    project_.changed = true;
 }
 
 void CardFileCommands::refreshAfterReading() {
-    core_.mp3->endBatch();  // the track shown and the totals, once
-    core_.triggers->refreshJogMode();
-    if (core_.f.frontFrame == 3) core_.triggers->showOpenedProject();
-    if (core_.f.frontFrame == 4) core_.startUp->rebuildDefaultLangs();
-    if (core_.f.frontFrame == 5) core_.checks->refreshCardChecks();
+    mp3_.endBatch();  // the track shown and the totals, once
+    triggers_.refreshJogMode();
+    if (frontFrame_ == 3) triggers_.showOpenedProject();
+    if (frontFrame_ == 4) hooks_.rebuildDefaultLangs();
+    if (frontFrame_ == 5) hooks_.refreshCardChecks();
 }
 
 void CardFileCommands::postLoadCheck() {
-    Project& p = core_.p;
+    Project& p = project_;
     // Only speech and music items are targets: the filler slot 0 and the slots of removed
     // items are not, whatever their name and group.
     using Pair = std::pair<QString, QString>;

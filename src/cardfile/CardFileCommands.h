@@ -1,24 +1,72 @@
 #pragma once
 #include "model/CardRecord.h"
+#include "model/CardSettings.h"
 #include "platform/Outcome.h"
 #include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
-class Core;
+#include <utility>
 class CardFileReader;
+class CheckBox;
+class Dialogs;
+class FileSystem;
+class MenuItem;
+class Mp3Info;
+class MusicContent;
+class Project;
+class SpeechContent;
+class TriggerPage;
 struct FileDialogRequest;
+struct SetupControls;
+struct SystemTextForm;
+
+// The menu items of the card file commands.
+struct CardFileMenu {
+    MenuItem& newFile;
+    MenuItem& open;
+    MenuItem& save;
+    MenuItem& saveAs;
+    MenuItem& exit;
+};
+
+// What the card file commands work on: the project, the controls Open fills and the
+// refreshes it runs, the platform services.
+struct CardFileParts {
+    Project& project;
+    CardFileMenu menu;
+    SetupControls& setup;          // the card titles and chime options a file holds
+    CheckBox& jogMode;             // the Triggers page's jog mode
+    SystemTextForm& systemText;    // the display-text dialog's boxes
+    const int& frontFrame;         // the page frame in front
+    Dialogs& dialogs;
+    FileSystem& fs;
+    MusicContent& music;
+    SpeechContent& speech;
+    Mp3Info& mp3;
+    TriggerPage& triggers;
+};
+
+// What the card file commands run of the window around them.
+struct CardFileHooks {
+    std::function<void()> formLoad;             // the start-up's Form_Load (New)
+    std::function<void()> rebuildDefaultLangs;  // the Setup page's default-language list
+    std::function<void()> refreshCardChecks;    // the Create Card page's checks
+    std::function<void()> quit;                 // ends the program
+    std::function<CardSettings()> cardSettings; // the settings as the controls hold them now
+};
 
 // New, Open, Save, Save As, Exit, and closing the main window.
 class CardFileCommands {
 public:
-    explicit CardFileCommands(Core& core);
+    CardFileCommands(CardFileParts parts, CardFileHooks hooks);
 
-    struct Result {
-        bool ok = true;        // false: the file could not be opened or written
+    // What became of an Open or a Save: why holds what went wrong, for a person, when the
+    // file could not be opened or written (ok false) and also when it was read only in part.
+    struct Result : Outcome {
         bool damaged = false;  // read only in part
-        QString error;         // what went wrong, for a person
+        static Result failure(QString why) { return {Outcome::failure(std::move(why)), false}; }
     };
     // Open without the dialog and without questions: clear, read, post-load check, refresh.
     // A file that cannot be opened, or whose first record cannot be read (it is no card
@@ -104,7 +152,19 @@ private:
     void refreshAfterReading();
     bool saveWithMessage(const QString& path);
     Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
-    Core& core_;
+    Project& project_;
+    CardFileMenu menu_;
+    SetupControls& setup_;
+    CheckBox& jogMode_;
+    SystemTextForm& systemText_;
+    const int& frontFrame_;
+    Dialogs& dialogs_;
+    FileSystem& fs_;
+    MusicContent& music_;
+    SpeechContent& speech_;
+    Mp3Info& mp3_;
+    TriggerPage& triggers_;
+    CardFileHooks hooks_;
     QString fileName_;
     QString proposedName_;
     bool saveNeedsDialog_ = false;

@@ -3,13 +3,16 @@
 #include "model/RecordKinds.h"
 
 #include "content/MusicContent.h"
-#include "form/Core.h"
+#include "controls/Controls.h"
+#include "model/Project.h"
+#include "triggers/SetupControls.h"
+#include "triggers/SystemTextForm.h"
 #include "triggers/TriggerPage.h"
 
 using namespace records;
 
 Outcome CardFileCommands::dispatchRecord(const CardRecord& r) {
-    Project& p = core_.p;
+    Project& p = project_;
     const QString kind = r.kind.toText();
     if (kind == kSpeechTitle) p.lstSpTitles.addItem(r.value.toText());
     else if (kind == kLanguage) p.lstLangs.addItem(r.value.toText());
@@ -30,11 +33,11 @@ void CardFileCommands::readMusicRecord(const CardRecord& r) {
     // numbered by the add operations, which stay fast however often a name repeats: a file
     // that splits a list into many runs, or repeats a track name thousands of times,
     // opens whole.
-    if (!musicSeen_ || r.group != lastMusicGroup_) addedList_ = core_.music->addMusicList(r.group.toText());
+    if (!musicSeen_ || r.group != lastMusicGroup_) addedList_ = music_.addMusicList(r.group.toText());
     musicSeen_ = true;
     lastMusicGroup_ = r.group;
-    core_.music->addTrack(addedList_, r.name.toText());
-    core_.p.mediaItems.push_back(r);
+    music_.addTrack(addedList_, r.name.toText());
+    project_.mediaItems.push_back(r);
 }
 
 Outcome CardFileCommands::readDisplayText(const CardRecord& r) {
@@ -42,13 +45,13 @@ Outcome CardFileCommands::readDisplayText(const CardRecord& r) {
     const int i = r.name.toInt(&ok);
     if (!ok || i < 0 || i > SystemTextForm::TextCount)
         return Outcome::failure(QStringLiteral("a display text has the index \"%1\"").arg(r.name.toText()));
-    core_.p.systemTexts[size_t(i)].group = r.group;
-    if (i < SystemTextForm::TextCount) core_.f.systemText.txtSystemText[size_t(i)].setText(r.group.toText());
+    project_.systemTexts[size_t(i)].group = r.group;
+    if (i < SystemTextForm::TextCount) systemText_.txtSystemText[size_t(i)].setText(r.group.toText());
     return Outcome::success();
 }
 
 void CardFileCommands::readSetupRecord(const CardRecord& r) {
-    SetupControls& s = core_.f.setup;
+    SetupControls& s = setup_;
     const QString key = r.group.toText();
     if (key == setupkey::kTitle1) s.txtCardTitle1.setText(r.value.toText());
     else if (key == setupkey::kTitle2) s.txtCardTitle2.setText(r.value.toText());
@@ -58,19 +61,19 @@ void CardFileCommands::readSetupRecord(const CardRecord& r) {
     else if (key == setupkey::kExtChime) s.buttPlayExtChime.setSelected(r.value.toBool());
     else if (key == setupkey::kIntChime) s.buttPlayIntChime.setSelected(r.value.toBool());
     else if (key == setupkey::kDisableChime) s.buttDisableChime.setSelected(r.value.toBool());
-    else if (key == setupkey::kCfDrive) core_.p.cfDrive = r.value;
+    else if (key == setupkey::kCfDrive) project_.cfDrive = r.value;
     else if (key == setupkey::kJogMode) {
         // 1 is ticked; 0 and the grey state 2 are not. A state read from the file is no edit.
-        const bool mark = core_.p.changed;
-        core_.f.trig.chkJogMode.setChecked(r.value.toInt() == 1);
-        core_.p.changed = mark;
-        core_.triggers->refreshJogMode();
+        const bool mark = project_.changed;
+        jogMode_.setChecked(r.value.toInt() == 1);
+        project_.changed = mark;
+        triggers_.refreshJogMode();
     }
     // Other keys are ignored.
 }
 
 void CardFileCommands::readPowerUp(const CardRecord& r) {
-    Project& p = core_.p;
+    Project& p = project_;
     p.powerUp = r;
     // The tag names what it plays; any other tag leaves the kind "powerup".
     if (r.tag == kPowerUpMusicTag) p.powerUp.kind = CardValue(kMusic);
@@ -85,6 +88,6 @@ Outcome CardFileCommands::readTrigger(const CardRecord& r) {
         shown.replace(QChar(0), QLatin1String("\\0"));
         return Outcome::failure(QStringLiteral("a trigger has the number \"%1\"").arg(shown));
     }
-    core_.p.triggers[size_t(i)] = r;
+    project_.triggers[size_t(i)] = r;
     return Outcome::success();
 }

@@ -3,7 +3,8 @@
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardReader.h"
 #include "content/Mp3Info.h"
-#include "form/Core.h"
+#include "controls/Controls.h"
+#include "model/Project.h"
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
@@ -48,29 +49,31 @@ const QString& OldCardImport::folderCaption() {
     return caption;
 }
 
-OldCardImport::OldCardImport(Core& core) : core_(core) {
-    core_.f.mnuFileImport.onClick = [this] { mnuFileImport_Click(); };
+OldCardImport::OldCardImport(OldCardImportParts parts)
+    : project_(parts.project), menuItem_(parts.menuItem), cardFile_(parts.cardFile), mp3_(parts.mp3),
+      dialogs_(parts.dialogs), fs_(parts.fs) {
+    menuItem_.onClick = [this] { mnuFileImport_Click(); };
 }
 
 void OldCardImport::mnuFileImport_Click() {
-    if (core_.p.changed &&
-        core_.dialogs().message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
+    if (project_.changed &&
+        dialogs_.message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
         return;
     FileDialogRequest r;
     r.filter = dialogFilter();
     r.filterIndex = 1;
-    const QString oldProgram = QDir::cleanPath(core_.p.appDir + QStringLiteral("/../../ZEV100/Loadwise 100"));
-    r.initialDir = core_.fs().folderExists(oldProgram) ? oldProgram : QDir::homePath();
+    const QString oldProgram = QDir::cleanPath(project_.appDir + QStringLiteral("/../../ZEV100/Loadwise 100"));
+    r.initialDir = fs_.folderExists(oldProgram) ? oldProgram : QDir::homePath();
     r.overwritePrompt = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;
-    const std::optional<QString> path = core_.dialogs().fileDialog(r);
+    const std::optional<QString> path = dialogs_.fileDialog(r);
     if (!path || path->isEmpty()) return;
     importAndReport(*path);
 }
 
 void OldCardImport::mnuFileImport_Path(const QString& path) {
-    if (!core_.cardFile->mayDiscardChanges()) return;
+    if (!cardFile_.mayDiscardChanges()) return;
     importAndReport(path);
 }
 
@@ -85,40 +88,40 @@ void OldCardImport::importAndReport(const QString& path) {
     const Result res = importPath(path);
     // A file that loaded nothing left the project as it was: there is nothing partial to save.
     if (!res.ok) {
-        core_.dialogs().message(res.error, MsgIcon::Exclamation);
+        dialogs_.message(res.why, MsgIcon::Exclamation);
         return;
     }
     QStringList parts;
     if (!res.skipped.isEmpty()) parts << skippedMessage(shown(path), res.skipped);
-    if (!res.complete) parts << res.error + QStringLiteral("  Saving it now would store only the part that was read.");
-    if (!parts.isEmpty()) core_.dialogs().message(parts.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
+    if (!res.complete) parts << res.why + QStringLiteral("  Saving it now would store only the part that was read.");
+    if (!parts.isEmpty()) dialogs_.message(parts.join(QStringLiteral("\r\n\r\n")), MsgIcon::Exclamation);
 }
 
 OldCardImport::Result OldCardImport::importPath(const QString& path) {
     Result r = importFile(path);
-    r.error = shown(r.error);
+    r.why = shown(r.why);
     for (QString& line : r.skipped) line = shown(line);
     return r;
 }
 
 OldCardImport::Result OldCardImport::importFile(const QString& path) {
     QByteArray bytes;
-    if (const FsStatus s = core_.fs().readFile(path, bytes, MaxBytes); !s)
-        return {false, false, CardFileCommands::notOpenedMessage(path, s.error)};
+    if (const FsStatus s = fs_.readFile(path, bytes, MaxBytes); !s)
+        return Result::failure(CardFileCommands::notOpenedMessage(path, s.error));
     OldCardReader reader(bytes);
     CardRecord r;
     CardFileReader::Status status = reader.next(r);
     if (status == CardFileReader::Status::End)
-        return {false, false, QStringLiteral("The card file %1 holds no records and was not imported.").arg(path)};
+        return Result::failure(QStringLiteral("The card file %1 holds no records and was not imported.").arg(path));
     if (status == CardFileReader::Status::Damaged)
-        return {false, false, QStringLiteral("The card file %1 is damaged (%2, at byte 0) and was not imported.")
-                                  .arg(path, reader.problem())};
+        return Result::failure(QStringLiteral("The card file %1 is damaged (%2, at byte 0) and was not imported.")
+                                  .arg(path, reader.problem()));
 
     // The first record reads: the project gives way to the file. The lists added while
     // reading would each show a track and recount every file.
-    core_.mp3->beginBatch();
-    core_.cardFile->clearProject();
-    core_.cardFile->resetReadState();
+    mp3_.beginBatch();
+    cardFile_.clearProject();
+    cardFile_.resetReadState();
     const QFileInfo info(cleanAbsolute(path));
     cardRoot_ = info.absolutePath();
     cardFiles_.reset();
@@ -127,47 +130,47 @@ OldCardImport::Result OldCardImport::importFile(const QString& path) {
     written_.clear();
     copied_.clear();
     // The first Save asks where, proposing the imported name with "3" in the file's folder.
-    core_.cardFile->setFileName(QString());
-    core_.cardFile->setProposedName(joinPath(cardRoot_, info.fileName() + QLatin1Char('3')));
+    cardFile_.setFileName(QString());
+    cardFile_.setProposedName(joinPath(cardRoot_, info.fileName() + QLatin1Char('3')));
 
     Result result;
     for (; status == CardFileReader::Status::Record; status = reader.next(r)) {
         Outcome done;
         if (r.kind == kPowerUp) {
-            core_.p.powerUp = r;
-            if (r.tag == kOldPowerUpMusicTag) core_.p.powerUp.kind = CardValue(kMusic);
-            else if (r.tag == kOldPowerUpSpeechTag) core_.p.powerUp.kind = CardValue(kSpeech);
+            project_.powerUp = r;
+            if (r.tag == kOldPowerUpMusicTag) project_.powerUp.kind = CardValue(kMusic);
+            else if (r.tag == kOldPowerUpSpeechTag) project_.powerUp.kind = CardValue(kSpeech);
         } else if (r.kind == kMusic) {
             const Located found = locateMusicFile(r);
             if (found.skipped) {
                 result.skipped << found.why;
                 continue;
             }
-            done = found ? core_.cardFile->dispatchRecord(r) : Outcome(found);
+            done = found ? cardFile_.dispatchRecord(r) : Outcome(found);
         } else {
-            done = core_.cardFile->dispatchRecord(r);
+            done = cardFile_.dispatchRecord(r);
         }
         if (!done) {
             result.complete = false;
             result.folderCancelled = folderCancelled_;
-            result.error = QStringLiteral("The card file %1 was imported only in part: at byte %2, %3.")
+            result.why = QStringLiteral("The card file %1 was imported only in part: at byte %2, %3.")
                                .arg(path, QString::number(reader.recordOffset()), done.why);
             break;
         }
     }
     if (status == CardFileReader::Status::Damaged) {
         result.complete = false;
-        result.error = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
+        result.why = QStringLiteral("The card file %1 is damaged (%2, at byte %3) and was read only in part.")
                            .arg(path, reader.problem(), QString::number(reader.recordOffset()));
     }
-    core_.cardFile->finishOpen();
+    cardFile_.finishOpen();
     result.copied = copied_;
     return result;
 }
 
 std::optional<QString> OldCardImport::cardFileName(const QString& tag3) {
     if (!cardFiles_) {
-        const FsListing l = core_.fs().listFolder(cardRoot_);
+        const FsListing l = fs_.listFolder(cardRoot_);
         cardFiles_ = l.ok ? l.files : QStringList();
         cardListError_ = l.ok ? QString() : l.error;
     }
@@ -179,7 +182,7 @@ std::optional<QString> OldCardImport::cardFileName(const QString& tag3) {
 
 OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r) {
     const QString value = r.value.toText();
-    if (value.startsWith(u'/') && core_.fs().fileExists(value)) return {};
+    if (value.startsWith(u'/') && fs_.fileExists(value)) return {};
     const QString track = QStringLiteral("\"%1\" of the music list \"%2\"").arg(r.name.toText(), r.group.toText());
     // A track whose file cannot be taken from the card is left out; the reading goes on.
     const std::optional<QString> kept = OldCardReader::keptPath(value);
@@ -192,7 +195,7 @@ OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r) {
             : QStringLiteral("%1: the folder %2, which holds the MP3 files of the card, could not be read: %3")
                   .arg(track, cardRoot_, cardListError_));
     if (!target_) {
-        target_ = core_.dialogs().pickFolder(folderCaption(), QDir::homePath());
+        target_ = dialogs_.pickFolder(folderCaption(), QDir::homePath());
         if (!target_ || target_->isEmpty()) {
             target_.reset();
             folderCancelled_ = true;
@@ -206,7 +209,7 @@ OldCardImport::Located OldCardImport::locateMusicFile(CardRecord& r) {
         // A card file that cannot be read (a bad sector of an old card) loses only its track;
         // a copy that fails in the chosen folder ends the reading.
         QByteArray bytes;
-        if (const FsStatus s = core_.fs().readFile(source, bytes, std::numeric_limits<int64_t>::max());
+        if (const FsStatus s = fs_.readFile(source, bytes, std::numeric_limits<int64_t>::max());
             !s && s.code != EFBIG)
             return Located::skip(QStringLiteral("%1: the MP3 file %2 could not be read: %3").arg(track, source, s.error));
         return Located::end(target.why);
@@ -232,7 +235,7 @@ constexpr int kMaxNumberedNames = 10000;
     const QString folder = slash < 0 ? QString() : kept.left(slash);
     const QString file = kept.mid(slash + 1);
     // The chosen folder is made when it is not there yet (as the command line names it).
-    if (const FsStatus s = core_.fs().makeFolders(*target_); !s)
+    if (const FsStatus s = fs_.makeFolders(*target_); !s)
         return Outcome::failure(QStringLiteral("the folder %1 could not be made: %2").arg(*target_, s.error));
     FsStatus last;
     // The track's folder: the kept name, or the first free name made from it when that is a
@@ -244,7 +247,7 @@ constexpr int kMaxNumberedNames = 10000;
             const QString place = dir + numberedName(file, n);
             if (written_.contains(place)) continue;
             bool same = false;
-            last = core_.fs().copyToNewFile(source, *target_, place, &same);
+            last = fs_.copyToNewFile(source, *target_, place, &same);
             if (last.ok) {
                 // Taken by this import, whether written or found: the next track of that name
                 // gets a file of its own, in every import alike.

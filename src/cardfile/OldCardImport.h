@@ -8,20 +8,38 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
-class Core;
+class CardFileCommands;
+class Dialogs;
+class FileSystem;
+class MenuItem;
+class Mp3Info;
+class Project;
+
+// What the import works on: the project, its menu item, the card file commands whose Open
+// it shares, the platform services.
+struct OldCardImportParts {
+    Project& project;
+    MenuItem& menuItem;  // "Import..."
+    CardFileCommands& cardFile;
+    Mp3Info& mp3;
+    Dialogs& dialogs;
+    FileSystem& fs;
+};
 
 class OldCardImport {
 public:
-    explicit OldCardImport(Core& core);
+    explicit OldCardImport(OldCardImportParts parts);
 
-    struct Result {
-        bool ok = true;         // false: the file could not be read at all; nothing changed
+    // What became of an import: why holds what went wrong, for a person, when the file could
+    // not be read at all (ok false; nothing changed) and when reading ended early.
+    struct Result : Outcome {
         bool complete = true;   // false: reading ended early; what was read stays loaded
-        QString error;          // what went wrong, for a person
         bool folderCancelled = false;  // it ended because no folder was chosen for the music files
         QStringList skipped = {};  // the tracks left out because their MP3 could not be taken, each with why
         QStringList copied = {};   // the MP3 files this import wrote, in the order written
+        static Result failure(QString why) { return {Outcome::failure(std::move(why)), false}; }
     };
 
     void mnuFileImport_Click();
@@ -58,7 +76,12 @@ private:
     // (::Result, the core's outcome with a value, not this class's Result).
     ::Result<QString> placeCopy(const QString& source, const QString& kept);
 
-    Core& core_;
+    Project& project_;
+    MenuItem& menuItem_;
+    CardFileCommands& cardFile_;
+    Mp3Info& mp3_;
+    Dialogs& dialogs_;
+    FileSystem& fs_;
     QString cardRoot_;
     std::optional<QStringList> cardFiles_;  // names in the card root, listed once
     QString cardListError_;                  // why the card root could not be listed

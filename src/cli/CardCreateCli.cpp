@@ -124,7 +124,7 @@ int openCard(Core& core, ScriptedDialogs& d, const CardCliOptions& o, size_t& sh
     const CardFileCommands::Result r = core.cardFile->openPath(o.cardFile);
     printMessages(d, shown, out);
     if (!r.ok || r.damaged) {
-        line(err, QStringLiteral("loadwise-cli: ") + (r.error.isEmpty() ? QStringLiteral("cannot open ") + o.cardFile : r.error));
+        line(err, QStringLiteral("loadwise-cli: ") + (r.why.isEmpty() ? QStringLiteral("cannot open ") + o.cardFile : r.why));
         return 2;
     }
     return 0;

@@ -44,7 +44,7 @@ bool saveCardFile(CardFileCommands& cardFile, const QString& path) {
     if (const QString lost = cardFile.unsavedListsMessage(); !lost.isEmpty())
         errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     const CardFileCommands::Result saved = cardFile.savePath(path);
-    if (!saved.ok) errorLine(saved.error);
+    if (!saved.ok) errorLine(saved.why);
     return saved.ok;
 }
 
@@ -57,7 +57,7 @@ int cliConvert(const QStringList& args) {
     h.core.startUp->Form_Load();
     const auto opened = h.core.cardFile->openPath(args[0]);
     if (!opened.ok || opened.damaged) {
-        errorLine(opened.error + QStringLiteral("  Nothing was written."));
+        errorLine(opened.why + QStringLiteral("  Nothing was written."));
         return 1;
     }
     return saveCardFile(*h.core.cardFile, args[1]) ? 0 : 1;

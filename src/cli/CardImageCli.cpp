@@ -75,7 +75,7 @@ int cliImage(const QStringList& args) {
     for (size_t i = before; i < dialogs.messages.size(); ++i)
         errorLine(QStringLiteral("while opening: ") + dialogs.messages[i].request.text);
     if (!opened.ok || opened.damaged) {
-        errorLine((opened.error.isEmpty() ? QStringLiteral("cannot open ") + in : opened.error) +
+        errorLine((opened.why.isEmpty() ? QStringLiteral("cannot open ") + in : opened.why) +
                   QStringLiteral("  Nothing was written."));
         return 1;
     }

@@ -46,7 +46,7 @@ int cliImportOld(const QStringList& args) {
         listed(imported.skipped);
     }
     if (!imported.ok || !imported.complete) {
-        QString text = imported.error;
+        QString text = imported.why;
         if (imported.folderCancelled)
             text += QStringLiteral("  Some of its MP3 files are not on this computer: give --mp3-dir DIR to copy them there.");
         if (imported.copied.isEmpty()) {

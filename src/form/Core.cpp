@@ -26,7 +26,11 @@ Core::Core(Platform platform) : pf(platform) {
     setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); },
                                         [this] { return mp3->inBatch(); });
     systemText = std::make_unique<SystemTextDialog>(p, f.systemText, f.setup, pf.dialogs);
-    cardFile = std::make_unique<CardFileCommands>(*this);
+    cardFile = std::make_unique<CardFileCommands>(
+        CardFileParts{p, {f.mnuFileNew, f.mnuFileOpen, f.mnuFileSave, f.mnuFileSaveAs, f.mnuFileExit}, f.setup,
+                      f.trig.chkJogMode, f.systemText, f.frontFrame, pf.dialogs, pf.fs, *music, *speech, *mp3, *triggers},
+        CardFileHooks{[this] { startUp->Form_Load(); }, [this] { startUp->rebuildDefaultLangs(); },
+                      [this] { checks->refreshCardChecks(); }, [this] { quit(); }, [this] { return cardSettings(); }});
     checks = std::make_unique<CardChecks>(CardChecksParts{p, f.create, f.setup, f.systemText, *systemText, pf.dialogs,
                                                           pf.fs, pf.programDir, {[this] { mp3->refreshCardTotals(); }}});
     creator = std::make_unique<CardCreator>(CardCreatorParts{p, f.create, f.setup, pf.dialogs, pf.fs, *checks, *cardFile,
@@ -35,7 +39,8 @@ Core::Core(Platform platform) : pf(platform) {
     const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags, *mp3};
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);
-    oldCardImport = std::make_unique<OldCardImport>(*this);
+    oldCardImport = std::make_unique<OldCardImport>(
+        OldCardImportParts{p, f.mnuFileImport, *cardFile, *mp3, pf.dialogs, pf.fs});
     startUp = std::make_unique<StartUp>(StartUpParts{p, f, pf.dialogs, pf.fs, pf.instance, pf.programDir, *triggers, *systemText},
                                         StartUpHooks{[this] { checks->refreshCardChecks(); }, [this] { quit(); }});
     desktop = std::make_unique<DesktopActions>(DesktopActionsParts{p, f.speech, f.music, pf.dialogs, *cardFile, *oldCardImport});

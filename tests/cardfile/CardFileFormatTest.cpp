@@ -411,7 +411,7 @@ TEST_F(CardFileFormat, DamagedInputEndsReadingWithAReason) {
         const auto r = open(good + c.tail + good);
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(r.damaged);
-        EXPECT_TRUE(r.error.contains(file)) << r.error.toStdString();
+        EXPECT_TRUE(r.why.contains(file)) << r.why.toStdString();
         EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"EN"}));
     }
     // Index 18 is a display text slot without a box: accepted.
@@ -447,7 +447,7 @@ TEST_F(CardFileFormat, RunsOfRepeatedNamesOpenWholeAndSaveAgainAlike) {
         SCOPED_TRACE(c.what);
         const auto r = open(c.bytes);
         EXPECT_TRUE(r.ok);
-        EXPECT_FALSE(r.damaged) << r.error.toStdString();
+        EXPECT_FALSE(r.damaged) << r.why.toStdString();
         ASSERT_EQ(t.p().lstMuList.count(), c.lists);
         EXPECT_EQ(t.p().lstMuList.rows().mid(0, int(c.firstLists.size())), c.firstLists);
         EXPECT_EQ(int(t.p().mediaItems.size()) - 1, 10000 / (c.lists == 1 ? 1 : 2));
@@ -480,7 +480,7 @@ TEST_F(CardFileFormat, TenThousandTracksOfOneNameSaveAndOpenAgainWhole) {
     const QByteArray first = save();
     const auto r = open(first);
     EXPECT_TRUE(r.ok);
-    EXPECT_FALSE(r.damaged) << r.error.toStdString();
+    EXPECT_FALSE(r.damaged) << r.why.toStdString();
     EXPECT_EQ(t.p().lstMuList.rows(), QStringList{"Mozart"});
     EXPECT_EQ(t->music->shownTracks().rows(), rows);
     EXPECT_EQ(int(t.p().mediaItems.size()) - 1, 10000);
@@ -494,7 +494,7 @@ TEST_F(CardFileFormat, ALargeProjectLoadsWhole) {
                                           [](int i) { return "Track " + QByteArray::number(i); });
     const auto r = open(bytes);
     EXPECT_TRUE(r.ok);
-    EXPECT_FALSE(r.damaged) << r.error.toStdString();
+    EXPECT_FALSE(r.damaged) << r.why.toStdString();
     EXPECT_EQ(t.p().lstMuList.count(), 300);
     EXPECT_EQ(int(t.p().mediaItems.size()) - 1, 6000);
     const QByteArray first = save();

@@ -38,7 +38,7 @@ QString content(Core& c) {
 QByteArray saved(fuzz::FuzzCore& c, const char* name) {
     const QString path = fuzz::tempPath(name);
     const auto r = c->cardFile->savePath(path);
-    if (!r.ok) fuzz::fault("a project that was read does not save", r.error);
+    if (!r.ok) fuzz::fault("a project that was read does not save", r.why);
     return fuzz::readFile(path);
 }
 
@@ -54,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::FuzzCore second;
     const auto r2 = second->cardFile->openPath(fuzz::tempPath("a.crd3"));
-    if (!r2.ok || r2.damaged) fuzz::fault("a saved card file does not open whole", r2.error);
+    if (!r2.ok || r2.damaged) fuzz::fault("a saved card file does not open whole", r2.why);
     const QByteArray b = saved(second, "b.crd3");
     if (a != b) fuzz::fault("save, open, save changes the bytes", QString::fromLatin1(a.toHex()) + "\n" + QString::fromLatin1(b.toHex()));
 
     fuzz::FuzzCore third;
     const auto r3 = third->cardFile->openPath(fuzz::tempPath("b.crd3"));
-    if (!r3.ok || r3.damaged) fuzz::fault("a saved card file does not open whole", r3.error);
+    if (!r3.ok || r3.damaged) fuzz::fault("a saved card file does not open whole", r3.why);
     if (content(*second) != content(*third)) fuzz::fault("a card file reads back differently", content(*second) + "\n----\n" + content(*third));
     return 0;
 }

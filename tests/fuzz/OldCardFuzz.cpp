@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ImportFuzzCore& c = ImportFuzzCore::get(data, size);
     const OldCardImport::Result res = c.core.oldCardImport->importPath(QStringLiteral("/fuzz/card/OLD.crd"));
-    for (const QChar ch : res.error)
+    for (const QChar ch : res.why)
         if (ch.unicode() < 0x20) std::abort();  // a warning shows what the file holds, never ends at it
     return 0;
 }
