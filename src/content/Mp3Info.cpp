@@ -89,11 +89,10 @@ void Mp3Info::refreshCardTotals() {
     int64_t total = 0;
     int64_t count = 0;
     p.missingFile = false;
-    FileSystem& fs = fs_;
     for (const CardRecord& item : p.mediaItems) {
         const QString kind = item.kind.toText();
         if (kind != kMusic && kind != kSpeech) continue;
-        const FsSize size = fs.fileSize(item.value.toText());
+        const FsSize size = fs_.fileSize(item.value.toText());
         if (size.ok()) total += *size.bytes;
         else p.missingFile = true;
         ++count;
