@@ -1,0 +1,1 @@
+#include "cardimage/ImageLayout.h"

@@ -1,0 +1,3 @@
+#include "model/Project.h"
+#include "content/MediaFile.h"
+#include "form/Core.h"

@@ -1,0 +1,2 @@
+#include "content/MediaFile.h"
+#include <QString>
