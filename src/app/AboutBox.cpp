@@ -1,7 +1,7 @@
 #include "app/Binder.h"
 #include "app/PageViews.h"
 #include "form/StartUp.h"
-#include "form/Core.h"
+#include "form/MainForm.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -9,8 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-QWidget* buildAboutBox(Core& core, QWidget* parent) {
-    AboutForm& a = core.f.about;
+QWidget* buildAboutBox(AboutForm& a, StartUp& startUp, QWidget* parent) {
     auto* dlg = new QDialog(parent);
     dlg->setObjectName(QStringLiteral("frmAbout"));
     dlg->setWindowTitle(a.frmAbout.caption());
@@ -37,8 +36,8 @@ QWidget* buildAboutBox(Core& core, QWidget* parent) {
     ok->setDefault(true);
     // OK runs the core's close (which hides the box); a box closed otherwise (Escape, the
     // close button) is hidden in the core as well.
-    a.cmdOK.onClick = [&core, box = QPointer<QDialog>(dlg)] {
-        core.startUp->cmdOK_Click();
+    a.cmdOK.onClick = [&startUp, box = QPointer<QDialog>(dlg)] {
+        startUp.cmdOK_Click();
         if (box) box->accept();
     };
     QObject::connect(dlg, &QDialog::finished, dlg, [&a] { a.frmAbout.setVisible(false); });

@@ -5,7 +5,7 @@
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "cardcreate/CardCreator.h"
-#include "form/Core.h"
+#include "cardcreate/CreateCardControls.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -112,8 +112,7 @@ QGroupBox* panel(QWidget* parent, Frame& frame, std::initializer_list<std::pair<
 
 }  // namespace
 
-QWidget* buildCreateCardPage(Core& core, QWidget* parent) {
-    CreateCardControls& k = core.f.create;
+QWidget* buildCreateCardPage(CreateCardControls& k, CardCreator& creator, Dialogs& dialogs, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("CreateCardPage"));
     auto* grid = new QGridLayout(page);
@@ -150,6 +149,6 @@ QWidget* buildCreateCardPage(Core& core, QWidget* parent) {
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
 
-    new CreationInputBlocker(*core.creator, core.dialogs(), page);
+    new CreationInputBlocker(creator, dialogs, page);
     return page;
 }

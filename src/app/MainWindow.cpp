@@ -7,6 +7,7 @@
 #include "form/Core.h"
 
 #include <QApplication>
+#include <functional>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -26,8 +27,12 @@ MainWindow::MainWindow(Core& core) : core_(core) {
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("Tabs"));
-    using Builder = QWidget* (*)(Core&, QWidget*);
-    const Builder builders[5] = {buildSpeechPage, buildMusicPage, buildTriggerPage, buildSetupPage, buildCreateCardPage};
+    const std::function<QWidget*(QWidget*)> builders[5] = {
+        [&](QWidget* parent) { return buildSpeechPage(f.speech, core.p, *core.drops, parent); },
+        [&](QWidget* parent) { return buildMusicPage(f.music, core.p, *core.drops, parent); },
+        [&](QWidget* parent) { return buildTriggerPage(f.trig, core.p, parent); },
+        [&](QWidget* parent) { return buildSetupPage(f.setup, core.p, parent); },
+        [&](QWidget* parent) { return buildCreateCardPage(f.create, *core.creator, core.dialogs(), parent); }};
     for (int i = 0; i < 5; ++i) {
         // Each tab shows its page frame; the frame holds the page.
         auto* frame = new QGroupBox(tabs_);
@@ -39,7 +44,7 @@ MainWindow::MainWindow(Core& core) : core_(core) {
         auto* scroll = new QScrollArea(frame);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(builders[i](core, scroll));
+        scroll->setWidget(builders[i](scroll));
         scroll->widget()->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
         lay->addWidget(scroll);

@@ -5,7 +5,8 @@
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "content/DropHandlers.h"
-#include "form/Core.h"
+#include "content/MusicControls.h"
+#include "model/Project.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,13 +28,13 @@ namespace {
 // be shown; the shown one is mirrored row by row.
 class TrackListView : public QObject {
 public:
-    TrackListView(Core& core, QListWidget* widget) : QObject(widget), core_(core), w_(widget) {
+    TrackListView(Project& project, QListWidget* widget) : QObject(widget), project_(project), w_(widget) {
         w_->setObjectName(QStringLiteral("lstMuTrack"));
         w_->setSelectionMode(QAbstractItemView::SingleSelection);
         QObject::connect(w_, &QListWidget::itemSelectionChanged, this, [this] { fromWidget(); });
-        for (int k = 0; k < core_.p.muTrackCount(); ++k) watch(k);
+        for (int k = 0; k < project_.muTrackCount(); ++k) watch(k);
         QPointer<TrackListView> self(this);
-        core_.p.onMuTracksChanged = [self](int k) {
+        project_.onMuTracksChanged = [self](int k) {
             if (!self) return;
             if (k >= 0) self->watch(k);
             else self->listsReset();
@@ -43,17 +44,17 @@ public:
 
 private:
     int shownIndex() const {
-        const int cur = core_.p.curMuList;
-        if (core_.p.hasMuTrack(cur)) return cur;
+        const int cur = project_.curMuList;
+        if (project_.hasMuTrack(cur)) return cur;
         return 0;
     }
 
     // A track list that is not on screen: only its being shown matters.
     void watch(int k) {
-        if (k == bound_ || !core_.p.hasMuTrack(k)) return;
+        if (k == bound_ || !project_.hasMuTrack(k)) return;
         QPointer<TrackListView> self(this);
-        subs_[k] = core_.p.lstMuTrack(k).listen([self, k](ControlEvent e, int) {
-            if (self && e == ControlEvent::Visible && self->core_.p.hasMuTrack(k) && self->core_.p.lstMuTrack(k).visible())
+        subs_[k] = project_.lstMuTrack(k).listen([self, k](ControlEvent e, int) {
+            if (self && e == ControlEvent::Visible && self->project_.hasMuTrack(k) && self->project_.lstMuTrack(k).visible())
                 self->attach(k);
         });
     }
@@ -69,7 +70,7 @@ private:
         const int previous = bound_;
         bound_ = k;
         if (previous >= 0 && previous != k) watch(previous);
-        ListBox& list = core_.p.lstMuTrack(k);
+        ListBox& list = project_.lstMuTrack(k);
         {
             QSignalBlocker block(w_);
             w_->clear();
@@ -79,7 +80,7 @@ private:
         QPointer<TrackListView> self(this);
         subs_[k] = list.listen([self, k](ControlEvent e, int row) {
             if (!self || self->bound_ != k) return;
-            self->toWidget(self->core_.p.lstMuTrack(k), e, row);
+            self->toWidget(self->project_.lstMuTrack(k), e, row);
         });
     }
 
@@ -101,15 +102,15 @@ private:
     }
 
     void fromWidget() {
-        if (bound_ < 0 || !core_.p.hasMuTrack(bound_)) return;
-        ListBox& list = core_.p.lstMuTrack(bound_);
+        if (bound_ < 0 || !project_.hasMuTrack(bound_)) return;
+        ListBox& list = project_.lstMuTrack(bound_);
         const auto sel = w_->selectedItems();
         const int row = sel.isEmpty() ? -1 : w_->row(sel.first());
         if (row >= 0) list.setListIndex(row);
         else if (list.listIndex() >= 0) list.setListIndex(-1);
     }
 
-    Core& core_;
+    Project& project_;
     QListWidget* w_;
     int bound_ = -1;
     std::map<int, Control::Subscription> subs_;  // one per track list: watched or shown
@@ -119,20 +120,18 @@ private:
 
 }
 
-QWidget* buildMusicPage(Core& core, QWidget* parent) {
-    MusicControls& m = core.f.music;
+QWidget* buildMusicPage(MusicControls& m, Project& project, DropHandlers& drops, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("MusicPage"));
     auto* grid = new QGridLayout(page);
 
     auto* lists = new QListWidget(page);
-    bind::listWidget(lists, core.p.lstMuList);
+    bind::listWidget(lists, project.lstMuList);
     grid->addWidget(parts::listStep(page, m.lblMuStep1, lists, m.imgMuListUp, m.imgMuListDn,
                              m.txtNewMuList, m.buttAddMuList, m.buttEditMuList, m.buttDelMuList), 0, 0);
 
     auto* tracks = new QListWidget(page);
-    new TrackListView(core, tracks);
-    DropHandlers& drops = *core.drops;
+    new TrackListView(project, tracks);
     new FileDropTarget(tracks, [&drops](const QStringList& files) { drops.lstMuTrack_OLEDragDrop(files); });
     grid->addWidget(parts::listStep(page, m.lblMuStep2, tracks, m.imgMuTrackUp, m.imgMuTrackDn,
                              m.txtNewMuTrack, m.buttAddMuTrack, m.buttEditMuTrack, m.buttDelMuTrack), 0, 1);

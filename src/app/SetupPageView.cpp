@@ -1,7 +1,8 @@
 #include "app/Binder.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
-#include "form/Core.h"
+#include "model/Project.h"
+#include "triggers/SetupControls.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -14,8 +15,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-QWidget* buildSetupPage(Core& core, QWidget* parent) {
-    SetupControls& s = core.f.setup;
+QWidget* buildSetupPage(SetupControls& s, Project& project, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("SetupPage"));
     auto* columns = new QHBoxLayout(page);
@@ -77,7 +77,7 @@ QWidget* buildSetupPage(Core& core, QWidget* parent) {
     bind::frame(langs, s.fraDefaultLangs);
     auto* langsLay = new QVBoxLayout(langs);
     auto* list = new QListWidget(langs);
-    bind::listWidget(list, core.p.lstDefaultLangs);
+    bind::listWidget(list, project.lstDefaultLangs);
     list->setFont(fixed);
     langsLay->addWidget(list);
     right->addWidget(langs, 1);

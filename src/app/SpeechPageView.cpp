@@ -4,7 +4,8 @@
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "content/DropHandlers.h"
-#include "form/Core.h"
+#include "content/SpeechControls.h"
+#include "model/Project.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,8 +17,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-QWidget* buildSpeechPage(Core& core, QWidget* parent) {
-    SpeechControls& s = core.f.speech;
+QWidget* buildSpeechPage(SpeechControls& s, Project& project, DropHandlers& drops, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("SpeechPage"));
     auto* grid = new QGridLayout(page);
@@ -27,9 +27,9 @@ QWidget* buildSpeechPage(Core& core, QWidget* parent) {
         bind::listWidget(w, list);
         return w;
     };
-    grid->addWidget(parts::listStep(page, s.lblSpStep1, boundList(core.p.lstSpTitles), s.imgSpUp, s.imgSpDn,
+    grid->addWidget(parts::listStep(page, s.lblSpStep1, boundList(project.lstSpTitles), s.imgSpUp, s.imgSpDn,
                              s.txtNewSpTitle, s.buttAddSpTitle, s.buttEditSpTitle, s.buttDelSpTitle), 0, 0);
-    grid->addWidget(parts::listStep(page, s.lblSpStep2, boundList(core.p.lstLangs), s.imgLangsUp, s.imgLangsDn,
+    grid->addWidget(parts::listStep(page, s.lblSpStep2, boundList(project.lstLangs), s.imgLangsUp, s.imgLangsDn,
                              s.txtNewLang, s.buttAddLang, s.buttEditLang, s.buttDelLang), 0, 1);
     grid->setRowStretch(0, 1);
 
@@ -43,7 +43,6 @@ QWidget* buildSpeechPage(Core& core, QWidget* parent) {
     auto* fileRow = new QHBoxLayout;
     auto* file = new QLineEdit(step3);
     bind::lineEdit(file, s.txtSpeechFile);
-    DropHandlers& drops = *core.drops;
     new FileDropTarget(file, [&drops](const QStringList& files) { drops.txtSpeechFile_OLEDragDrop(files); });
     fileRow->addWidget(file, 1);
     fileRow->addWidget(parts::pushButton(step3, s.buttAddSpFile));

@@ -1,7 +1,7 @@
 #include "app/Binder.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
-#include "form/Core.h"
+#include "triggers/SystemTextForm.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -64,8 +64,7 @@ private:
 
 }
 
-QWidget* buildSystemTextWindow(Core& core, QWidget* parent) {
-    SystemTextForm& f = core.f.systemText;
+QWidget* buildSystemTextWindow(SystemTextForm& f, QWidget* parent) {
     auto* w = new SystemTextWindow(f, parent);
     w->setObjectName(f.frmSystemText.name());
     w->setWindowTitle(f.frmSystemText.caption());

@@ -4,7 +4,8 @@
 #include "app/Binder.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
-#include "form/Core.h"
+#include "model/Project.h"
+#include "triggers/TriggerControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,8 +60,7 @@ QGroupBox* optionPair(QWidget* parent, Frame& frame, OptionButton& a, Label& cap
     return box;
 }
 
-QWidget* selectionColumn(Core& core, QWidget* page) {
-    TriggerControls& t = core.f.trig;
+QWidget* selectionColumn(TriggerControls& t, Project& project, QWidget* page) {
     auto* col = new QWidget(page);
     auto* v = new QVBoxLayout(col);
     v->setContentsMargins(0, 0, 0, 0);
@@ -76,8 +76,8 @@ QWidget* selectionColumn(Core& core, QWidget* page) {
 
     // Side by side; the right list and its heading take no room while hidden (speech mode).
     auto* lists = new QHBoxLayout;
-    const struct { Label* head; ListBox* list; } sides[] = {{&t.lblTrigSpTitles, &core.p.lstTrigLeft},
-                                                           {&t.lblTrigMuTitles, &core.p.lstTrigRight}};
+    const struct { Label* head; ListBox* list; } sides[] = {{&t.lblTrigSpTitles, &project.lstTrigLeft},
+                                                           {&t.lblTrigMuTitles, &project.lstTrigRight}};
     for (const auto& side : sides) {
         auto* w = new QListWidget(col);
         bind::listWidget(w, *side.list);
@@ -100,8 +100,7 @@ QWidget* selectionColumn(Core& core, QWidget* page) {
 }
 
 // The seven trigger rows, power-up and jog mode.
-QWidget* triggerRows(Core& core, QWidget* page) {
-    TriggerControls& t = core.f.trig;
+QWidget* triggerRows(TriggerControls& t, QWidget* page) {
     auto* box = new QWidget(page);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -116,8 +115,7 @@ QWidget* triggerRows(Core& core, QWidget* page) {
     return box;
 }
 
-QGroupBox* gpsFrame(Core& core, QWidget* page) {
-    TriggerControls& t = core.f.trig;
+QGroupBox* gpsFrame(TriggerControls& t, QWidget* page) {
     auto* frame = new QGroupBox(page);
     bind::frame(frame, t.Frame2);
     auto* v = new QVBoxLayout(frame);
@@ -182,14 +180,14 @@ QGroupBox* gpsFrame(Core& core, QWidget* page) {
 
 }  // namespace
 
-QWidget* buildTriggerPage(Core& core, QWidget* parent) {
+QWidget* buildTriggerPage(TriggerControls& controls, Project& project, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("TriggerPage"));
     auto* columns = new QHBoxLayout(page);
-    columns->addWidget(selectionColumn(core, page), 1);
+    columns->addWidget(selectionColumn(controls, project, page), 1);
     auto* right = new QVBoxLayout;
-    right->addWidget(triggerRows(core, page));
-    right->addWidget(gpsFrame(core, page));
+    right->addWidget(triggerRows(controls, page));
+    right->addWidget(gpsFrame(controls, page));
     right->addStretch(1);
     columns->addLayout(right, 1);
     return page;

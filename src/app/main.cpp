@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
         window = new MainWindow(core);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         dialogs.setOwner(window);
-        dialogs.registerForm(QStringLiteral("frmAbout"), [&] { return buildAboutBox(core, window); });
-        dialogs.registerForm(QStringLiteral("frmSystemText"), [&] { return buildSystemTextWindow(core, window); });
+        dialogs.registerForm(QStringLiteral("frmAbout"), [&] { return buildAboutBox(core.f.about, *core.startUp, window); });
+        dialogs.registerForm(QStringLiteral("frmSystemText"), [&] { return buildSystemTextWindow(core.f.systemText, window); });
         // The running copy may have come up while this one showed its splash.
         if (!cmd.files.isEmpty() && !instance.acquire() && instance.handOver(cmd.files)) {
             splash.close();

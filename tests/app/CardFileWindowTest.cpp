@@ -23,7 +23,7 @@ W* child(QWidget& parent, const char* name) {
 
 TEST(CardFileWindow, DisplayTextWindowShowsEighteenRowsAndFiltersKeys) {
     TestCore t;
-    std::unique_ptr<QWidget> w(buildSystemTextWindow(*t, nullptr));
+    std::unique_ptr<QWidget> w(buildSystemTextWindow(t->f.systemText, nullptr));
     EXPECT_EQ(w->windowTitle(), "Change System Text");
     EXPECT_TRUE(w->isWindow());
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -42,7 +42,7 @@ TEST(ControlTreeWindow, WidgetsSitInTheFramesTheCoreDeclares) {
     ControlRegistry reg(t.f(), t.p());
     int checked = 0;
     expectNesting(&w, reg, ControlRegistry::mainWindow(), &checked);
-    std::unique_ptr<QWidget> texts(buildSystemTextWindow(*t, nullptr));
+    std::unique_ptr<QWidget> texts(buildSystemTextWindow(t->f.systemText, nullptr));
     expectNesting(texts.get(), reg, QStringLiteral("frmSystemText"), &checked);
     EXPECT_GT(checked, 40);  // the check found the pages' widgets at all
 }

@@ -80,7 +80,7 @@ TEST(Binder, ChoiceBoxShowsNoRowWhileTheControlHasNone) {
 TEST(MainWindow, AboutBoxShowsItsLabelsAndTheFirmwareVersion) {
     TestCore t(":1.2.3");
     t.f().about.Label2.setCaption(t.p().firmwareVersion);
-    std::unique_ptr<QWidget> box(buildAboutBox(*t, nullptr));
+    std::unique_ptr<QWidget> box(buildAboutBox(t->f.about, *t->startUp, nullptr));
     EXPECT_EQ(box->windowTitle(), "About Loadwise");
     QStringList texts;
     for (QLabel* l : box->findChildren<QLabel*>()) texts << l->text();
@@ -193,8 +193,8 @@ TEST(MainWindow, ACoreThatOutlivesItsWindowKeepsNothingOfIt) {
         w.show();
         w.tabs()->setCurrentIndex(2);
         // The program's own windows belong to the main window.
-        buildSystemTextWindow(c, &w)->show();
-        buildAboutBox(c, &w);
+        buildSystemTextWindow(c.f.systemText, &w)->show();
+        buildAboutBox(c.f.about, *c.startUp, &w);
         EXPECT_EQ(c.f.systemText.txtSystemText[0].listenerCount(), 1);
     }
     const Control* controls[] = {&c.f.Tabs, &c.f.frameArea(1), &c.f.sbStatusBar, &c.f.mnuFileNew,

@@ -77,7 +77,7 @@ TEST(WindowPlacement, TheDisplayTextWindowBelongsToTheMainWindowAndEscapeCancels
     TestCore t;
     MainWindow main(*t);
     main.show();
-    std::unique_ptr<QWidget> w(buildSystemTextWindow(*t, &main));
+    std::unique_ptr<QWidget> w(buildSystemTextWindow(t->f.systemText, &main));
     EXPECT_EQ(w->parentWidget(), &main);
     EXPECT_TRUE(w->isWindow());
     w->show();

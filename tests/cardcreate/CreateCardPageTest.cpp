@@ -21,7 +21,7 @@ TEST(CreateCardPage, NoInputWhileACardIsWrittenAndTheCloseWaitsForTheEnd) {
     cp.p.cfDrive = CardValue(cardDir.path());
 
     QWidget top;
-    QWidget* page = buildCreateCardPage(*cp.t, &top);
+    QWidget* page = buildCreateCardPage(cp.t->f.create, *cp.t->creator, cp.t->dialogs(), &top);
     top.show();
     cp.t->checks->refreshCardChecks();
     auto* select = page->findChild<QPushButton*>(QStringLiteral("buttSelectCF"));
