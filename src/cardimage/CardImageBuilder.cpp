@@ -2,6 +2,7 @@
 
 #include "cardimage/HexFormat.h"
 #include "cardimage/ImageWriter.h"
+#include "cardimage/MediaItemIndex.h"
 #include "model/ProgramName.h"
 #include "model/Project.h"
 #include "model/RecordKinds.h"
@@ -257,6 +258,7 @@ void CardImageBuilder::writeTitleAndListNames(ImageWriter& w) {
 void CardImageBuilder::writeTrackTables(ImageWriter& w) {
     setStage(210);
     const Project& p = p_;
+    const MediaItemIndex music(p.mediaItems, isMusic);
     for (const QString& list : p.lstMuList.rows()) {
         const ListBox& tracks = p.lstMuTrack(musicListTrackBox(list, false));
         w.append16(unsigned(tracks.count() + L::TrackPlaceholders));
@@ -266,10 +268,8 @@ void CardImageBuilder::writeTrackTables(ImageWriter& w) {
         }
         for (const QString& track : tracks.rows()) {
             w.appendText(track, L::NameWidth);
-            unsigned ref = L::Nothing;
-            for (const auto& it : p.mediaItems)
-                if (isMusic(it) && it.group == list && it.name == track) { ref = fileReference(it); break; }
-            w.append16(ref);
+            const CardRecord* it = music.first(list, track);
+            w.append16(it ? fileReference(*it) : L::Nothing);
         }
     }
 }
@@ -285,15 +285,14 @@ void CardImageBuilder::writePlaceholderLanguage(ImageWriter& w) {
 void CardImageBuilder::writeSpeechFileTables(ImageWriter& w) {
     setStage(212);
     const Project& p = p_;
+    const MediaItemIndex speech(p.mediaItems, isSpeech);
     for (int j = 0; j < p.lstLangs.count(); ++j) {
         const QString& lang = p.lstLangs.text(j);
         w.recordOffset(L::speechFilesAt(j + 1));
         w.append16(L::Nothing);
         for (const QString& title : p.lstSpTitles.rows()) {
-            unsigned ref = L::Nothing;
-            for (const auto& it : p.mediaItems)
-                if (isSpeech(it) && it.group == lang && it.name == title) { ref = fileReference(it); break; }
-            w.append16(ref);
+            const CardRecord* it = speech.first(lang, title);
+            w.append16(it ? fileReference(*it) : L::Nothing);
         }
     }
 }
