@@ -21,12 +21,6 @@ namespace {
 const QString kLoseChanges = QStringLiteral("You will lose any unsaved changes!  Continue? ");
 const QString kReallyExit = QStringLiteral("Changes will be lost unless the card file was saved.  Really exit?");
 
-// 268435456 as 268,435,456.
-QString groupedDigits(int64_t n) {
-    QString digits = QString::number(n);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
-    return digits;
-}
 }
 
 const QString& CardFileCommands::cardFileFilter() {
@@ -90,19 +84,7 @@ bool CardFileCommands::Form_QueryUnload() {
 // ---- Save, Save As --------------------------------------------------------------------
 
 CardFileCommands::Result CardFileCommands::writePath(const QString& path) {
-    const auto bytes = cardfile::encodeRecords(cardfile::recordSequence(project_, hooks_.cardSettings()));
-    if (!bytes)
-        return Result::failure(QStringLiteral("The card file %1 was not saved: %2.").arg(path, bytes.why));
-    // A file Open would refuse is no save: the operator's work stays unsaved and the old file whole.
-    if (bytes->size() > kMaxCardFileBytes)
-        return Result::failure(
-            QStringLiteral("The card file %1 was not saved: it would be %2 bytes long, and Open reads card files of at "
-                           "most %3 bytes (%4 MB).  Remove music tracks, music lists or speech titles to make it smaller.")
-                .arg(path, groupedDigits(bytes->size()), groupedDigits(kMaxCardFileBytes),
-                     QString::number(kMaxCardFileBytes / (1024 * 1024))));
-    if (const FsStatus s = fs_.writeFileAtomic(path, *bytes); !s)
-        return Result::failure(QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error));
-    return {};
+    return cardfile::writeCardFile(fs_, path, project_, hooks_.cardSettings());
 }
 
 CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
@@ -111,20 +93,7 @@ CardFileCommands::Result CardFileCommands::savePath(const QString& path) {
     return r;
 }
 
-QString CardFileCommands::unsavedListsMessage() const {
-    const QStringList lists = cardfile::listsWithoutItems(project_);
-    if (lists.isEmpty()) return {};
-    QStringList names;
-    for (const QString& l : lists) names << QStringLiteral("\"%1\"").arg(l);
-    if (lists.size() == 1)
-        return QStringLiteral("The music list %1 has no track with an MP3 file, so the card file has no place for it: "
-                              "it will be missing when the file is opened again.  Add a track with an MP3 file to keep it.")
-            .arg(names.first());
-    return QStringLiteral("These music lists have no track with an MP3 file, so the card file has no place for them: "
-                          "they will be missing when the file is opened again.  Add a track with an MP3 file to each "
-                          "list to keep it.\r\n\r\n") +
-           names.join(QStringLiteral("\r\n"));
-}
+QString CardFileCommands::unsavedListsMessage() const { return cardfile::unsavedListsMessage(project_); }
 
 bool CardFileCommands::saveWithMessage(const QString& path) {
     // Said before the file is written, which it still is.

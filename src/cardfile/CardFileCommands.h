@@ -82,7 +82,7 @@ public:
     // (lists without a track that has an MP3 file); empty when every list is stored.
     QString unsavedListsMessage() const;
     // The largest card file Open reads.
-    static constexpr int64_t kMaxCardFileBytes = CardFileRecords::kMaxCardFileBytes;
+    static constexpr int64_t kMaxCardFileBytes = cardfile::kMaxCardFileBytes;
 
     // Clear the project (New, Open, import) and what the pages show of it: file boxes,
     // size and tag labels, the default-language list. changed stays as it was.

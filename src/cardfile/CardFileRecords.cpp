@@ -25,7 +25,7 @@ QString CardFileRecords::notACardFileMessage(const QString& path) {
 CardFileResult CardFileRecords::open(FileSystem& fs, const QString& path, const std::function<void()>& clear,
                                      const std::function<void()>& refresh) {
     QByteArray bytes;
-    if (const FsStatus s = fs.readFile(path, bytes, kMaxCardFileBytes); !s)
+    if (const FsStatus s = fs.readFile(path, bytes, cardfile::kMaxCardFileBytes); !s)
         return CardFileResult::failure(notOpenedMessage(path, s.error));
     // The project is cleared only once the file shows itself a card file.
     CardFileReader reader(bytes);

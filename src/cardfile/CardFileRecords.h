@@ -2,31 +2,20 @@
 // Open: what each kind of card file record does to the project. The records that are more
 // than the project's own go through a RecordTarget, so that the window and a converter
 // without it read a file alike.
+#include "cardfile/CardFileResult.h"
 #include "cardfile/RecordTarget.h"
 #include "model/CardRecord.h"
 #include "platform/Outcome.h"
 #include <QString>
-#include <cstdint>
 #include <functional>
-#include <utility>
 
 class CardFileReader;
 class FileSystem;
 class Project;
 
-// What became of an Open or a Save: why holds what went wrong, for a person, when the file could not
-// be opened or written (ok false) and also when it was read only in part.
-struct CardFileResult : Outcome {
-    bool damaged = false;  // read only in part
-    static CardFileResult failure(QString why) { return {Outcome::failure(std::move(why)), false}; }
-};
-
 class CardFileRecords {
 public:
     CardFileRecords(Project& project, RecordTarget& target);
-
-    // The largest card file Open reads.
-    static constexpr int64_t kMaxCardFileBytes = 256LL * 1024 * 1024;
 
     // Open of the file at path: a file that cannot be read, or whose first record cannot
     // be read (it is no card file), loads nothing and leaves the project as it was (ok
