@@ -142,7 +142,6 @@ std::vector<Case> madeCards(const QString& dir) {
     CardBytes options;
     options.filler().t("lstLangs").e().e().t("EN").attrs(0, 0, 0).noTag();
     setup(options, "chimeonce").bo(true).attrs(0, 0, 0).noTag();
-    setup(options, "chimealways").bo(false).attrs(0, 0, 0).noTag();
     setup(options, "intchime").bo(true).attrs(0, 0, 0).noTag();
     setup(options, "extchime").bo(false).attrs(0, 0, 0).noTag();
     setup(options, "disablechime").bo(true).attrs(0, 0, 0).noTag();
@@ -162,7 +161,7 @@ std::vector<Case> madeCards(const QString& dir) {
 
     // The window shows the list added last; of its items the first without a track name.
     CardBytes missing;
-    music(missing.filler(), "", "Rock", dir + QStringLiteral("/gone.mp3"));
+    music(missing.filler(), "", "Rock", dir + QStringLiteral("/gone-rock.mp3"));
     music(missing, "", "Pop", dir + QStringLiteral("/gone.mp3"));
     music(missing, "x", "Pop", mp3);
     music(missing, "", "Pop", dir + QStringLiteral("/gone-too.mp3"));
