@@ -1,8 +1,6 @@
 #include "cardfile/CardFileData.h"
 
-#include "cardfile/CardFileRecords.h"
 #include "cardfile/CardFileWriter.h"
-#include "cardfile/ProjectRecordTarget.h"
 #include "model/RecordKinds.h"
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"
@@ -29,20 +27,30 @@ CardFileData::CardFileData() {
 }
 
 CardFileData::Opened CardFileData::open(FileSystem& fs, TagReader& tags, const QString& path) {
-    ProjectRecordTarget target(project, settings);
-    CardFileRecords records(project, target);
     QStringList notices;
-    const CardFileResult result = records.open(
-        fs, path,
-        [this] {
-            project.clear();
-            project.lstDefaultLangs.clear();
-        },
-        [&] { notices = shownTrackNotices(fs, tags); });
+    const CardFileResult result =
+        records_.open(fs, path, [this] { clearProject(); }, [&] { notices = shownTrackNotices(fs, tags); });
     Opened opened;
     static_cast<CardFileResult&>(opened) = result;
     opened.notices = notices;
     return opened;
+}
+
+void CardFileData::clearProject() {
+    project.clear();
+    project.lstDefaultLangs.clear();
+}
+
+void CardFileData::beginReading() {
+    clearProject();
+    records_.resetReadState();
+}
+
+Outcome CardFileData::dispatchRecord(const CardRecord& r) { return records_.dispatchRecord(r); }
+
+void CardFileData::finishReading() {
+    // Read from elsewhere than a card file of this program: not saved as one yet.
+    project.changed = true;
 }
 
 QStringList CardFileData::shownTrackNotices(FileSystem& fs, TagReader& tags) const {

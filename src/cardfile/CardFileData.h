@@ -1,8 +1,11 @@
 #pragma once
 // A card file as data, without the window: the project and the card settings a card file
-// holds, read as the window's Open reads them and written as its Save writes them. What the
-// command line converts, images and shows works on this.
+// holds, read as the window's Open and Import read them and written as its Save writes them.
+// What the command line converts, images and imports works on this.
+#include "cardfile/CardFileRecords.h"
 #include "cardfile/CardFileResult.h"
+#include "cardfile/ImportTarget.h"
+#include "cardfile/ProjectRecordTarget.h"
 #include "model/CardSettings.h"
 #include "model/Project.h"
 #include <QString>
@@ -11,7 +14,7 @@
 class FileSystem;
 class TagReader;
 
-class CardFileData {
+class CardFileData : public ImportTarget {
 public:
     // The project and the settings as the program's start-up leaves them: an empty
     // project, the display texts the original texts, the external chime before each
@@ -38,7 +41,18 @@ public:
     // What Save writes, whole or not at all.
     CardFileResult save(FileSystem& fs, const QString& path) const;
 
+    // What the import of an older card file reads into. Once read, the window would show
+    // the last music list; what it says then is left to the window.
+    void beginReading() override;
+    Outcome dispatchRecord(const CardRecord& r) override;
+    void finishReading() override;
+    void proposeName(const QString&) override {}
+
 private:
+    void clearProject();
     // The notices of the window's showing the track of the music list it shows.
     QStringList shownTrackNotices(FileSystem& fs, TagReader& tags) const;
+
+    ProjectRecordTarget target_{project, settings};
+    CardFileRecords records_{project, target_};
 };

@@ -1,8 +1,9 @@
-// loadwise-cli convert and image read the card file without the window. For every card file
-// of the fixtures and the fuzz corpora, and a few made here for what they hold, the real
-// executable writes the same bytes and says the same on standard error as the window's Open,
-// Save and image build, which is what these commands ran before; in-process the image of the
-// card file read as data equals the window's byte for byte.
+// loadwise-cli convert, image and import-old read the card file without the window. For every
+// card file of the fixtures and the fuzz corpora, and a few made here for what they hold, the
+// real executable writes the same bytes (and copies the same MP3 files) and says the same on
+// standard error as the window's Open, Import, Save and image build, which is what these
+// commands ran before; in-process the image of the card file read as data equals the
+// window's byte for byte.
 #include "cardfile/CardBytes.h"
 #include "cardfile/CardFileData.h"
 #include "cardimage/CardImageBuilder.h"
@@ -10,10 +11,12 @@
 #include "cli/HeadlessCore.h"
 #include "form/StartUp.h"
 #include "cardfile/CardFileCommands.h"
+#include "cardfile/OldCardImport.h"
 #include "support/CliRun.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -216,14 +219,14 @@ TEST(WindowlessCli, ConvertAndImageWriteAndSayWhatTheWindowDoes) {
         const QString out = run + QStringLiteral("/cli.crd3");
         const CliRun converted = cli({QStringLiteral("convert"), c.file, out});
         EXPECT_EQ(converted.code, window.code);
-        EXPECT_EQ(converted.err, window.err);
+        EXPECT_EQ(converted.err.toStdString(), window.err.toStdString());
         EXPECT_EQ(fileBytes(out), window.file);
 
         // image, in-process with one identifier
         const Outcomes windowImage = imageInTheWindow(c.file, run + QStringLiteral("/window"));
         const Outcomes dataImage = imageAsData(c.file, run + QStringLiteral("/data"));
         EXPECT_EQ(dataImage.code, windowImage.code);
-        EXPECT_EQ(dataImage.err, windowImage.err);
+        EXPECT_EQ(dataImage.err.toStdString(), windowImage.err.toStdString());
         EXPECT_EQ(dataImage.file, windowImage.file);
         EXPECT_EQ(dataImage.hex, windowImage.hex);
 
@@ -231,7 +234,7 @@ TEST(WindowlessCli, ConvertAndImageWriteAndSayWhatTheWindowDoes) {
         const QString hex = run + QStringLiteral("/cli.hex"), bin = run + QStringLiteral("/cli.bin");
         const CliRun imaged = cli({QStringLiteral("image"), c.file, hex, QStringLiteral("--bin"), bin});
         EXPECT_EQ(imaged.code, windowImage.code);
-        EXPECT_EQ(imaged.err, windowImage.err);
+        EXPECT_EQ(imaged.err.toStdString(), windowImage.err.toStdString());
         EXPECT_EQ(withoutIdentifier(fileBytes(bin)), withoutIdentifier(windowImage.file));
         if (windowImage.code == 0) {
             const auto decoded = imagedecode::readImageHex(fileBytes(hex));
@@ -239,6 +242,113 @@ TEST(WindowlessCli, ConvertAndImageWriteAndSayWhatTheWindowDoes) {
             EXPECT_EQ(decoded.image, fileBytes(bin));
         } else {
             EXPECT_FALSE(QFile::exists(hex));
+        }
+    }
+}
+
+// import-old as it ran in the window: the start-up, then Import with the folder question
+// answered by mp3Dir (none: the question is cancelled), then Save.
+Outcomes importInTheWindow(const QString& old, const QString& out, const QString& mp3Dir) {
+    HeadlessCore h;
+    if (!mp3Dir.isEmpty()) h.dialogs.folders.push_back(mp3Dir);
+    h.core.startUp->Form_Load();
+    Outcomes r;
+    const OldCardImport::Result imported = h.core.oldCardImport->importPath(old);
+    const auto listed = [&](const QStringList& lines) {
+        for (const QString& line : lines) r.err += QStringLiteral("  ") + line + QLatin1Char('\n');
+    };
+    if (!imported.skipped.isEmpty()) {
+        r.err += errorLine(
+            QStringLiteral("These tracks of %1 were left out, because their MP3 files could not be taken from the card:").arg(old));
+        listed(imported.skipped);
+    }
+    if (!imported.ok || !imported.complete) {
+        QString text = imported.why;
+        if (imported.folderCancelled)
+            text += QStringLiteral("  Some of its MP3 files are not on this computer: give --mp3-dir DIR to copy them there.");
+        if (imported.copied.isEmpty()) {
+            r.err += errorLine(text + QStringLiteral("  Nothing was written."));
+        } else {
+            r.err += errorLine(text + QStringLiteral("  %1 was not written, but these MP3 files were copied before the reading ended:")
+                                          .arg(out));
+            listed(imported.copied);
+        }
+        r.code = 1;
+    } else {
+        if (const QString lost = h.core.cardFile->unsavedListsMessage(); !lost.isEmpty())
+            r.err += errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        const CardFileResult saved = h.core.cardFile->savePath(out);
+        if (!saved.ok) r.err += errorLine(saved.why);
+        r.code = saved.ok ? 0 : 1;
+    }
+    r.file = fileBytes(out);
+    return r;
+}
+
+// Every file below folder with its bytes, and then removes the folder.
+QStringList takeFiles(const QString& folder) {
+    QStringList files;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString f = it.next();
+        files << f + QLatin1Char('=') + QString::fromLatin1(fileBytes(f).toHex());
+    }
+    files.sort();
+    QDir(folder).removeRecursively();
+    return files;
+}
+
+// Older card files made here: tracks whose MP3 files are copied from the card, one that is
+// not on the card, a card cut after a copy, a list in two runs.
+std::vector<Case> madeOldCards(const QString& dir) {
+    const QString card = dir + QStringLiteral("/card");
+    writeFile(card + QStringLiteral("/001.Mp3"), QByteArray(7, 'x'));
+    writeFile(card + QStringLiteral("/002.mp3"), silentMp3());
+    const QByteArray lang = CardBytes().t("lstLangs").e().e().t("EN").attrs(0, 0, 0).tag("   ").b;
+    const QByteArray blue = CardBytes().t("music").t("Blue").t("Jazz").t("C:\\Music\\Jazz\\blue.mp3").attrs(0, 0, -1).tag("001").b;
+    const QByteArray red = CardBytes().t("music").t("").t("Rock").t("C:\\Music\\Rock\\red.mp3").attrs(0, 0, 0).tag("002").b;
+    const QByteArray gone = CardBytes().t("music").t("Gone").t("Jazz").t("C:\\Music\\Jazz\\gone.mp3").attrs(0, 0, 0).tag("008").b;
+    const QByteArray title = CardBytes().t("setup").e().t("title1").t("OLD CARD").attrs(0, 0, 0).tag("   ").b;
+    const std::vector<std::pair<QString, QByteArray>> made = {
+        {QStringLiteral("copies"), lang + title + blue + red + blue},
+        {QStringLiteral("left-out"), lang + gone + blue},
+        {QStringLiteral("cut-after-a-copy"), lang + blue + gone + lang.left(lang.size() - 3)},
+        {QStringLiteral("list-in-two-runs"), lang + blue + red + blue},
+        {QStringLiteral("empty"), QByteArray()},
+    };
+    std::vector<Case> cases;
+    for (const auto& [name, bytes] : made) {
+        const QString path = card + QLatin1Char('/') + name + QStringLiteral(".crd");
+        writeFile(path, bytes);
+        cases.push_back({name, path});
+    }
+    return cases;
+}
+
+TEST(WindowlessCli, ImportOldWritesCopiesAndSaysWhatTheWindowDoes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<Case> cases = madeOldCards(dir.filePath(QStringLiteral("made")));
+    const QFileInfoList corpus = QDir(QStringLiteral(LW_FUZZ_CORPUS "/OldCard")).entryInfoList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(corpus.isEmpty());
+    for (const QFileInfo& f : corpus) cases.push_back({f.fileName(), f.absoluteFilePath()});
+
+    const QString out = dir.filePath(QStringLiteral("NEW.crd3"));
+    const QString mp3 = dir.filePath(QStringLiteral("mp3"));
+    for (const Case& c : cases) {
+        for (const QString& mp3Dir : {QString(), mp3}) {
+            SCOPED_TRACE(c.file.toStdString() + " --mp3-dir " + mp3Dir.toStdString());
+            const Outcomes window = importInTheWindow(c.file, out, mp3Dir);
+            const QStringList windowCopies = takeFiles(mp3);
+            QFile::remove(out);
+
+            QStringList args = {QStringLiteral("import-old"), c.file, out};
+            if (!mp3Dir.isEmpty()) args << QStringLiteral("--mp3-dir") << mp3Dir;
+            const CliRun imported = cli(args);
+            EXPECT_EQ(imported.code, window.code);
+            EXPECT_EQ(imported.err.toStdString(), window.err.toStdString());
+            EXPECT_EQ(fileBytes(out), window.file);
+            EXPECT_EQ(takeFiles(mp3), windowCopies);
+            QFile::remove(out);
         }
     }
 }
