@@ -8,8 +8,12 @@
 #include "cardfile/CardFileData.h"
 #include "cardimage/CardImageBuilder.h"
 #include "cardimage/ImageDecoder.h"
-#include "cli/HeadlessCore.h"
+#include "form/Core.h"
 #include "form/StartUp.h"
+#include "model/Cp1252.h"
+#include "platform/FileSystem.h"
+#include "platform/ScriptedDialogs.h"
+#include "platform/TagReader.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardfile/OldCardImport.h"
 #include "support/CliRun.h"
@@ -21,6 +25,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The window these commands built before: dialogs that answer from a list and keep what
+// they were shown, the real file system and tag reader.
+struct HeadlessCore {
+    ScriptedDialogs dialogs;
+    PosixFileSystem fs;
+    TagLibReader tags{cp1252::decode};
+    Core core{Platform{dialogs, fs, tags, nullptr, QString()}};
+};
 
 QString errorLine(const QString& text) { return QStringLiteral("loadwise-cli: ") + text + QLatin1Char('\n'); }
 
