@@ -1,15 +1,12 @@
 // loadwise-cli convert and show: the card file as data, without the window.
 #include "cli/CliCommands.h"
 
-#include "cardfile/CardFileCommands.h"
 #include "cardfile/CardFileData.h"
 #include "cardfile/CardFileReader.h"
 #include "cardfile/CardFileRecords.h"
 #include "model/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"
-
-#include <functional>
 
 namespace {
 
@@ -39,22 +36,12 @@ QString describe(const CardValue& v, bool utf8) {
 }
 }
 
-namespace {
-// What Save says of music lists the file has no place for, then the save; a failure is told.
-bool saveTold(const QString& lost, const std::function<CardFileResult()>& save) {
-    if (!lost.isEmpty()) errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const CardFileResult saved = save();
+bool saveCardFile(const CardFileData& data, FileSystem& fs, const QString& path) {
+    if (const QString lost = data.unsavedListsMessage(); !lost.isEmpty())
+        errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const CardFileResult saved = data.save(fs, path);
     if (!saved.ok) errorLine(saved.why);
     return saved.ok;
-}
-}  // namespace
-
-bool saveCardFile(CardFileCommands& cardFile, const QString& path) {
-    return saveTold(cardFile.unsavedListsMessage(), [&] { return cardFile.savePath(path); });
-}
-
-bool saveCardFile(const CardFileData& data, FileSystem& fs, const QString& path) {
-    return saveTold(data.unsavedListsMessage(), [&] { return data.save(fs, path); });
 }
 
 int cliConvert(const QStringList& args) {
