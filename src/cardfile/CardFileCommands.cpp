@@ -1,5 +1,4 @@
 #include "cardfile/CardFileCommands.h"
-#include "model/RecordKinds.h"
 
 #include "cardfile/CardFileWriter.h"
 #include "content/Mp3Info.h"
@@ -15,12 +14,9 @@
 
 #include <utility>
 
-using namespace records;
-
 namespace {
 const QString kLoseChanges = QStringLiteral("You will lose any unsaved changes!  Continue? ");
 const QString kReallyExit = QStringLiteral("Changes will be lost unless the card file was saved.  Really exit?");
-
 }
 
 const QString& CardFileCommands::cardFileFilter() {
@@ -170,8 +166,8 @@ void CardFileCommands::openAndReport(const QString& path, const QString& before)
         dialogs_.message(res.why, MsgIcon::Exclamation);
     } else if (res.damaged) {
         dialogs_.message(res.why + QStringLiteral("  Save will ask for a file name, so that this file is not "
-                                                           "replaced by the part that was read."),
-                                MsgIcon::Exclamation);
+                                                  "replaced by the part that was read."),
+                         MsgIcon::Exclamation);
     }
     if (res.ok && onCardFileUsed) onCardFileUsed(path);
 }

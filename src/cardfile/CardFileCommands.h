@@ -1,12 +1,11 @@
 #pragma once
+// New, Open, Save, Save As, Exit and closing the main window, on the window's controls.
 #include "cardfile/CardFileRecords.h"
 #include "cardfile/FormRecordTarget.h"
 #include "model/CardRecord.h"
 #include "model/CardSettings.h"
 #include "platform/Outcome.h"
-#include <QHash>
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -64,14 +63,11 @@ public:
     CardFileCommands(CardFileParts parts, CardFileHooks hooks);
 
     using Result = CardFileResult;
+
     // Open without the dialog and without questions: clear, read, post-load check, refresh.
     // A file that cannot be opened, or whose first record cannot be read (it is no card
     // file), loads nothing and leaves the project as it was (ok false).
     Result openPath(const QString& path);
-    // Why a card file could not be read at all, with the system's reason.
-    static QString notOpenedMessage(const QString& path, const QString& why) {
-        return CardFileRecords::notOpenedMessage(path, why);
-    }
     // Write the project to path (what Save As does after its dialog); sets changed := false.
     // On failure nothing is written and the file that was there stays whole.
     Result savePath(const QString& path);
@@ -81,8 +77,6 @@ public:
     // What Save and Save As say before they write when music lists will not be in the file
     // (lists without a track that has an MP3 file); empty when every list is stored.
     QString unsavedListsMessage() const;
-    // The largest card file Open reads.
-    static constexpr int64_t kMaxCardFileBytes = cardfile::kMaxCardFileBytes;
 
     // Clear the project (New, Open, import) and what the pages show of it: file boxes,
     // size and tag labels, the default-language list. changed stays as it was.
@@ -125,16 +119,12 @@ public:
     Outcome dispatchRecord(const CardRecord& r) { return records_.dispatchRecord(r); }
     // Forgets the music records of the file read before; run before reading a new file.
     void resetReadState() { records_.resetReadState(); }
-    // Removes assignments whose target is not in mediaItems.
-    void postLoadCheck() { CardFileRecords::postLoadCheck(project_); }
     // After an older model's card file was read, begun with Mp3Info::beginBatch: what Open
     // refreshes once it has read a file, and the project counts as unsaved (it is no card
     // file of this program until it is saved as one).
     void finishOpen();
 
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
-    // What Open says of a file whose first record does not read (an MP3, a text, an empty file).
-    static QString notACardFileMessage(const QString& path) { return CardFileRecords::notACardFileMessage(path); }
 
 private:
     // Opens the file chosen, with its messages; before is the name Save knew until then.
