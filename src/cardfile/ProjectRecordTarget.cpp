@@ -26,7 +26,8 @@ QString ProjectRecordTarget::addMusicList(const QString& name) {
 void ProjectRecordTarget::addTrack(const QString& list, const QString& name) {
     Project& p = project_;
     // Open adds each track to the list it added last; a list not there gets nothing.
-    if (addedSlot_ < 0 || p.muListNames[size_t(addedSlot_)] != list) return;
+    if (addedSlot_ < 0 || size_t(addedSlot_) + 1 >= p.muListNames.size() || p.muListNames[size_t(addedSlot_)] != list)
+        return;
     ListBox& tracks = p.lstMuTrack(addedSlot_);
     const QString added = trackNamer_.unique(name, tracks);
     tracks.addItem(added);
