@@ -3,6 +3,7 @@
 #include "BenchCore.h"
 #include "ForgedCardFiles.h"
 #include "cardfile/CardFileCommands.h"
+#include "cardfile/CardFileData.h"
 #include "content/MusicContent.h"
 #include "content/MusicControls.h"
 
@@ -87,6 +88,27 @@ void BM_OpenOneTrackLists(benchmark::State& state) {
     runOpen(state, shape(0, 1, int(state.range(0)), 1), Files::Missing);
 }
 BENCHMARK(BM_OpenOneTrackLists)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The same card file read as data, as convert, image and import-old read it: no window to
+// fill, no totals to count (argument: the number of lists).
+void BM_OpenAsDataOneTrackLists(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString card = makeCard(dir, shape(0, 1, int(state.range(0)), 1), Files::Missing);
+    CountingFileSystem fs;
+    NoTags tags;
+    CardFileData data;
+    int64_t queries = 0;
+    for (auto _ : state) {
+        fs.queries = 0;
+        const auto r = data.open(fs, tags, card);
+        queries += fs.queries;
+        if (!r.ok || r.damaged) state.SkipWithError(r.why.toUtf8().constData());
+    }
+    state.counters["items"] = int(state.range(0));
+    state.counters["fsQueriesPerItem"] =
+        benchmark::Counter(double(queries) / double(state.range(0)), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_OpenAsDataOneTrackLists)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Forged: 4,000 speech items with a path, then 4,000 one-track lists.
 void BM_OpenSpeechThenLists(benchmark::State& state) { runOpen(state, shape(4000, 1, 4000, 1), Files::Missing); }

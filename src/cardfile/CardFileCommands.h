@@ -1,14 +1,14 @@
 #pragma once
+// New, Open, Save, Save As, Exit and closing the main window, on the window's controls.
+#include "cardfile/CardFileRecords.h"
+#include "cardfile/FormRecordTarget.h"
 #include "model/CardRecord.h"
 #include "model/CardSettings.h"
 #include "platform/Outcome.h"
-#include <QHash>
 #include <QString>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
-class CardFileReader;
 class CheckBox;
 class Dialogs;
 class FileSystem;
@@ -62,18 +62,12 @@ class CardFileCommands {
 public:
     CardFileCommands(CardFileParts parts, CardFileHooks hooks);
 
-    // What became of an Open or a Save: why holds what went wrong, for a person, when the
-    // file could not be opened or written (ok false) and also when it was read only in part.
-    struct Result : Outcome {
-        bool damaged = false;  // read only in part
-        static Result failure(QString why) { return {Outcome::failure(std::move(why)), false}; }
-    };
+    using Result = CardFileResult;
+
     // Open without the dialog and without questions: clear, read, post-load check, refresh.
     // A file that cannot be opened, or whose first record cannot be read (it is no card
     // file), loads nothing and leaves the project as it was (ok false).
     Result openPath(const QString& path);
-    // Why a card file could not be read at all, with the system's reason.
-    static QString notOpenedMessage(const QString& path, const QString& why);
     // Write the project to path (what Save As does after its dialog); sets changed := false.
     // On failure nothing is written and the file that was there stays whole.
     Result savePath(const QString& path);
@@ -83,8 +77,6 @@ public:
     // What Save and Save As say before they write when music lists will not be in the file
     // (lists without a track that has an MP3 file); empty when every list is stored.
     QString unsavedListsMessage() const;
-    // The largest card file Open reads.
-    static constexpr int64_t kMaxCardFileBytes = 256LL * 1024 * 1024;
 
     // Clear the project (New, Open, import) and what the pages show of it: file boxes,
     // size and tag labels, the default-language list. changed stays as it was.
@@ -124,39 +116,24 @@ public:
 
     // One record read from a card file, acted on by its kind.
     // A failure when the record is an error that ends reading (a bad trigger or text index).
-    Outcome dispatchRecord(const CardRecord& r);
+    Outcome dispatchRecord(const CardRecord& r) { return records_.dispatchRecord(r); }
     // Forgets the music records of the file read before; run before reading a new file.
-    void resetReadState();
-    // Removes assignments whose target is not in mediaItems.
-    void postLoadCheck();
+    void resetReadState() { records_.resetReadState(); }
     // After an older model's card file was read, begun with Mp3Info::beginBatch: what Open
     // refreshes once it has read a file, and the project counts as unsaved (it is no card
     // file of this program until it is saved as one).
     void finishOpen();
 
     static const QString& cardFileFilter();  // "ZEV-300 Card files (*.crd3)|*.crd3"
-    // What Open says of a file whose first record does not read (an MP3, a text, an empty file).
-    static QString notACardFileMessage(const QString& path);
 
 private:
-    // One reader per record kind (CardFileRecords.cpp); a failure ends reading.
-    void readMusicRecord(const CardRecord& r);
-    Outcome readDisplayText(const CardRecord& r);
-    void readSetupRecord(const CardRecord& r);
-    void readPowerUp(const CardRecord& r);
-    Outcome readTrigger(const CardRecord& r);
-
     // Opens the file chosen, with its messages; before is the name Save knew until then.
     void openAndReport(const QString& path, const QString& before);
     // The shown track and the totals once, jog mode, and the page in front.
     void refreshAfterReading();
     bool saveWithMessage(const QString& path);
-    Result loadRecords(const QString& path, CardFileReader& reader, const CardRecord& first);
     Project& project_;
     CardFileMenu menu_;
-    SetupControls& setup_;
-    CheckBox& jogMode_;
-    SystemTextForm& systemText_;
     const int& frontFrame_;
     Dialogs& dialogs_;
     FileSystem& fs_;
@@ -168,7 +145,6 @@ private:
     QString fileName_;
     QString proposedName_;
     bool saveNeedsDialog_ = false;
-    bool musicSeen_ = false;  // a "music" record was read from this file already
-    CardValue lastMusicGroup_;
-    QString addedList_;  // the name the music list of lastMusicGroup_ was given
+    FormRecordTarget target_;
+    CardFileRecords records_;
 };

@@ -3,6 +3,7 @@
 #include "cardfile/CardFileCodec.h"
 #include "model/CardSettings.h"
 #include "model/Project.h"
+#include "platform/FileSystem.h"
 
 #include <QHash>
 
@@ -11,6 +12,13 @@ using namespace records;
 namespace cardfile {
 
 namespace {
+// 268435456 as 268,435,456.
+QString groupedDigits(int64_t n) {
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, u',');
+    return digits;
+}
+
 // The track list shown for each music list name: the last slot of muListNames that holds
 // the name, the spare last slot left out.
 QHash<QString, int> trackLists(const Project& p) {
@@ -148,6 +156,37 @@ Result<QByteArray> encodeRecords(const std::vector<CardRecord>& records) {
         }
     }
     return out;
+}
+
+CardFileResult writeCardFile(FileSystem& fs, const QString& path, const Project& p, const CardSettings& settings) {
+    const auto bytes = encodeRecords(recordSequence(p, settings));
+    if (!bytes)
+        return CardFileResult::failure(QStringLiteral("The card file %1 was not saved: %2.").arg(path, bytes.why));
+    // A file Open would refuse is no save: the operator's work stays unsaved and the old file whole.
+    if (bytes->size() > kMaxCardFileBytes)
+        return CardFileResult::failure(
+            QStringLiteral("The card file %1 was not saved: it would be %2 bytes long, and Open reads card files of at "
+                           "most %3 bytes (%4 MB).  Remove music tracks, music lists or speech titles to make it smaller.")
+                .arg(path, groupedDigits(bytes->size()), groupedDigits(kMaxCardFileBytes),
+                     QString::number(kMaxCardFileBytes / (1024 * 1024))));
+    if (const FsStatus s = fs.writeFileAtomic(path, *bytes); !s)
+        return CardFileResult::failure(QStringLiteral("The card file %1 could not be saved: %2.").arg(path, s.error));
+    return {};
+}
+
+QString unsavedListsMessage(const Project& p) {
+    const QStringList lists = listsWithoutItems(p);
+    if (lists.isEmpty()) return {};
+    QStringList names;
+    for (const QString& l : lists) names << QStringLiteral("\"%1\"").arg(l);
+    if (lists.size() == 1)
+        return QStringLiteral("The music list %1 has no track with an MP3 file, so the card file has no place for it: "
+                              "it will be missing when the file is opened again.  Add a track with an MP3 file to keep it.")
+            .arg(names.first());
+    return QStringLiteral("These music lists have no track with an MP3 file, so the card file has no place for them: "
+                          "they will be missing when the file is opened again.  Add a track with an MP3 file to each "
+                          "list to keep it.\r\n\r\n") +
+           names.join(QStringLiteral("\r\n"));
 }
 
 }

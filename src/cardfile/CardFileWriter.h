@@ -1,5 +1,6 @@
 #pragma once
 // Composes the card file of the project: its records and their bytes.
+#include "cardfile/CardFileResult.h"
 #include "model/CardRecord.h"
 #include "platform/Outcome.h"
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <vector>
 
+class FileSystem;
 class Project;
 struct CardSettings;
 
@@ -27,5 +29,14 @@ QStringList listsWithoutItems(const Project& p);
 
 // The bytes of the records, or a failure with a message when a text cannot be stored.
 Result<QByteArray> encodeRecords(const std::vector<CardRecord>& records);
+
+// Writes the card file of the project and the settings to path, whole or not at all: on
+// failure nothing is written and the file that was there stays whole. A file larger than
+// Open reads is not written.
+CardFileResult writeCardFile(FileSystem& fs, const QString& path, const Project& p, const CardSettings& settings);
+
+// What Save and Save As say before they write when music lists will not be in the file
+// (lists without a track that has an MP3 file); empty when every list is stored.
+QString unsavedListsMessage(const Project& p);
 
 }

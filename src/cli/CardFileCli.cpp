@@ -1,16 +1,12 @@
-// loadwise-cli convert and show.
+// loadwise-cli convert and show: the card file as data, without the window.
 #include "cli/CliCommands.h"
-#include "cli/HeadlessCore.h"
 
-#include "cardfile/CardFileCommands.h"
+#include "cardfile/CardFileData.h"
 #include "cardfile/CardFileReader.h"
-#include "form/Core.h"
-#include "form/StartUp.h"
+#include "cardfile/CardFileRecords.h"
+#include "model/Cp1252.h"
 #include "platform/FileSystem.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -40,10 +36,10 @@ QString describe(const CardValue& v, bool utf8) {
 }
 }
 
-bool saveCardFile(CardFileCommands& cardFile, const QString& path) {
-    if (const QString lost = cardFile.unsavedListsMessage(); !lost.isEmpty())
+bool saveCardFile(const CardFileData& data, FileSystem& fs, const QString& path) {
+    if (const QString lost = data.unsavedListsMessage(); !lost.isEmpty())
         errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const CardFileCommands::Result saved = cardFile.savePath(path);
+    const CardFileResult saved = data.save(fs, path);
     if (!saved.ok) errorLine(saved.why);
     return saved.ok;
 }
@@ -53,14 +49,15 @@ int cliConvert(const QStringList& args) {
         errorLine(QStringLiteral("convert needs two arguments: IN.crd3 OUT.crd3"));
         return 2;
     }
-    HeadlessCore h;
-    h.core.startUp->Form_Load();
-    const auto opened = h.core.cardFile->openPath(args[0]);
+    PosixFileSystem fs;
+    TagLibReader tags{cp1252::decode};
+    CardFileData data;
+    const auto opened = data.open(fs, tags, args[0]);
     if (!opened.ok || opened.damaged) {
         errorLine(opened.why + QStringLiteral("  Nothing was written."));
         return 1;
     }
-    return saveCardFile(*h.core.cardFile, args[1]) ? 0 : 1;
+    return saveCardFile(data, fs, args[1]) ? 0 : 1;
 }
 
 int cliShow(const QStringList& args) {
@@ -70,7 +67,7 @@ int cliShow(const QStringList& args) {
     }
     PosixFileSystem fs;
     QByteArray bytes;
-    if (const FsStatus s = fs.readFile(args[0], bytes, CardFileCommands::kMaxCardFileBytes); !s) {
+    if (const FsStatus s = fs.readFile(args[0], bytes, cardfile::kMaxCardFileBytes); !s) {
         errorLine(QStringLiteral("%1: %2").arg(args[0], s.error));
         return 1;
     }
@@ -81,7 +78,7 @@ int cliShow(const QStringList& args) {
         const auto s = reader.next(r);
         if (n == 0 && s != CardFileReader::Status::Record) {
             // Nothing reads as a record: not a card file at all, rather than a damaged one.
-            errorLine(CardFileCommands::notACardFileMessage(args[0]));
+            errorLine(CardFileRecords::notACardFileMessage(args[0]));
             return 1;
         }
         if (s == CardFileReader::Status::End) break;

@@ -1,17 +1,13 @@
-// loadwise-cli image and inspect.
+// loadwise-cli image and inspect: the card file and the image as data, without the window.
 #include "cli/CliCommands.h"
-#include "cli/HeadlessCore.h"
 
-#include "cardfile/CardFileCommands.h"
+#include "cardfile/CardFileData.h"
 #include "cardimage/CardImageBuilder.h"
 #include "cardimage/ImageDecoder.h"
-#include "form/Core.h"
-#include "form/StartUp.h"
+#include "model/Cp1252.h"
 #include "platform/FileSystem.h"
-#include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"
 
-#include <QCoreApplication>
 #include <cerrno>
 #include <QTemporaryDir>
 
@@ -56,10 +52,9 @@ int cliImage(const QStringList& args) {
     in = rest[0];
     out = rest[1];
 
-    HeadlessCore h;
-    Core& core = h.core;
-    const ScriptedDialogs& dialogs = h.dialogs;
-    FileSystem& fs = h.fs;
+    PosixFileSystem fs;
+    TagLibReader tags{cp1252::decode};
+    CardFileData data;
     // A private folder of this run's own: the temporary files of a card creation in the
     // window are left alone.
     QTemporaryDir work;
@@ -67,27 +62,24 @@ int cliImage(const QStringList& args) {
         errorLine(QStringLiteral("cannot make a temporary folder: ") + work.errorString());
         return 1;
     }
-    core.p.workDir = work.path();
-    core.startUp->Form_Load();
+    data.project.workDir = work.path();
 
-    const size_t before = dialogs.messages.size();
-    const auto opened = core.cardFile->openPath(in);
-    for (size_t i = before; i < dialogs.messages.size(); ++i)
-        errorLine(QStringLiteral("while opening: ") + dialogs.messages[i].request.text);
+    const auto opened = data.open(fs, tags, in);
+    for (const QString& notice : opened.notices) errorLine(QStringLiteral("while opening: ") + notice);
     if (!opened.ok || opened.damaged) {
         errorLine((opened.why.isEmpty() ? QStringLiteral("cannot open ") + in : opened.why) +
                   QStringLiteral("  Nothing was written."));
         return 1;
     }
 
-    CardImageBuilder builder = core.imageBuilder();
+    CardImageBuilder builder(data.project, ImageBuildOutputs::of(data.project), data.settings, fs);
     try {
         builder.buildCardImage();
     } catch (const CardCreationError& e) {
         // As the window shows it: the title, then the text with its line break.
         QString text = e.messageText();
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        std::fprintf(stderr, "%s\n%s\n", CardCreationError::title(core.p.errorStage.toInt()).toUtf8().constData(),
+        std::fprintf(stderr, "%s\n%s\n", CardCreationError::title(data.project.errorStage.toInt()).toUtf8().constData(),
                      text.toUtf8().constData());
         return 1;
     }

@@ -15,7 +15,8 @@ int cliRun(const QStringList& args);
 // One error line on stderr, after the program's name.
 inline void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }
 
-class CardFileCommands;
-// Save of the project to path as the window's Save does it: first what Save says of music
+class CardFileData;
+class FileSystem;
+// Save of the card file to path as the window's Save does it: first what Save says of music
 // lists the file has no place for, then the file; a failure is told. True when written.
-bool saveCardFile(CardFileCommands& cardFile, const QString& path);
+bool saveCardFile(const CardFileData& data, FileSystem& fs, const QString& path);

@@ -1,17 +1,14 @@
-// loadwise-cli import-old: an older model's card file converted to a card file.
+// loadwise-cli import-old: an older model's card file converted to a card file, as data,
+// without the window.
 #include "cli/CliCommands.h"
-#include "cli/HeadlessCore.h"
 
-#include "cardfile/CardFileCommands.h"
-#include "cardfile/OldCardImport.h"
-#include "form/Core.h"
-#include "form/StartUp.h"
+#include "cardfile/CardFileData.h"
+#include "cardfile/OldCardConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
-#include "platform/TagReader.h"
 
-#include <QCoreApplication>
 #include <cstdio>
+#include <optional>
 
 int cliImportOld(const QStringList& args) {
     QStringList files;
@@ -31,12 +28,13 @@ int cliImportOld(const QStringList& args) {
         errorLine(QStringLiteral("import-old needs two arguments: OLD.crd NEW.crd3 [--mp3-dir DIR]"));
         return 2;
     }
-    HeadlessCore h;
-    Core& core = h.core;
-    if (mp3Dir) h.dialogs.folders.push_back(*mp3Dir);  // the answer to the folder question
-    core.startUp->Form_Load();
+    ScriptedDialogs dialogs;
+    if (mp3Dir) dialogs.folders.push_back(*mp3Dir);  // the answer to the folder question
+    PosixFileSystem fs;
+    CardFileData data;
+    OldCardConversion conversion(data.project, data, dialogs, fs);
 
-    const OldCardImport::Result imported = core.oldCardImport->importPath(files[0]);
+    const OldCardResult imported = conversion.importPath(files[0]);
     const auto listed = [](const QStringList& lines) {
         for (const QString& line : lines) std::fprintf(stderr, "  %s\n", line.toUtf8().constData());
     };
@@ -60,5 +58,5 @@ int cliImportOld(const QStringList& args) {
         }
         return 1;
     }
-    return saveCardFile(*core.cardFile, files[1]) ? 0 : 1;
+    return saveCardFile(data, fs, files[1]) ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 // The card file reader: any bytes open without a crash or a hang; what was read saves,
-// and saving what a saved file reads back gives the same bytes and the same content.
+// and saving what a saved file reads back gives the same bytes and the same content. Read
+// as data, without the window, the file opens alike, says the same and saves the same bytes.
 #include "FuzzCore.h"
 
 #include "cardfile/CardFileCommands.h"
+#include "cardfile/CardFileData.h"
 
 #include <QStringList>
 
@@ -49,8 +51,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(input, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 
     fuzz::FuzzCore first;
-    if (!first->cardFile->openPath(input).ok) return 0;
+    const size_t before = first.dialogs.messages.size();
+    const auto r1 = first->cardFile->openPath(input);
+    QStringList said;
+    for (size_t i = before; i < first.dialogs.messages.size(); ++i) said << first.dialogs.messages[i].request.text;
+
+    PosixFileSystem fs;
+    fuzz::NoTags tags;
+    CardFileData read;
+    const CardFileData::Opened asData = read.open(fs, tags, input);
+    if (asData.ok != r1.ok || asData.damaged != r1.damaged || asData.why != r1.why)
+        fuzz::fault("the file opens otherwise as data than in the window", asData.why + "\n----\n" + r1.why);
+    if (asData.notices != said)
+        fuzz::fault("opened as data the file says otherwise than in the window",
+                    asData.notices.join(QLatin1Char('\n')) + "\n----\n" + said.join(QLatin1Char('\n')));
+
+    if (!r1.ok) return 0;
     const QByteArray a = saved(first, "a.crd3");
+    if (read.unsavedListsMessage() != first->cardFile->unsavedListsMessage())
+        fuzz::fault("saved as data the file says otherwise than in the window");
+    const auto savedAsData = read.save(fs, fuzz::tempPath("data.crd3"));
+    if (!savedAsData.ok) fuzz::fault("a card file read as data does not save", savedAsData.why);
+    if (fuzz::readFile(fuzz::tempPath("data.crd3")) != a) fuzz::fault("read as data the file saves other bytes");
 
     fuzz::FuzzCore second;
     const auto r2 = second->cardFile->openPath(fuzz::tempPath("a.crd3"));
