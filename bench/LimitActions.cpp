@@ -1,0 +1,75 @@
+#include "LimitActions.h"
+#include "content/MusicContent.h"
+
+namespace limits {
+
+QString cardOf(Kind kind) { return kind == Kind::Speech ? speechCard() : musicCard(); }
+
+bool Session::open(Kind kind, QString& error) {
+    const QString card = cardOf(kind);
+    if (card.isEmpty()) {
+        error = why();
+        return false;
+    }
+    core.p.changed = false;  // no question about unsaved work
+    b.dialogs.messages.clear();
+    b.dialogs.files.push_back(card);
+    core.f.mnuFileOpen.click();
+    const int expected = kind == Kind::Speech ? kSpeechTitles * kLanguages : kMusicLists * kTracksPerList;
+    if (!b.dialogs.messages.empty() || int(core.p.mediaItems.size()) - 1 != expected) {
+        error = QStringLiteral("Open of %1: %2").arg(card, b.dialogs.lastText());
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr int kRow = 100;  // the title, list or track acted on, well inside its list
+
+// The first language selected, so that a title's selection shows its file.
+void firstLanguage(Core& c) { c.p.lstLangs.setListIndex(0); }
+void title(Core& c) {
+    firstLanguage(c);
+    c.p.lstSpTitles.setListIndex(kRow);
+}
+void listAndTrack(Core& c) {
+    c.p.lstMuList.setListIndex(kRow);
+    c.music->shownTracks().setListIndex(5);
+}
+void nothing(Session&, int) {}
+
+Target row(ListBox& list, int r) { return {&list, r, nullptr}; }
+Target press(Button& b) { return {nullptr, -1, &b}; }
+
+}  // namespace
+
+const std::vector<Action>& actions() {
+    static const std::vector<Action> all{
+        {"SelectSpeechTitle", Kind::Speech, false, firstLanguage, nothing,
+         [](Core& c, int i) { return row(c.p.lstSpTitles, kRow + i % 2); }},
+        {"SelectMusicList", Kind::Music, false, [](Core&) {}, nothing,
+         [](Core& c, int i) { return row(c.p.lstMuList, kRow + i % 2); }},
+        {"SelectTrack", Kind::Music, false, [](Core& c) { c.p.lstMuList.setListIndex(kRow); }, nothing,
+         [](Core& c, int i) { return row(c.music->shownTracks(), 5 + i % 2); }},
+        {"MoveSpeechTitle", Kind::Speech, false, title, nothing,
+         [](Core& c, int i) { return press(i % 2 ? c.f.speech.imgSpUp : c.f.speech.imgSpDn); }},
+        {"MoveTrack", Kind::Music, false, listAndTrack, nothing,
+         [](Core& c, int i) { return press(i % 2 ? c.f.music.imgMuTrackUp : c.f.music.imgMuTrackDn); }},
+        // The rename leaves no title selected: the title is selected again before each.
+        {"RenameSpeechTitle", Kind::Speech, false, firstLanguage,
+         [](Session& s, int i) {
+             s.core.p.lstSpTitles.setListIndex(kRow);
+             s.b.dialogs.inputs = {i % 2 ? QStringLiteral("Title %1").arg(kRow) : QStringLiteral("Renamed")};
+         },
+         [](Core& c, int) { return press(c.f.speech.buttEditSpTitle); }},
+        {"RemoveSpeechTitle", Kind::Speech, true, title, nothing,
+         [](Core& c, int) { return press(c.f.speech.buttDelSpTitle); }},
+        {"AddMusicList", Kind::Music, true, [](Core&) {},
+         [](Session& s, int) { s.core.f.music.txtNewMuList.setText(QStringLiteral("Added list")); },
+         [](Core& c, int) { return press(c.f.music.buttAddMuList); }},
+    };
+    return all;
+}
+
+}  // namespace limits
