@@ -1,5 +1,8 @@
 #include "LimitActions.h"
 #include "content/MusicContent.h"
+#include "content/MusicControls.h"
+#include "content/SpeechControls.h"
+#include "controls/Controls.h"
 
 namespace limits {
 
@@ -47,29 +50,42 @@ Target press(Button& b) { return {nullptr, -1, &b}; }
 const std::vector<Action>& actions() {
     static const std::vector<Action> all{
         {"SelectSpeechTitle", Kind::Speech, false, firstLanguage, nothing,
-         [](Core& c, int i) { return row(c.p.lstSpTitles, kRow + i % 2); }},
+         [](Core& c, int i) { return row(c.p.lstSpTitles, kRow + i % 2); },
+         [](Core& c, int n) { return c.p.lstSpTitles.listIndex() == kRow + (n - 1) % 2 && !c.f.speech.txtSpeechFile.text().isEmpty(); }},
         {"SelectMusicList", Kind::Music, false, [](Core&) {}, nothing,
-         [](Core& c, int i) { return row(c.p.lstMuList, kRow + i % 2); }},
+         [](Core& c, int i) { return row(c.p.lstMuList, kRow + i % 2); },
+         [](Core& c, int n) { return c.p.lstMuList.listIndex() == kRow + (n - 1) % 2 && c.music->shownTracks().count() == kTracksPerList; }},
         {"SelectTrack", Kind::Music, false, [](Core& c) { c.p.lstMuList.setListIndex(kRow); }, nothing,
-         [](Core& c, int i) { return row(c.music->shownTracks(), 5 + i % 2); }},
+         [](Core& c, int i) { return row(c.music->shownTracks(), 5 + i % 2); },
+         [](Core& c, int n) { return c.music->shownTracks().listIndex() == 5 + (n - 1) % 2 && !c.f.music.txtMuFile.text().isEmpty(); }},
         {"MoveSpeechTitle", Kind::Speech, false, title, nothing,
-         [](Core& c, int i) { return press(i % 2 ? c.f.speech.imgSpUp : c.f.speech.imgSpDn); }},
+         [](Core& c, int i) { return press(i % 2 ? c.f.speech.imgSpUp : c.f.speech.imgSpDn); },
+         [](Core& c, int n) { return c.p.lstSpTitles.indexOf(QStringLiteral("Title %1").arg(kRow)) == kRow + n % 2; }},
         {"MoveTrack", Kind::Music, false, listAndTrack, nothing,
-         [](Core& c, int i) { return press(i % 2 ? c.f.music.imgMuTrackUp : c.f.music.imgMuTrackDn); }},
+         [](Core& c, int i) { return press(i % 2 ? c.f.music.imgMuTrackUp : c.f.music.imgMuTrackDn); },
+         [](Core& c, int n) { return c.music->shownTracks().indexOf(QStringLiteral("Track 5")) == 5 + n % 2; }},
         // The rename leaves no title selected: the title is selected again before each.
         {"RenameSpeechTitle", Kind::Speech, false, firstLanguage,
          [](Session& s, int i) {
              s.core.p.lstSpTitles.setListIndex(kRow);
              s.b.dialogs.inputs = {i % 2 ? QStringLiteral("Title %1").arg(kRow) : QStringLiteral("Renamed")};
          },
-         [](Core& c, int) { return press(c.f.speech.buttEditSpTitle); }},
+         [](Core& c, int) { return press(c.f.speech.buttEditSpTitle); },
+         [](Core& c, int n) { return c.p.lstSpTitles.text(kRow) == ((n - 1) % 2 ? QStringLiteral("Title %1").arg(kRow) : QStringLiteral("Renamed")); }},
         {"RemoveSpeechTitle", Kind::Speech, true, title, nothing,
-         [](Core& c, int) { return press(c.f.speech.buttDelSpTitle); }},
+         [](Core& c, int) { return press(c.f.speech.buttDelSpTitle); },
+         [](Core& c, int) { return c.p.lstSpTitles.count() == kSpeechTitles - 1; }},
         {"AddMusicList", Kind::Music, true, [](Core&) {},
          [](Session& s, int) { s.core.f.music.txtNewMuList.setText(QStringLiteral("Added list")); },
-         [](Core& c, int) { return press(c.f.music.buttAddMuList); }},
+         [](Core& c, int) { return press(c.f.music.buttAddMuList); },
+         [](Core& c, int) { return c.p.lstMuList.count() == kMusicLists + 1 && c.p.lstMuList.selectedText() == QStringLiteral("Added list"); }},
     };
     return all;
+}
+
+QString checkTaken(const Action& a, Core& c, int done) {
+    if (done == 0 || a.took(c, done)) return {};
+    return QStringLiteral("%1 did not take").arg(QString::fromLatin1(a.name));
 }
 
 }  // namespace limits

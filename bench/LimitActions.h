@@ -44,7 +44,13 @@ struct Action {
     std::function<void(Session&, int i)> prepare;
     // What the i-th action clicks.
     std::function<Target(Core&, int i)> target;
+    // Whether the project shows what `done` actions (at least one) leave: a benchmark of an
+    // action that did nothing would time nothing.
+    std::function<bool(Core&, int done)> took;
 };
+
+// A benchmark's error when the actions did not take; "" when they did.
+QString checkTaken(const Action& a, Core& c, int done);
 
 // Selections, moves, a rename, removing a speech title and adding a music list.
 const std::vector<Action>& actions();

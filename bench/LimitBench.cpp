@@ -59,6 +59,7 @@ void runAction(benchmark::State& state, const Action& a) {
         else t.button->click();
         ++i;
     }
+    if (const QString error = checkTaken(a, s->core, i); !error.isEmpty()) state.SkipWithError(error.toStdString().c_str());
     state.counters["files"] = double(s->core.p.mediaItems.size() - 1);
 }
 

@@ -115,6 +115,7 @@ void runAction(benchmark::State& state, const Action& a) {
         ws->settle();
         ++i;
     }
+    if (const QString error = checkTaken(a, ws->s.core, i); !error.isEmpty()) state.SkipWithError(error.toStdString().c_str());
     state.counters["files"] = double(ws->s.core.p.mediaItems.size() - 1);
 }
 
