@@ -4,6 +4,9 @@
 #include "content/SpeechControls.h"
 #include "controls/Controls.h"
 
+#include <benchmark/benchmark.h>
+#include <string>
+
 namespace limits {
 
 QString cardOf(Kind kind) { return kind == Kind::Speech ? speechCard() : musicCard(); }
@@ -86,6 +89,19 @@ const std::vector<Action>& actions() {
 QString checkTaken(const Action& a, Core& c, int done) {
     if (done == 0 || a.took(c, done)) return {};
     return QStringLiteral("%1 did not take").arg(QString::fromLatin1(a.name));
+}
+
+int runActionBenchmarks(int argc, char** argv, const char* prefix, void (*run)(benchmark::State&, const Action&)) {
+    for (const Action& a : actions())
+        benchmark::RegisterBenchmark((std::string(prefix) + '/' + a.name).c_str(), [&a, run](benchmark::State& state) { run(state, a); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    prepare();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace limits

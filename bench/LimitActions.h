@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+namespace benchmark { class State; }
 class Button;
 class ListBox;
 
@@ -51,6 +52,11 @@ struct Action {
 
 // A benchmark's error when the actions did not take; "" when they did.
 QString checkTaken(const Action& a, Core& c, int done);
+
+// main() of a benchmark program of the actions: one benchmark per action, named
+// prefix/<action>, timed on the wall clock and run by run; the files are made before any
+// benchmark runs. Returns main's exit code.
+int runActionBenchmarks(int argc, char** argv, const char* prefix, void (*run)(benchmark::State&, const Action&));
 
 // Selections, moves, a rename, removing a speech title and adding a music list.
 const std::vector<Action>& actions();

@@ -1,6 +1,7 @@
 // Speed at the card's limits, headless, on real tagged MP3 files: the operator's actions one
 // at a time, Open, the card image, and the folder import against a bare loop of TagLib.
-// Run with --benchmark_repetitions=5 and read the medians: the machine may be shared.
+// Times are on the wall clock. Run with --benchmark_repetitions=5 and read the medians: the
+// machine may be shared.
 #include "LimitActions.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardCreationError.h"
@@ -69,8 +70,8 @@ void BM_Open(benchmark::State& state, Kind kind) {
     for (auto _ : state)
         if (!opened(state, s, kind)) break;
 }
-BENCHMARK_CAPTURE(BM_Open, speech, Kind::Speech)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Open, music, Kind::Music)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Open, speech, Kind::Speech)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Open, music, Kind::Music)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole image (numbering, layout, tmp.bin and tmp.hex) of a project of speech titles in
 // 16 languages; argument: the files (64, 128 and 255 titles).
@@ -98,7 +99,7 @@ void BM_ImageBuild(benchmark::State& state) {
     }
     state.counters["files"] = b.core.p.filesCopied.toInt();
 }
-BENCHMARK(BM_ImageBuild)->Arg(1024)->Arg(2048)->Arg(4080)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageBuild)->Arg(1024)->Arg(2048)->Arg(4080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a plain program does with the folder: list it, open each MP3 file once with TagLib
 // and read its title and artist.
@@ -144,15 +145,4 @@ BENCHMARK(BM_FolderImportPaired)->Unit(benchmark::kMillisecond)->UseManualTime()
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    for (const Action& a : actions())
-        benchmark::RegisterBenchmark((std::string("BM_Action/") + a.name).c_str(),
-                                     [&a](benchmark::State& state) { runAction(state, a); })
-            ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    limits::prepare();
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runActionBenchmarks(argc, argv, "BM_Action", runAction); }

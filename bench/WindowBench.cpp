@@ -1,7 +1,8 @@
 // Speed at the card's limits in the real window on the offscreen platform: each operator
 // action is the mouse event on its widget, the handlers it runs, the events they post and a
 // paint of the whole window; Open is File > Open with its dialog answered, then the same.
-// Run with --benchmark_repetitions=5 and read the medians: the machine may be shared.
+// Times are on the wall clock. Run with --benchmark_repetitions=5 and read the medians: the
+// machine may be shared.
 #include "LimitActions.h"
 #include "app/MainWindow.h"
 #include "controls/Controls.h"
@@ -141,15 +142,5 @@ BENCHMARK_CAPTURE(BM_WindowOpen, music_on_music_page, Kind::Music, kMusicPage)->
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    for (const Action& a : actions())
-        benchmark::RegisterBenchmark((std::string("BM_WindowAction/") + a.name).c_str(),
-                                     [&a](benchmark::State& state) { runAction(state, a); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    limits::prepare();
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runActionBenchmarks(argc, argv, "BM_WindowAction", runAction);
 }
