@@ -1,8 +1,6 @@
 // A whole card of 200 files of 1 MB written to a tmpfs card, against cp of the same files
-// followed by sync of the card's file system; with and without the read-back check. The
-// paired run also writes 10 files of 50 MB and the speech project at the card's limits
-// (4,080 small tagged MP3 files). Needs root (a private mount namespace with a tmpfs card);
-// otherwise every benchmark reports the reason and skips.
+// followed by sync; with and without the read-back check. Needs root (a private mount
+// namespace with a tmpfs card); otherwise every benchmark reports the reason and skips.
 //
 // Each run's time is the median of its iterations (other work on the machine makes some
 // iterations slow). The counters compare the runs: x_cp_sync is a creation's time over that
@@ -10,12 +8,10 @@
 // plain reads of the written bytes right after they were written (readback_reads_again: in
 // reads of bytes read before). Run them in the order below (the later ones use the
 // earlier medians).
-#include "LimitProjects.h"
 #include "cardcreate/CardCopy.h"
 #include "cardcreate/CardCreator.h"
 #include "cardcreate/CardProject.h"
 #include "cardcreate/TmpfsCard.h"
-#include "cardfile/CardFileCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,23 +19,14 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The sets of files a card is made of: the first is that of the runs that take no argument.
-struct CardSet {
-    int files;
-    qint64 fileBytes;  // 0: the speech project at the card's limits, of its own files
-    const char* cardSize;
-};
-const CardSet kSets[] = {{200, 1000000, "400m"}, {10, 50000000, "1100m"}, {4080, 0, "200m"}};
 constexpr int kFiles = 200;
 constexpr qint64 kFileBytes = 1000000;
 
@@ -91,30 +78,17 @@ void readbackReads(benchmark::State& state, double median, const char* without) 
     ratio(state, "readback_reads_again", median - Timings::median(without), Timings::median("read_again"));
 }
 
-// The project of a set and a card big enough for it: three items of the project's own and
-// more tracks, or the speech project at the card's limits opened from its card file.
+// The project (three items of its own and 197 more tracks) and a card big enough for it.
 struct BenchCard {
     std::unique_ptr<CardProject> cp;
     std::unique_ptr<TmpfsCard> card;
-    QString error;
-    explicit BenchCard(const CardSet& set) {
-        cp = std::make_unique<CardProject>(set.fileBytes);
-        if (set.fileBytes > 0) {
-            QStringList tracks;
-            for (int i = 0; i < set.files - 3; ++i) tracks << QStringLiteral("T%1").arg(i);
-            cp->list(QStringLiteral("Bench"), tracks);
-            for (int i = 0; i < set.files - 3; ++i)
-                cp->item(records::kMusic, tracks[i], QStringLiteral("Bench"), set.fileBytes, char(i));
-        } else {
-            const QString limits = limits::speechCard();
-            const auto r = limits.isEmpty() ? CardFileCommands::Result{false, false, limits::why()}
-                                            : cp->t->cardFile->openPath(limits);
-            if (!r.ok || r.damaged) error = QStringLiteral("the project at the card's limits: ") + r.error;
-            cp->sources.clear();
-            for (const CardRecord& item : cp->p.mediaItems)
-                if (item.kind == records::kSpeech) cp->sources << item.value.toText();
-        }
-        card = std::make_unique<TmpfsCard>(QString::fromLatin1(set.cardSize));
+    BenchCard() {
+        cp = std::make_unique<CardProject>(kFileBytes);
+        QStringList tracks;
+        for (int i = 0; i < kFiles - 3; ++i) tracks << QStringLiteral("T%1").arg(i);
+        cp->list(QStringLiteral("Bench"), tracks);
+        for (int i = 0; i < kFiles - 3; ++i) cp->item(records::kMusic, tracks[i], QStringLiteral("Bench"), kFileBytes, char(i));
+        card = std::make_unique<TmpfsCard>(QStringLiteral("400m"));
         // The read-back holds only sources left alone for a few seconds.
         std::this_thread::sleep_for(std::chrono::milliseconds(3200));
         cp->p.cfDrive = CardValue(card->root());
@@ -125,20 +99,14 @@ struct BenchCard {
     }
 };
 
-BenchCard* shared(benchmark::State& state, int set = 0) {
+BenchCard* shared(benchmark::State& state) {
     static const QString why = TmpfsCard::unavailable();
     if (!why.isEmpty()) {
         state.SkipWithError(("no card volume: " + why.toStdString()).c_str());
         return nullptr;
     }
-    static std::map<int, std::unique_ptr<BenchCard>> cards;
-    auto& b = cards[set];
-    if (!b) b = std::make_unique<BenchCard>(kSets[set]);
-    if (!b->error.isEmpty()) {
-        state.SkipWithError(b->error.toStdString().c_str());
-        return nullptr;
-    }
-    return b.get();
+    static BenchCard b;
+    return &b;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -159,30 +127,11 @@ double readCard(BenchCard* b, char* buf) {
     return secondsSince(t0);
 }
 
-// One plain read of every file on the card after cp, each with its pages dropped first.
-double readCardDropped(BenchCard* b, char* buf) {
-    const Clock::time_point t0 = Clock::now();
-    for (const QString& f : QDir(b->card->root()).entryList(QDir::Files)) {
-        const int fd = ::open(QFile::encodeName(b->card->path(f)).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return -1;
-        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        while (::read(fd, buf, 1 << 20) > 0) {}
-        ::close(fd);
-    }
-    return secondsSince(t0);
-}
-
-// cp of the project's MP3 files to the card, then sync of the card's file system. The names
-// go to cp through xargs from a list beside the sources (4,080 paths are more than one
-// command line holds).
 std::string cpCommand(BenchCard* b) {
-    const QString list = b->cp->t.path(QStringLiteral("cp-sources.txt"));
-    QFile names(list);
-    if (!names.open(QIODevice::WriteOnly | QIODevice::Truncate)) return "false";
-    for (const QString& s : b->cp->sources) names.write(QFile::encodeName(s) + '\n');
-    names.close();
-    const QString root = b->card->root();
-    return QStringLiteral("xargs -d '\\n' cp -f -t '%1' < '%2' && sync -f '%1'").arg(root, list).toStdString();
+    QString command = QStringLiteral("cp -f");
+    for (const QString& s : b->cp->sources) command += QStringLiteral(" '") + s + QLatin1Char('\'');
+    command += QStringLiteral(" '") + b->card->root() + QStringLiteral("/' && sync");
+    return command.toStdString();
 }
 
 void createCard(benchmark::State& state, bool verify) {
@@ -299,12 +248,11 @@ void BM_CardCopyStage(benchmark::State& state) {
 // paired runs measure every variant in each iteration, so under the same load, and report
 // medians over the iterations of the ratios. R is one plain read of the bytes just
 // written, R2 the same read once more.
-// A creation without the read-back (A), R, R2, one with it (V), cp + sync (C), and one read
-// of the copied files with their pages dropped (D): x_cp_sync is A / C, x_cp_sync_verified
-// V / C, ratio V / (C + D), readback_reads (V - A) / R, readback_reads_again (V - A) / R2.
-// The argument names the set: 200 x 1 MB, 10 x 50 MB, the speech project at the limits.
+// A creation without the read-back (A), R, R2, one with it (V), cp + sync (C): x_cp_sync
+// is A / C, x_cp_sync_verified V / C, readback_reads (V - A) / R, readback_reads_again
+// (V - A) / R2.
 void BM_CreateCardPaired(benchmark::State& state) {
-    BenchCard* b = shared(state, int(state.range(0)));
+    BenchCard* b = shared(state);
     if (!b) return;
     const std::string cmd = cpCommand(b);
     std::unique_ptr<char[]> buf(new char[1 << 20]);
@@ -317,7 +265,7 @@ void BM_CreateCardPaired(benchmark::State& state) {
         if (!b->cp->t->creator->createCard()) return -1.0;
         return secondsSince(t0);
     };
-    std::vector<double> plain, verified, readback, readbackAgain, ratios, creations, references;
+    std::vector<double> plain, verified, readback, readbackAgain;
     for (auto _ : state) {
         const double a = create(false);
         const double r = readCard(b, buf.get());
@@ -327,25 +275,16 @@ void BM_CreateCardPaired(benchmark::State& state) {
         const Clock::time_point t0 = Clock::now();
         const int rc = std::system(cmd.c_str());
         const double c = secondsSince(t0);
-        const double d = readCardDropped(b, buf.get());
-        if (a < 0 || v < 0 || rc != 0 || d < 0) {
-            const QString why = a < 0 || v < 0 ? b->cp->t.dialogs.lastText() : QStringLiteral("cp or the read failed");
-            state.SkipWithError(("a card was not written: " + why.toStdString()).c_str());
+        if (a < 0 || v < 0 || rc != 0) {
+            state.SkipWithError("a card was not written");
             return;
         }
-        state.SetIterationTime(v);
-        creations.push_back(v);
-        references.push_back(c + d);
-        ratios.push_back(v / (c + d));
+        state.SetIterationTime(a + r + r2 + v + c);
         plain.push_back(a / c);
         verified.push_back(v / c);
         readback.push_back((v - a) / r);
         readbackAgain.push_back((v - a) / r2);
     }
-    state.counters["files"] = double(b->cp->sources.size());
-    state.counters["create_ms"] = median(creations) * 1e3;
-    state.counters["cp_sync_read_ms"] = median(references) * 1e3;
-    state.counters["ratio"] = median(ratios);
     state.counters["x_cp_sync"] = median(plain);
     state.counters["x_cp_sync_verified"] = median(verified);
     state.counters["readback_reads"] = median(readback);
@@ -410,6 +349,6 @@ BENCHMARK(BM_CpAndSync)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualT
 BENCHMARK(BM_CreateCard)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_CreateCardVerified)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_CardCopyStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
-BENCHMARK(BM_CreateCardPaired)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
+BENCHMARK(BM_CreateCardPaired)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
 BENCHMARK(BM_CardCopyStagePaired)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
 BENCHMARK_MAIN();

@@ -102,12 +102,12 @@ void BM_ImageBuild(benchmark::State& state) {
 BENCHMARK(BM_ImageBuild)->Arg(1024)->Arg(2048)->Arg(4080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a plain program does with the folder: list it, open each MP3 file once with TagLib
-// and read its title and artist.
+// and read its title and artist (the tags only: no audio properties).
 double bareTagLoop(const QString& folder) {
     const Clock::time_point t0 = Clock::now();
     size_t characters = 0;
     for (const QString& name : QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name)) {
-        TagLib::MPEG::File f(QFile::encodeName(folder + u'/' + name).constData());
+        TagLib::MPEG::File f(QFile::encodeName(folder + u'/' + name).constData(), false);
         if (const TagLib::Tag* tag = f.tag()) characters += tag->title().size() + tag->artist().size();
     }
     benchmark::DoNotOptimize(characters);
