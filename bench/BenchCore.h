@@ -1,6 +1,8 @@
 #pragma once
-// A headless core for the benchmarks: scripted dialogs, no tags, the file system given.
+// A headless core for the benchmarks: scripted dialogs, the file system and the tag reader
+// given (by default no tags).
 #include "form/Core.h"
+#include "model/Cp1252.h"
 #include "platform/FileSystem.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"
@@ -12,11 +14,17 @@ public:
     Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Mpeg, {}}; }
 };
 
-template <class FS = PosixFileSystem>
+// The program's own tag reader, for the benchmarks on real tagged files.
+class RealTags : public TagLibReader {
+public:
+    RealTags() : TagLibReader(cp1252::decode) {}
+};
+
+template <class FS = PosixFileSystem, class Tags = NoTags>
 struct BenchCore {
     ScriptedDialogs dialogs;
     FS fs;
-    NoTags tags;
+    Tags tags;
     Core core{Platform{dialogs, fs, tags, nullptr, QString()}};
     BenchCore() {
         core.p.resetToStartup();

@@ -1,11 +1,8 @@
 // Speed of the playlist reader and of whole playlist and folder imports, headless.
+#include "BenchCore.h"
 #include "content/FolderImport.h"
 #include "content/PlaylistImport.h"
 #include "content/PlaylistReader.h"
-#include "form/Core.h"
-#include "platform/FileSystem.h"
-#include "platform/ScriptedDialogs.h"
-#include "platform/TagReader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,19 +11,7 @@
 
 namespace {
 
-class NoTags : public TagReader {
-public:
-    Result<Mp3Tags> read(const QString&) override { return Mp3Tags{}; }
-    Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Mpeg, {}}; }
-};
-
-struct Bench {
-    ScriptedDialogs dialogs;
-    PosixFileSystem fs;
-    NoTags tags;
-    Core core{Platform{dialogs, fs, tags, nullptr, QString()}};
-    Bench() { core.p.resetToStartup(); }
-};
+using Bench = BenchCore<>;
 
 // An extended M3U of n tracks with relative paths, as players write it.
 QByteArray extM3u(int n) {
