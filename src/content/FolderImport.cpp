@@ -64,8 +64,8 @@ void FolderImport::importFolder(const QString& chosen) {
     }
     // Ordinary files only; a name of another kind (a dangling link, a named pipe, a name
     // that is not valid UTF-8 and so cannot be opened by its text) is named as skipped.
-    // A name the listing found to be a regular file is not looked at again here: opening
-    // it for its tags judges what it is by then.
+    // A name the listing saw is a regular file is not looked at again here: the tag reader
+    // refuses it when it opens it, should it have become something else since.
     const QStringList names = mp3Names(listing.files + listing.undecodable);
     const QSet<QString> regular(listing.regular.begin(), listing.regular.end());
     std::vector<bool> ordinary;

@@ -98,18 +98,22 @@ public:
     const QString& error() const { return error_; }
     int64_t size() const { return size_; }
 
-    // Up to n bytes from offset; fewer at the end of the file or on a read error. The bytes
-    // are read in whole pages, each once: what TagLib looks at of a small file (its ID3v2
-    // tag, the start and end of the window after it, its last 128 bytes) takes one or two
-    // reads in all.
+    // Up to n bytes from offset; fewer at the end of the file or on a read error. The file
+    // is read in whole pages, each at most once: what TagLib looks at of a small file (its
+    // ID3v2 tag, the start and the end of the window after it, its last 128 bytes) takes one
+    // or two reads in all. A reading that goes on where the last one ended (TagLib walking
+    // through the window in search of a frame) reads twice as far each time.
     TagLib::ByteVector readAt(int64_t offset, int64_t n) const {
         if (offset >= size_ || n <= 0) return {};
         n = std::min(n, size_ - offset);
         for (const Chunk& c : chunks_)
             if (offset >= c.offset && offset + n <= c.offset + int64_t(c.bytes.size()))
                 return TagLib::ByteVector(c.bytes, unsigned(offset - c.offset), unsigned(n));
+        const bool onward = !chunks_.empty() && offset >= chunks_.back().offset &&
+                            offset <= chunks_.back().offset + int64_t(chunks_.back().bytes.size());
+        ahead_ = onward ? std::min(2 * ahead_, kFrameWindow) : kPageBytes;
         const int64_t begin = offset / kPageBytes * kPageBytes;
-        const int64_t end = std::min(size_, (offset + n + kPageBytes - 1) / kPageBytes * kPageBytes);
+        const int64_t end = std::min(size_, (std::max(offset + n, begin + ahead_) + kPageBytes - 1) / kPageBytes * kPageBytes);
         Chunk c{begin, pread(begin, end - begin)};
         if (offset + n > c.offset + int64_t(c.bytes.size())) return pread(offset, n);  // a read error within
         chunks_.push_back(c);
@@ -154,6 +158,7 @@ private:
     bool notAFile_ = false;
     QString error_;
     mutable std::vector<Chunk> chunks_;  // what was read, by offset
+    mutable int64_t ahead_ = kPageBytes;  // how far the last read went
 };
 
 // 01 in the layer bits of an MPEG audio frame header is Layer III (10 is II, 11 is I).
