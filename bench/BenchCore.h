@@ -12,6 +12,7 @@ class NoTags : public TagReader {
 public:
     Result<Mp3Tags> read(const QString&) override { return Mp3Tags{}; }
     Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Mpeg, {}}; }
+    Mp3Reading readAndProbe(const QString&) override { return {Mp3Tags{}, {Mp3Probe::Kind::Mpeg, {}}}; }
 };
 
 // The program's own tag reader, for the benchmarks on real tagged files.

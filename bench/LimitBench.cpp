@@ -86,7 +86,7 @@ void BM_ImageBuild(benchmark::State& state) {
     b.core.p.workDir = work.path();
     const auto r = b.core.cardFile->openPath(card);
     if (!r.ok || r.damaged) {
-        state.SkipWithError(r.error.toStdString().c_str());
+        state.SkipWithError(r.why.toStdString().c_str());
         return;
     }
     for (auto _ : state) {

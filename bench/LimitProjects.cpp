@@ -131,14 +131,14 @@ QString savedCard(const QString& name, forged::Shape shape) {
     const auto opened = b.core.cardFile->openPath(forgedCard);
     const int items = shape.speechTitles * shape.languages + shape.musicLists * shape.tracksPerList;
     if (!opened.ok || opened.damaged || int(b.core.p.mediaItems.size()) - 1 != items) {
-        error() = QStringLiteral("the project of %1 did not open whole: %2").arg(name, opened.error);
+        error() = QStringLiteral("the project of %1 did not open whole: %2").arg(name, opened.why);
         return {};
     }
     const QString card = cached(QStringLiteral("cards/") + name);
     QDir().mkpath(QFileInfo(card).path());
     const auto saved = b.core.cardFile->savePath(card);
     if (!saved.ok) {
-        error() = saved.error;
+        error() = saved.why;
         return {};
     }
     return card;

@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 
 #include <QCollator>
+#include <QSet>
 #include <algorithm>
 #include <vector>
 
@@ -63,11 +64,14 @@ void FolderImport::importFolder(const QString& chosen) {
     }
     // Ordinary files only; a name of another kind (a dangling link, a named pipe, a name
     // that is not valid UTF-8 and so cannot be opened by its text) is named as skipped.
+    // A name the listing saw is a regular file is not looked at again here: the tag reader
+    // refuses it when it opens it, should it have become something else since.
     const QStringList names = mp3Names(listing.files + listing.undecodable);
+    const QSet<QString> regular(listing.regular.begin(), listing.regular.end());
     std::vector<bool> ordinary;
     QStringList others;
     for (const QString& f : names) {
-        ordinary.push_back(x_.fs.fileExists(joinPath(d, f)));
+        ordinary.push_back(regular.contains(f) || x_.fs.fileExists(joinPath(d, f)));
         if (!ordinary.back()) others << joinPath(d, f);
     }
     const int files = int(names.size() - others.size());
@@ -87,7 +91,7 @@ void FolderImport::importFolder(const QString& chosen) {
                 list.skip(p);
                 continue;
             }
-            list.addTrack(list.trackName(p, f.left(f.toLower().indexOf(QLatin1String(".mp3")))), p);
+            list.addFile(p, f.left(f.toLower().indexOf(QLatin1String(".mp3"))));
             work.fileDone();
         }
     }

@@ -20,16 +20,38 @@ ImportedList::~ImportedList() {
     if (batch_) x_.mp3.endBatch();
 }
 
-QString ImportedList::trackName(const QString& path, const QString& fileName) {
+namespace {
+
+// The track name tags give: the title of the first tag set, then the second's; a title of
+// blanks only is none. Tags that could not be read give the file name.
+QString nameFrom(const Result<Mp3Tags>& tags, const QString& fileName) {
     QString title;
-    if (const Result<Mp3Tags> tags = x_.tags.read(path))
-        title = Mp3Info::pickTag(tags->first.title, tags->second.title);
+    if (tags) title = Mp3Info::pickTag(tags->first.title, tags->second.title);
     return playlist::cardName(title.trimmed().isEmpty() ? fileName : title);
+}
+
+}
+
+QString ImportedList::trackName(const QString& path, const QString& fileName) {
+    return nameFrom(x_.tags.read(path), fileName);
 }
 
 void ImportedList::addTrack(const QString& trackName, const QString& path, const QString& shown) {
     const bool elsewhere = playlist::hasDriveLetter(path);
-    if (!elsewhere && !x_.tags.probe(path).isMpeg()) {
+    add(trackName, path, shown, elsewhere || x_.tags.probe(path).isMpeg(), elsewhere);
+}
+
+void ImportedList::addFile(const QString& path, const QString& fileName) {
+    if (playlist::hasDriveLetter(path)) {
+        addTrack(trackName(path, fileName), path);
+        return;
+    }
+    const Mp3Reading file = x_.tags.readAndProbe(path);
+    add(nameFrom(file.tags, fileName), path, path, file.probe.isMpeg(), false);
+}
+
+void ImportedList::add(const QString& trackName, const QString& path, const QString& shown, bool mpeg, bool elsewhere) {
+    if (!mpeg) {
         skipped_ << shown;
         return;
     }

@@ -41,6 +41,9 @@ public:
     // file of another computer; it is added as written and named in the end message.
     void addTrack(const QString& trackName, const QString& path, const QString& shown);
     void addTrack(const QString& trackName, const QString& path) { addTrack(trackName, path, path); }
+    // trackName(path, fileName), then addTrack of that name and path, with the tags and the
+    // MPEG check read from one opening of the file.
+    void addFile(const QString& path, const QString& fileName);
     // A file the import did not take, named (as shown) in the end message.
     void skip(const QString& shown) { skipped_ << shown; }
 
@@ -57,6 +60,8 @@ public:
     QString endMessage() const;
 
 private:
+    // Adds the track unless the file is no MPEG audio (mpeg false): then it is named.
+    void add(const QString& trackName, const QString& path, const QString& shown, bool mpeg, bool elsewhere);
     void noteUnshowable(const QString& name);
     MusicImportParts& x_;
     QString list_;

@@ -36,6 +36,7 @@ struct FsListing {
     QStringList files;    // names only
     QStringList folders;  // names only
     QStringList undecodable;  // names that are no valid text (with U+FFFD), which no path can name
+    QStringList regular;  // of files, those the listing saw are regular files themselves (not links)
 };
 
 struct VolumeSize {

@@ -123,14 +123,22 @@ FsListing PosixFileSystem::listFolder(const QString& path) {
         const QString name = QFile::decodeName(e->d_name);
         if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
         if (QFile::encodeName(name) != QByteArray(e->d_name)) { r.undecodable << name; continue; }
-        struct stat st;
-        if (::lstat(native(joinPath(path, name)).constData(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) r.folders << name;
+        // The folder's entry tells the kind on most file systems; on others it is asked.
+        bool folder = e->d_type == DT_DIR, regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            if (::lstat(native(joinPath(path, name)).constData(), &st) != 0) continue;
+            folder = S_ISDIR(st.st_mode);
+            regular = S_ISREG(st.st_mode);
+        }
+        if (folder) r.folders << name;
         else r.files << name;
+        if (regular) r.regular << name;
     }
     ::closedir(d);
     r.files.sort();
     r.folders.sort();
+    r.regular.sort();
     return r;
 }
 

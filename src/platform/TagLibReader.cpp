@@ -8,11 +8,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
-#include <taglib/tbytevectorstream.h>
+#include <taglib/tiostream.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/tstring.h>
 
@@ -97,20 +98,26 @@ public:
     const QString& error() const { return error_; }
     int64_t size() const { return size_; }
 
-    // Up to n bytes from offset; fewer at the end of the file or on a read error.
+    // Up to n bytes from offset; fewer at the end of the file or on a read error. The file
+    // is read in whole pages, each at most once: what TagLib looks at of a small file (its
+    // ID3v2 tag, the start and the end of the window after it, its last 128 bytes) takes one
+    // or two reads in all. A reading that goes on where the last one ended (TagLib walking
+    // through the window in search of a frame) reads twice as far each time.
     TagLib::ByteVector readAt(int64_t offset, int64_t n) const {
         if (offset >= size_ || n <= 0) return {};
         n = std::min(n, size_ - offset);
-        TagLib::ByteVector out(unsigned(n), '\0');
-        int64_t got = 0;
-        while (got < n) {
-            const ssize_t r = ::pread(fd_, out.data() + got, size_t(n - got), off_t(offset + got));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) break;
-            got += r;
-        }
-        out.resize(unsigned(got));
-        return out;
+        for (const Chunk& c : chunks_)
+            if (offset >= c.offset && offset + n <= c.offset + int64_t(c.bytes.size()))
+                return TagLib::ByteVector(c.bytes, unsigned(offset - c.offset), unsigned(n));
+        const bool onward = !chunks_.empty() && offset >= chunks_.back().offset &&
+                            offset <= chunks_.back().offset + int64_t(chunks_.back().bytes.size());
+        ahead_ = onward ? std::min(2 * ahead_, kFrameWindow) : kPageBytes;
+        const int64_t begin = offset / kPageBytes * kPageBytes;
+        const int64_t end = std::min(size_, (std::max(offset + n, begin + ahead_) + kPageBytes - 1) / kPageBytes * kPageBytes);
+        Chunk c{begin, pread(begin, end - begin)};
+        if (offset + n > c.offset + int64_t(c.bytes.size())) return pread(offset, n);  // a read error within
+        chunks_.push_back(c);
+        return TagLib::ByteVector(c.bytes, unsigned(offset - c.offset), unsigned(n));
     }
 
     // The whole length of the ID3v2 tag at the start (header, frames, footer), 0 if none.
@@ -128,23 +135,113 @@ public:
     }
 
 private:
+    static constexpr int64_t kPageBytes = 4096;
+    // Up to n bytes from offset, straight from the file.
+    TagLib::ByteVector pread(int64_t offset, int64_t n) const {
+        TagLib::ByteVector out(unsigned(n), '\0');
+        int64_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::pread(fd_, out.data() + got, size_t(n - got), off_t(offset + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += r;
+        }
+        out.resize(unsigned(got));
+        return out;
+    }
+    struct Chunk {
+        int64_t offset;
+        TagLib::ByteVector bytes;
+    };
     int fd_ = -1;
     int64_t size_ = 0;
     bool notAFile_ = false;
     QString error_;
+    mutable std::vector<Chunk> chunks_;  // what was read, by offset
+    mutable int64_t ahead_ = kPageBytes;  // how far the last read went
 };
 
 // 01 in the layer bits of an MPEG audio frame header is Layer III (10 is II, 11 is I).
 bool isLayer3(unsigned char secondHeaderByte) { return ((secondHeaderByte >> 1) & 0x03) == 0x01; }
 
-// TagLib's MPEG reader over bytes held in memory; audio properties are never read.
-struct MemoryMpeg {
-    explicit MemoryMpeg(const TagLib::ByteVector& bytes)
-        : data(bytes), stream(data), file(&stream, TagLib::ID3v2::FrameFactory::instance(), false) {}
-    TagLib::ByteVector data;
-    TagLib::ByteVectorStream stream;
+// length bytes of an opened file from begin, as a TagLib stream that behaves as TagLib's
+// stream over those bytes in memory would (reads past either end give nothing), but reads
+// only the parts TagLib looks at.
+class FileSpan : public TagLib::IOStream {
+public:
+    FileSpan(const RegularFile& file, int64_t begin, int64_t length)
+        : file_(file), begin_(begin), length_(unsigned(std::max<int64_t>(0, length))) {}
+    TagLib::FileName name() const override { return ""; }
+    TagLib::ByteVector readBlock(unsigned long length) override {
+        if (length == 0) return {};
+        const unsigned index = std::min(static_cast<unsigned>(position_), length_);
+        const unsigned n = std::min(static_cast<unsigned>(length), length_ - index);
+        TagLib::ByteVector v = file_.readAt(begin_ + index, n);
+        position_ += long(v.size());
+        return v;
+    }
+    void writeBlock(const TagLib::ByteVector&) override {}
+    void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
+    void removeBlock(unsigned long, unsigned long) override {}
+    bool readOnly() const override { return true; }
+    bool isOpen() const override { return true; }
+    void seek(long offset, Position p) override {
+        if (p == Beginning) position_ = offset;
+        else if (p == Current) position_ += offset;
+        else position_ = long(length_) + offset;
+    }
+    long tell() const override { return position_; }
+    long length() override { return long(length_); }
+    void truncate(long) override {}
+
+private:
+    const RegularFile& file_;
+    const int64_t begin_;
+    const unsigned length_;
+    long position_ = 0;
+};
+
+// TagLib's MPEG reader over a part of a file; audio properties are never read.
+struct SpanMpeg {
+    SpanMpeg(const RegularFile& f, int64_t begin, int64_t length)
+        : stream(f, begin, length), file(&stream, TagLib::ID3v2::FrameFactory::instance(), false) {}
+    FileSpan stream;
     TagLib::MPEG::File file;
 };
+
+// The two tag sets of an opened file whose ID3v2 tag is id3v2Length bytes long.
+Mp3Tags tagsOf(const RegularFile& f, int64_t id3v2Length) {
+    Mp3Tags tags;
+    if (id3v2Length > 0) {
+        SpanMpeg head(f, 0, std::min({id3v2Length, kMaxId3v2Bytes, f.size()}));
+        if (head.file.isValid()) tags.first = textsOf(head.file.ID3v2Tag(false));
+    }
+    if (f.size() >= kId3v1Bytes && f.readAt(f.size() - kId3v1Bytes, 3).startsWith("TAG")) {
+        SpanMpeg last(f, f.size() - kId3v1Bytes, kId3v1Bytes);
+        if (last.file.isValid()) tags.second = textsOf(last.file.ID3v1Tag(false));
+    }
+    return tags;
+}
+
+// The MPEG check of an opened file: TagLib's MPEG reader looks for a frame (with a second
+// one where the first says it ends) in the window that follows the ID3v2 tag.
+Mp3Probe probeOf(const RegularFile& f, int64_t id3v2Length) {
+    const int64_t window = std::min(kFrameWindow, f.size() - id3v2Length);
+    if (window <= 0) return {Mp3Probe::Kind::NotMpeg, {}};
+    SpanMpeg start(f, id3v2Length, window);
+    if (!start.file.isValid()) return {Mp3Probe::Kind::NotMpeg, {}};
+    const auto frame = start.file.firstFrameOffset();
+    // MPEG audio of Layer I or II (".mp2", but some encoders name it ".mp3") is no MP3 file:
+    // the player plays Layer III only. The layer is bits 2 and 1 of the header's second byte.
+    if (frame < 0 || frame + 1 >= window) return {Mp3Probe::Kind::NotMpeg, {}};
+    const TagLib::ByteVector second = f.readAt(id3v2Length + frame + 1, 1);
+    if (second.isEmpty() || !isLayer3(static_cast<unsigned char>(second[0]))) return {Mp3Probe::Kind::NotMpeg, {}};
+    return {Mp3Probe::Kind::Mpeg, {}};
+}
+
+Mp3Probe refusal(const RegularFile& f) {
+    return {f.notAFile() ? Mp3Probe::Kind::NotAFile : Mp3Probe::Kind::Unreadable, f.error()};
+}
 
 }
 
@@ -160,34 +257,18 @@ TagLibReader::TagLibReader(SingleByteDecoder singleByte) {
 Result<Mp3Tags> TagLibReader::read(const QString& path) {
     const RegularFile f(path);
     if (!f.ok()) return Outcome::failure(f.error());
-    Mp3Tags tags;
-    if (const int64_t length = f.id3v2Length(); length > 0) {
-        MemoryMpeg head(f.readAt(0, std::min(length, kMaxId3v2Bytes)));
-        if (head.file.isValid()) tags.first = textsOf(head.file.ID3v2Tag(false));
-    }
-    if (f.size() >= kId3v1Bytes) {
-        const TagLib::ByteVector tail = f.readAt(f.size() - kId3v1Bytes, kId3v1Bytes);
-        if (tail.startsWith("TAG")) {
-            MemoryMpeg last(tail);
-            if (last.file.isValid()) tags.second = textsOf(last.file.ID3v1Tag(false));
-        }
-    }
-    return tags;
+    return tagsOf(f, f.id3v2Length());
 }
 
 Mp3Probe TagLibReader::probe(const QString& path) {
     const RegularFile f(path);
-    if (!f.ok()) return {f.notAFile() ? Mp3Probe::Kind::NotAFile : Mp3Probe::Kind::Unreadable, f.error()};
-    // TagLib's MPEG reader looks for a frame (with a second one where the first says it
-    // ends) in the window that follows the ID3v2 tag.
-    const TagLib::ByteVector window = f.readAt(f.id3v2Length(), kFrameWindow);
-    if (window.isEmpty()) return {Mp3Probe::Kind::NotMpeg, {}};
-    MemoryMpeg start(window);
-    if (!start.file.isValid()) return {Mp3Probe::Kind::NotMpeg, {}};
-    const auto frame = start.file.firstFrameOffset();
-    // MPEG audio of Layer I or II (".mp2", but some encoders name it ".mp3") is no MP3 file:
-    // the player plays Layer III only. The layer is bits 2 and 1 of the header's second byte.
-    if (frame < 0 || frame + 1 >= long(window.size()) || !isLayer3(static_cast<unsigned char>(window[int(frame) + 1])))
-        return {Mp3Probe::Kind::NotMpeg, {}};
-    return {Mp3Probe::Kind::Mpeg, {}};
+    if (!f.ok()) return refusal(f);
+    return probeOf(f, f.id3v2Length());
+}
+
+Mp3Reading TagLibReader::readAndProbe(const QString& path) {
+    const RegularFile f(path);
+    if (!f.ok()) return {Outcome::failure(f.error()), refusal(f)};
+    const int64_t length = f.id3v2Length();
+    return {tagsOf(f, length), probeOf(f, length)};
 }

@@ -16,6 +16,12 @@ struct Mp3Probe {
     bool isMpeg() const { return kind == Kind::Mpeg; }
 };
 
+// Both answers about one file, as read and probe give them.
+struct Mp3Reading {
+    Result<Mp3Tags> tags;
+    Mp3Probe probe;
+};
+
 class TagReader {
 public:
     virtual ~TagReader() = default;
@@ -24,6 +30,9 @@ public:
     virtual Result<Mp3Tags> read(const QString& path) = 0;
     // Whether path is a regular file holding an MPEG audio Layer III stream.
     virtual Mp3Probe probe(const QString& path) = 0;
+    // read and probe of one file together, from one opening of it where the reader can (this
+    // default asks read, then probe).
+    virtual Mp3Reading readAndProbe(const QString& path) { return {read(path), probe(path)}; }
 };
 
 // Text fields of a single-byte code page that are no UTF-8 are read with singleByte, the code
@@ -34,4 +43,5 @@ public:
     explicit TagLibReader(SingleByteDecoder singleByte);
     Result<Mp3Tags> read(const QString& path) override;
     Mp3Probe probe(const QString& path) override;
+    Mp3Reading readAndProbe(const QString& path) override;
 };

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -100,6 +102,54 @@ TEST_F(TagLibFiles, TagsAreReadFromTheEndsOfTheFileWhateverLiesBetween) {
     EXPECT_EQ(tags->second.title, QStringLiteral("Back"));
     EXPECT_EQ(tags->second.album, QStringLiteral("Album 1"));
     EXPECT_TRUE(reader.probe(mp3).isMpeg());
+}
+
+// The folder import asks for both answers at once: one opening of the file gives the tags
+// and the MPEG check that read and probe give, also for a tag over many pages, a file whose
+// tags read but whose audio is Layer II, and what is no file.
+TEST_F(TagLibFiles, OneOpeningGivesTheTagsAndTheMpegCheckOfReadAndProbe) {
+    const TagSet v2{"Front", "Artist 2", "Album 2"};
+    const TagSet v1{"Back", "Artist 1", "Album 1"};
+    writeMp3(path("tagged.mp3"), &v2, &v1);
+    const std::string longAlbum(20000, 'a');
+    const TagSet wide{"Wide", "Artist", longAlbum.c_str()};
+    writeMp3(path("wide-tag.mp3"), &wide, &v1);
+    write("text.mp3", "This is a text file.\n");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.mp3")).constData(), 0600), 0);
+    using K = Mp3Probe::Kind;
+    struct Case { QString file; K kind; const char* first; const char* second; };
+    const Case cases[] = {
+        {path("tagged.mp3"), K::Mpeg, "Front", "Back"},
+        {path("wide-tag.mp3"), K::Mpeg, "Wide", "Back"},
+        {QStringLiteral(CONTENT_FIXTURES "/layer2-id3.mp3"), K::NotMpeg, "Symphony 40", ""},
+        {path("text.mp3"), K::NotMpeg, "", ""},
+        {path("pipe.mp3"), K::NotAFile, nullptr, nullptr},
+        {path("missing.mp3"), K::Unreadable, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const Mp3Reading both = reader.readAndProbe(c.file);
+        EXPECT_EQ(both.probe.kind, c.kind);
+        const Mp3Probe alone = reader.probe(c.file);
+        EXPECT_EQ(both.probe.kind, alone.kind);
+        EXPECT_EQ(both.probe.error, alone.error);
+        const auto tags = reader.read(c.file);
+        ASSERT_EQ(both.tags.ok, c.first != nullptr);
+        ASSERT_EQ(tags.ok, both.tags.ok);
+        if (!both.tags) {
+            EXPECT_EQ(both.tags.why, tags.why);
+            EXPECT_EQ(both.tags.why, alone.error);
+            continue;
+        }
+        EXPECT_EQ(both.tags->first.title, QString::fromLatin1(c.first));
+        EXPECT_EQ(both.tags->second.title, QString::fromLatin1(c.second));
+        for (const auto& [mine, theirs] : {std::pair{both.tags->first, tags->first}, std::pair{both.tags->second, tags->second}}) {
+            EXPECT_EQ(mine.title, theirs.title);
+            EXPECT_EQ(mine.artist, theirs.artist);
+            EXPECT_EQ(mine.album, theirs.album);
+        }
+    }
+    EXPECT_EQ(reader.readAndProbe(path("wide-tag.mp3")).tags->first.album, QString::fromStdString(longAlbum));
 }
 
 // Single-byte tag text is Windows-1252, as Windows taggers write it and the card stores it;

@@ -3,10 +3,13 @@
 #include "cardimage/CardImageBuilder.h"
 #include "content/FolderImport.h"
 #include "content/PlaylistImport.h"
+#include "Mp3Fixture.h"
+#include "model/Cp1252.h"
 #include "model/RecordKinds.h"
 #include "support/TestCore.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QUrl>
 #include <fcntl.h>
@@ -277,6 +280,42 @@ TEST_F(MusicImport, FolderWithoutMp3FilesMakesNoList) {
                             MsgIcon::Exclamation},
                        }));
     EXPECT_EQ(p.lstMuList.count(), 0);
+}
+
+// With the real tag reader, each file is opened once for its title and its MPEG check: a
+// tagged MP3 file is named by its tags (the ID3v2 title, else the ID3v1 title), and a file
+// whose tags read but that holds Layer II audio is skipped and named.
+TEST(FolderImportOfRealFiles, TitlesAndTheMpegCheckComeFromTheFilesThemselves) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Real"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const TagSet v2{"Front Title", "Front Artist", "Album"};
+    const TagSet v1{"Back Title", "Back Artist", "Old Album"};
+    const QString both = folder + QStringLiteral("/1 both.mp3");
+    const QString back = folder + QStringLiteral("/2 back.mp3");
+    const QString layer2 = folder + QStringLiteral("/3 layer two.mp3");
+    writeMp3(both, &v2, &v1);
+    writeMp3(back, nullptr, &v1);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CONTENT_FIXTURES "/layer2-id3.mp3"), layer2));
+    ScriptedDialogs dialogs;
+    PosixFileSystem fs;
+    TagLibReader tags{cp1252::decode};
+    Core core{Platform{dialogs, fs, tags, nullptr, dir.path()}};
+    core.p.resetToStartup();
+    core.folderImport->importFolder(folder);
+
+    EXPECT_EQ(core.p.lstMuTrack(core.p.curMuList).rows(), (QStringList{"Front Title", "Back Title"}));
+    std::vector<Item> items;
+    for (const CardRecord& r : core.p.mediaItems)
+        if (records::isMusic(r)) items.push_back({r.name.toText(), r.group.toText(), r.value.toText()});
+    EXPECT_EQ(items, (std::vector<Item>{{"Front Title", "Real", both}, {"Back Title", "Real", back}}));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.lastText(), kSkipped + layer2);
+    // The last track is shown with its tags.
+    const MusicControls& m = core.f.music;
+    EXPECT_EQ(m.txtMuFile.text(), back);
+    EXPECT_EQ(m.lblMP3tagTitle.caption(), QStringLiteral("Back Title"));
+    EXPECT_EQ(m.lblMP3tagArtist.caption(), QStringLiteral("Back Artist"));
 }
 
 TEST(FolderOrder, NaturalOrderComparesDigitsByValueAndLettersWithoutCase) {

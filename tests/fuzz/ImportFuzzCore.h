@@ -19,6 +19,7 @@ struct InputFileSystem : PosixFileSystem {
 struct NoFileTags : TagReader {
     Result<Mp3Tags> read(const QString&) override { return Outcome::failure(QStringLiteral("not read")); }
     Mp3Probe probe(const QString&) override { return {Mp3Probe::Kind::Unreadable, QStringLiteral("not read")}; }
+    Mp3Reading readAndProbe(const QString& path) override { return {read(path), probe(path)}; }
 };
 
 struct ImportFuzzCore {

@@ -59,6 +59,8 @@ CardRecord& addGpsTrigger(Project& p, const QString& group, const QString& name,
     return p.gpsTriggers.back();
 }
 
+Mp3Reading ScriptedTagReader::readAndProbe(const QString& path) { return {read(path), probe(path)}; }
+
 Mp3Probe ScriptedTagReader::probe(const QString& path) {
     if (auto it = probes.find(path); it != probes.end()) return it->second;
     if (!QFile::exists(path)) return {Mp3Probe::Kind::Unreadable, systemError(ENOENT)};

@@ -18,6 +18,7 @@ public:
     std::map<QString, Mp3Probe> probes;  // a path not in it is MPEG audio when it exists
     Result<Mp3Tags> read(const QString& path) override;
     Mp3Probe probe(const QString& path) override;
+    Mp3Reading readAndProbe(const QString& path) override;
 };
 
 // Adds a music list the way the music page keeps it: its name in the last slot of
