@@ -1,0 +1,35 @@
+#pragma once
+// Changes of the entries of folders, as the kernel reports them: whoever keeps what it
+// learnt of files learns here which of them to look at again.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class FolderWatcher {
+public:
+    // Something changed in folder: the entry name (as the file system spells it), or,
+    // with name empty, anything in it (the folder itself was changed, moved, removed or
+    // replaced, or its path now names another folder).
+    struct Change {
+        QString folder;
+        QByteArray name;
+    };
+    struct Changes {
+        bool all = false;  // reports were lost: anything in any folder may have changed
+        std::vector<Change> changes;
+    };
+
+    virtual ~FolderWatcher() = default;
+    // Watches folder (an absolute path) from now on: true when every later change of its
+    // entries, of their contents, sizes and modes, and of what the path names, reaches
+    // drain; device is then the folder's device. False when it cannot be watched (no such
+    // folder, not a local file system, no watch left): ask it again later.
+    virtual bool watch(const QString& folder, uint64_t& device) = 0;
+    // Stops watching folder.
+    virtual void forget(const QString& folder) = 0;
+    // Everything reported since the last drain, without waiting. A folder reported whole
+    // because its watch ended, or because its path names another folder now, is no longer
+    // watched (watch it again).
+    virtual Changes drain() = 0;
+};
