@@ -27,15 +27,10 @@ void FileSizeCache::beginCount() {
     const FolderWatcher::Changes changes = watcher_->drain();
     if (changes.all)
         for (File& f : files_) stale(f);
-    for (const FolderWatcher::Change& c : changes.changes) {
-        const auto folder = folders_.find(c.folder);
+    for (const QString& changed : changes.folders) {
+        const auto folder = folders_.find(changed);
         if (folder == folders_.end()) continue;
-        if (!c.name.isEmpty()) {
-            for (auto it = folder->files.constFind(c.name); it != folder->files.cend() && it.key() == c.name; ++it)
-                if (auto f = files_.find(it.value()); f != files_.end()) stale(*f);
-            continue;
-        }
-        // The whole folder: asked whether it is still watched before its files are asked again.
+        // Asked whether it is still watched before its files are asked again.
         folder->watched = false;
         folder->tried = 0;
         for (const QString& path : std::as_const(folder->files))
@@ -43,8 +38,8 @@ void FileSizeCache::beginCount() {
     }
 }
 
-// A path's folder and entry name as the path spells them; a path without both (relative,
-// ending in a separator, "." or "..") stays unwatched.
+// A path's folder as the path spells it; a path without a folder and an entry name
+// (relative, ending in a separator, "." or "..") stays unwatched.
 void FileSizeCache::place(const QString& path, File& file) {
     file.placed = true;
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
@@ -52,18 +47,19 @@ void FileSizeCache::place(const QString& path, File& file) {
     const QString name = path.mid(cut + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return;
     file.folder = cut == 0 ? QStringLiteral("/") : path.left(cut);
-    folders_[file.folder].files.insert(QFile::encodeName(name), path);
+    folders_[file.folder].files.insert(path);
 }
 
 // Whether a file's answer holds until its folder reports a change. Not for a link (its
-// target lives elsewhere), a file of several names (written through another one, only that
-// folder hears of it), a file of another device than its folder (mounted over the entry),
-// nor a look-up that failed for another reason than a missing entry.
+// target lives elsewhere, or is still to come), a file of several names (written through
+// another one, only that folder hears of it), a file of another device than its folder
+// (mounted over the entry), nor a look-up that failed for another reason than a missing entry.
 bool FileSizeCache::keeps(const File& file, const Folder& folder) const {
     if (!folder.watched) return false;
     const CountedFile& l = file.last;
+    if (l.link) return false;
     if (l.error != 0) return l.error == ENOENT;
-    if (!l.known || l.link || l.device != folder.device) return false;
+    if (!l.known || l.device != folder.device) return false;
     return !S_ISREG(l.mode) || l.links <= 1;
 }
 
@@ -92,8 +88,7 @@ void FileSizeCache::endCount() {
         if (!it->folder.isEmpty()) {
             const auto folder = folders_.find(it->folder);
             if (folder != folders_.end()) {
-                const qsizetype cut = it.key().lastIndexOf(QLatin1Char('/'));
-                folder->files.remove(QFile::encodeName(it.key().mid(cut + 1)), it.key());
+                folder->files.remove(it.key());
                 if (folder->files.isEmpty()) {
                     if (folder->watched) watcher_->forget(folder.key());
                     folders_.erase(folder);

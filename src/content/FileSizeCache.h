@@ -7,9 +7,8 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderWatcher.h"
 
-#include <QByteArray>
 #include <QHash>
-#include <QMultiHash>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 
@@ -31,7 +30,7 @@ private:
     struct File {
         CountedFile last;
         FsSize answer;
-        QString folder;    // empty: a path whose folder is not watched (relative, no name)
+        QString folder;    // empty: a path whose folder is not watched (relative, no entry name)
         bool placed = false;
         bool fresh = false;  // answer holds until the folder reports a change
         uint64_t count = 0;  // the last count that asked
@@ -40,7 +39,7 @@ private:
         bool watched = false;
         uint64_t device = 0;
         uint64_t tried = 0;  // the last count that tried to watch it
-        QMultiHash<QByteArray, QString> files;  // by entry name
+        QSet<QString> files;
     };
     void place(const QString& path, File& file);
     void unwatchAll();

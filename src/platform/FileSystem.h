@@ -32,9 +32,9 @@ struct FsSize {
 // What a count of file sizes keeps of one file from one count to the next (see
 // countedFileSize). A fresh one (known false) knows nothing yet.
 struct CountedFile {
-    int error = 0;        // the errno when the path could not be looked up; then nothing below holds
-    bool known = false;   // the fields below describe what the path named when last looked up
+    int error = 0;        // the errno when the path could not be looked up; then only link holds
     bool link = false;    // the path itself is a symbolic link
+    bool known = false;   // the fields below describe what the path named when last looked up
     uint64_t device = 0;  // of the file (the link's target for a link)
     uint64_t inode = 0;
     uint64_t links = 0;   // the number of names of the file

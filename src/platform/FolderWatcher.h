@@ -1,23 +1,19 @@
 #pragma once
 // Changes of the entries of folders, as the kernel reports them: whoever keeps what it
 // learnt of files learns here which of them to look at again.
-#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 class FolderWatcher {
 public:
-    // Something changed in folder: the entry name (as the file system spells it), or,
-    // with name empty, anything in it (the folder itself was changed, moved, removed or
-    // replaced, or its path now names another folder).
-    struct Change {
-        QString folder;
-        QByteArray name;
-    };
+    // The folders in which something changed: an entry made, removed, renamed, written,
+    // truncated or given another mode, or the folder itself changed, moved, removed or
+    // replaced, or its path names another folder now. Entries are not named: a file system
+    // that ignores letter case reports the name on the disk, not the one a path spells.
     struct Changes {
-        bool all = false;  // reports were lost: anything in any folder may have changed
-        std::vector<Change> changes;
+        bool all = false;              // reports were lost: anything in any folder may have changed
+        std::vector<QString> folders;  // each once
     };
 
     virtual ~FolderWatcher() = default;
@@ -28,8 +24,8 @@ public:
     virtual bool watch(const QString& folder, uint64_t& device) = 0;
     // Stops watching folder.
     virtual void forget(const QString& folder) = 0;
-    // Everything reported since the last drain, without waiting. A folder reported whole
-    // because its watch ended, or because its path names another folder now, is no longer
-    // watched (watch it again).
+    // Everything reported since the last drain, without waiting. A folder whose watch
+    // ended, or whose path names another folder now, is reported and no longer watched
+    // (watch it again).
     virtual Changes drain() = 0;
 };

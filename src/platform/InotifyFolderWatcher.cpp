@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -88,6 +89,7 @@ void InotifyFolderWatcher::drop(const QString& folder) {
 FolderWatcher::Changes InotifyFolderWatcher::drain() {
     Changes out;
     if (fd_ < 0) return out;
+    std::set<QString> changed;
     alignas(struct inotify_event) char buf[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd_, buf, sizeof buf);
@@ -100,7 +102,6 @@ FolderWatcher::Changes InotifyFolderWatcher::drain() {
         for (ssize_t at = 0; at < n;) {
             struct inotify_event e;
             std::memcpy(&e, buf + at, sizeof e);
-            const char* entry = buf + at + sizeof e;
             at += ssize_t(sizeof e + e.len);
             if (e.mask & IN_Q_OVERFLOW) {
                 out.all = true;
@@ -108,9 +109,7 @@ FolderWatcher::Changes InotifyFolderWatcher::drain() {
             }
             const auto w = paths_.find(e.wd);
             if (w == paths_.end()) continue;  // a watch already dropped
-            const bool whole = e.len == 0 || (e.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED));
-            const QByteArray name = whole ? QByteArray() : QByteArray(entry, int(::strnlen(entry, e.len)));
-            for (const QString& folder : w->second) out.changes.push_back({folder, name});
+            changed.insert(w->second.begin(), w->second.end());
             if (e.mask & IN_IGNORED) {  // the kernel ended the watch (folder removed, volume unmounted)
                 for (const QString& folder : w->second) folders_.erase(folder);
                 paths_.erase(w);
@@ -127,8 +126,9 @@ FolderWatcher::Changes InotifyFolderWatcher::drain() {
             moved.push_back(folder);
     }
     for (const QString& folder : moved) {
-        out.changes.push_back({folder, QByteArray()});
+        changed.insert(folder);
         drop(folder);
     }
+    out.folders.assign(changed.begin(), changed.end());
     return out;
 }

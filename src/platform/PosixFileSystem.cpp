@@ -103,36 +103,30 @@ constexpr int64_t kSettledNs = int64_t(2) * 1000000000;
 }
 
 FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) {
+    const CountedFile before = last;
     FsSize r;
-    const auto failed = [&](int e) {
+    const auto failed = [&](int e, bool link) {
+        last = CountedFile{};
         last.error = e;
-        last.known = false;
+        last.link = link;
         r.error = systemError(e);
         return r;
     };
-    if (path.isEmpty()) return failed(ENOENT);
+    if (path.isEmpty()) return failed(ENOENT, false);
     const QByteArray name = native(path);
     struct stat st;
-    // The path itself first: whether it is a link is worth knowing to whoever keeps the answer.
-    if (::lstat(name.constData(), &st) != 0) return failed(errno);
+    // The path itself first: whether it is a link is worth knowing to whoever keeps the
+    // answer (a link that names nothing yet included).
+    if (::lstat(name.constData(), &st) != 0) return failed(errno, false);
     const bool link = S_ISLNK(st.st_mode);
-    if (link && ::stat(name.constData(), &st) != 0) return failed(errno);
+    if (link && ::stat(name.constData(), &st) != 0) return failed(errno, true);
     const int64_t changed = nanoseconds(st.st_ctim);
-    const bool unchanged = last.known && last.error == 0 && idsAgree() && last.link == link &&
-                           last.device == uint64_t(st.st_dev) && last.inode == uint64_t(st.st_ino) &&
-                           last.mode == uint32_t(st.st_mode) && last.owner == uint32_t(st.st_uid) &&
-                           last.group == uint32_t(st.st_gid) && last.changedNs == changed &&
-                           last.judgedNs - changed >= kSettledNs;
-    // Only a regular file has a size worth counting, and only when it can be read (the
-    // same judgement as fileSize's).
-    if (!S_ISREG(st.st_mode)) last.readError = 0;
-    else if (!unchanged) {
-        last.readError = ::access(name.constData(), R_OK) == 0 ? 0 : errno;
-        struct timespec now;
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        last.judgedNs = nanoseconds(now);
-    }
-    last.error = 0;
+    const bool unchanged = before.known && idsAgree() && before.link == link &&
+                           before.device == uint64_t(st.st_dev) && before.inode == uint64_t(st.st_ino) &&
+                           before.mode == uint32_t(st.st_mode) && before.owner == uint32_t(st.st_uid) &&
+                           before.group == uint32_t(st.st_gid) && before.changedNs == changed &&
+                           before.judgedNs - changed >= kSettledNs;
+    last = CountedFile{};
     last.known = true;
     last.link = link;
     last.device = uint64_t(st.st_dev);
@@ -143,7 +137,18 @@ FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) 
     last.group = uint32_t(st.st_gid);
     last.bytes = int64_t(st.st_size);
     last.changedNs = changed;
+    // Only a regular file has a size worth counting, and only when it can be read (the
+    // same judgement as fileSize's, kept while the status stays as it was).
     if (!S_ISREG(st.st_mode)) { r.error = notRegularFileError(st.st_mode); return r; }
+    if (unchanged) {
+        last.readError = before.readError;
+        last.judgedNs = before.judgedNs;
+    } else {
+        last.readError = ::access(name.constData(), R_OK) == 0 ? 0 : errno;
+        struct timespec now;
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        last.judgedNs = nanoseconds(now);
+    }
     if (last.readError != 0) { r.error = systemError(last.readError); return r; }
     r.bytes = int64_t(st.st_size);
     return r;

@@ -64,7 +64,8 @@ bool put(const QString& path, qint64 bytes) {
 void write(const QString& path, qint64 bytes) { ASSERT_TRUE(put(path, bytes)) << path.toStdString(); }
 
 // A project whose items name files in two folders (one file named by two items), a link to
-// a file of a third folder, a file of two names and a path with no file yet; counted
+// a file of a third folder and one to a file still to come, a file of two names and a path
+// with no file yet; counted
 // through a core with the watcher of its mode.
 struct Card {
     explicit Card(Mode mode) : watcher(watcherFor(mode)) {
@@ -79,6 +80,7 @@ struct Card {
         write(t.path("elsewhere/target.mp3"), 3000);
         write(t.path("elsewhere/other.mp3"), 3500);
         QFile::link(t.path("elsewhere/target.mp3"), t.path("a/link.mp3"));
+        QFile::link(t.path("elsewhere/to-come.mp3"), t.path("b/dangling.mp3"));
         ::link(QFile::encodeName(t.path("b/0.mp3")).constData(), QFile::encodeName(t.path("elsewhere/second.mp3")).constData());
         for (int i = 0; i < 4; ++i) {
             item("speech", t.path(QStringLiteral("a/%1.mp3").arg(i)));
@@ -86,6 +88,7 @@ struct Card {
         }
         item("music", t.path("a/0.mp3"));  // the same file twice
         item("music", t.path("a/link.mp3"));
+        item("music", t.path("b/dangling.mp3"));
         item("speech", t.path("b/later.mp3"));
         core->p.firmwareVersion = QStringLiteral("3.04");
     }
@@ -165,6 +168,7 @@ TEST(CardTotals, AChangeOnDiskShowsAtTheNextAction) {
              write(t.path("a/3.mp3"), 12345);
          }},
         {"link's target grown", [](TestCore& t) { write(t.path("elsewhere/target.mp3"), 60000); }},
+        {"link's missing target made", [](TestCore& t) { write(t.path("elsewhere/to-come.mp3"), 5555); }},
         {"link pointed elsewhere", [](TestCore& t) {
              QFile::remove(t.path("a/link.mp3"));
              QFile::link(t.path("elsewhere/other.mp3"), t.path("a/link.mp3"));
@@ -185,11 +189,11 @@ TEST(CardTotals, AChangeOnDiskShowsAtTheNextAction) {
             const std::map<QString, int> asked = card.t.fs.lookups;
             EXPECT_EQ(card.counted(), before);  // unchanged between two actions
             if (mode == Mode::Watched) {
-                // Only the link and the file of two names were asked again.
+                // Only the links and the file of two names were asked again.
                 std::map<QString, int> again;
                 for (const auto& [path, n] : card.t.fs.lookups)
                     if (n != asked.at(path)) again[path] = n - asked.at(path);
-                EXPECT_EQ(again, (std::map<QString, int>{{card.t.path("a/link.mp3"), 1}, {card.t.path("b/0.mp3"), 1}}));
+                EXPECT_EQ(again, (std::map<QString, int>{{card.t.path("a/link.mp3"), 1}, {card.t.path("b/dangling.mp3"), 1}, {card.t.path("b/0.mp3"), 1}}));
             }
             c.apply(card.t);
             const Card::Totals now = card.recount();
