@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -43,6 +45,9 @@ struct TotalsBench {
                 core->p.mediaItems.push_back(r);
             }
         }
+        // Files as a project finds them: older than the few seconds in which a further
+        // change could still carry the same change time (their readability is then kept).
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
         core->mp3->refreshCardTotals();
     }
     QTemporaryDir dir;
