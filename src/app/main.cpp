@@ -9,6 +9,7 @@
 #include "form/DesktopActions.h"
 #include "form/StartUp.h"
 #include "platform/FileSystem.h"
+#include "platform/InotifyFolderWatcher.h"
 #include "platform/SingleInstance.h"
 #include "model/Cp1252.h"
 #include "platform/TagReader.h"
@@ -123,7 +124,8 @@ int main(int argc, char** argv) {
     RememberingDialogs dialogs;
     PosixFileSystem fs;
     TagLibReader tags{cp1252::decode};
-    Core core(Platform{dialogs, fs, tags, &instance, QCoreApplication::applicationDirPath()});
+    InotifyFolderWatcher watcher;
+    Core core(Platform{dialogs, fs, tags, &instance, QCoreApplication::applicationDirPath(), &watcher});
 
     SplashWindow splash(core.f.splash);
     splash.show();

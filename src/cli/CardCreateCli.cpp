@@ -11,6 +11,7 @@
 #include "model/RecordKinds.h"
 #include "form/StartUp.h"
 #include "platform/FileSystem.h"
+#include "platform/InotifyFolderWatcher.h"
 #include "platform/ScriptedDialogs.h"
 #include "model/Cp1252.h"
 #include "platform/TagReader.h"
@@ -171,11 +172,12 @@ struct CliCore {
     PrintingDialogs dialogs;
     PosixFileSystem fs;
     TagLibReader tags{cp1252::decode};
+    InotifyFolderWatcher watcher;
     QTemporaryDir work;  // the temporary files of this run alone
     Core core;
     explicit CliCore(const QString& programDir)
         : core(Platform{dialogs, fs, tags, nullptr,
-                        programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir}) {
+                        programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir, &watcher}) {
         core.p.workDir = work.path();
     }
 };

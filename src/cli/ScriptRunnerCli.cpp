@@ -6,6 +6,7 @@
 #include "form/Core.h"
 #include "form/StartUp.h"
 #include "platform/FileSystem.h"
+#include "platform/InotifyFolderWatcher.h"
 #include "model/Cp1252.h"
 #include "platform/TagReader.h"
 
@@ -63,8 +64,9 @@ int cliRun(const QStringList& args) {
     ScriptDialogs dialogs(say);
     PosixFileSystem fs;
     TagLibReader tags{cp1252::decode};
+    InotifyFolderWatcher watcher;
     // No single-instance lock and no splash: a script runs beside the window.
-    Core core(Platform{dialogs, fs, tags, nullptr, programDir});
+    Core core(Platform{dialogs, fs, tags, nullptr, programDir, &watcher});
     try {
         if (!core.startUp->Form_Load()) return 1;
     } catch (const ScriptStop& stop) {

@@ -12,8 +12,9 @@
 using namespace records;
 
 Mp3Info::Mp3Info(Project& project, MusicControls& controls, Label& statusBar, Dialogs& dialogs, FileSystem& fs,
-                 TagReader& tags)
-    : project_(project), controls_(controls), statusBar_(statusBar), dialogs_(dialogs), fs_(fs), tags_(tags) {}
+                 TagReader& tags, FolderWatcher* watcher)
+    : project_(project), controls_(controls), statusBar_(statusBar), dialogs_(dialogs), fs_(fs), tags_(tags),
+      sizes_(fs, watcher) {}
 
 QString Mp3Info::pickTag(const QString& first, const QString& second) {
     return first.trimmed().isEmpty() ? second : first;
@@ -89,14 +90,17 @@ void Mp3Info::refreshCardTotals() {
     int64_t total = 0;
     int64_t count = 0;
     p.missingFile = false;
+    // What each file gives at this moment, asked of the disk where it may have changed.
+    sizes_.beginCount();
     for (const CardRecord& item : p.mediaItems) {
         const QString kind = item.kind.toText();
         if (kind != kMusic && kind != kSpeech) continue;
-        const FsSize size = fs_.fileSize(item.value.toText());
+        const FsSize size = sizes_.size(item.value.toText());
         if (size.ok()) total += *size.bytes;
         else p.missingFile = true;
         ++count;
     }
+    sizes_.endCount();
     p.totalBytes = CardValue(QString::number(total));
     p.trackCount = CardValue(QString::number(count));
     statusBar_.setCaption(statusLine(total, count, p.firmwareVersion));

@@ -1,8 +1,11 @@
 #pragma once
+#include "content/FileSizeCache.h"
+
 #include <QString>
 #include <cstdint>
 class Dialogs;
 class FileSystem;
+class FolderWatcher;
 class Label;
 class Project;
 class TagReader;
@@ -12,9 +15,10 @@ struct MusicControls;
 class Mp3Info {
 public:
     // statusBar shows the totals. The selected track is read from the project's lists
-    // (musiclists::shownTracks), the same lookup the Music page's handlers use.
+    // (musiclists::shownTracks), the same lookup the Music page's handlers use. With a
+    // watcher, the totals ask again only about files whose folders reported a change.
     Mp3Info(Project& project, MusicControls& controls, Label& statusBar, Dialogs& dialogs, FileSystem& fs,
-            TagReader& tags);
+            TagReader& tags, FolderWatcher* watcher = nullptr);
     void showMusicTrack();
     // Recounts totalBytes, trackCount and missingFile and rewrites the status bar.
     // totalBytes and trackCount are kept as decimal texts (they outgrow 16 bits);
@@ -41,6 +45,7 @@ private:
     Dialogs& dialogs_;
     FileSystem& fs_;
     TagReader& tags_;
+    FileSizeCache sizes_;
     int batchDepth_ = 0;
     bool trackAsked_ = false;
 };

@@ -16,6 +16,7 @@ class StartUp;
 class SpeechContent;
 class MusicContent;
 class Mp3Info;
+class FolderWatcher;
 class TriggerPage;
 class SetupPage;
 class SystemTextDialog;
@@ -36,6 +37,7 @@ struct Platform {
     TagReader& tags;
     SingleInstance* instance = nullptr;  // null: no single-instance check
     QString programDir;                  // the executable's folder
+    FolderWatcher* watcher = nullptr;    // null: the card totals ask every file each time
 };
 
 class Core {

@@ -29,6 +29,24 @@ struct FsSize {
     bool ok() const { return bytes.has_value(); }
 };
 
+// What a count of file sizes keeps of one file from one count to the next (see
+// countedFileSize). A fresh one (known false) knows nothing yet.
+struct CountedFile {
+    int error = 0;        // the errno when the path could not be looked up; then only link holds
+    bool link = false;    // the path itself is a symbolic link
+    bool known = false;   // the fields below describe what the path named when last looked up
+    uint64_t device = 0;  // of the file (the link's target for a link)
+    uint64_t inode = 0;
+    uint64_t links = 0;   // the number of names of the file
+    uint32_t mode = 0;
+    uint32_t owner = 0;
+    uint32_t group = 0;
+    int64_t bytes = 0;
+    int64_t changedNs = 0;  // the file's status change time
+    int64_t judgedNs = 0;   // when its readability was judged (the real-time clock)
+    int readError = 0;      // the errno of that judgement (regular files only), 0 when it could be read
+};
+
 struct FsListing {
     bool ok = true;
     QString error;
@@ -51,6 +69,11 @@ public:
     virtual bool fileExists(const QString& path) = 0;
     virtual bool folderExists(const QString& path) = 0;
     virtual FsSize fileSize(const QString& path) = 0;
+    // The answer fileSize gives now, for counting many files: a regular file whose status
+    // is the one last describes (same file, mode, owner, change time) keeps the
+    // readability judged then, so the file system is asked once; last is brought up to
+    // date. Clear last.known to have everything asked again.
+    virtual FsSize countedFileSize(const QString& path, CountedFile& last) = 0;
     virtual FsStatus deleteFile(const QString& path) = 0;
     // Copies, replacing an existing target; the data are flushed to the medium.
     virtual FsStatus copyFile(const QString& source, const QString& target) = 0;
@@ -167,6 +190,7 @@ public:
     bool fileExists(const QString& path) override;
     bool folderExists(const QString& path) override;
     FsSize fileSize(const QString& path) override;
+    FsSize countedFileSize(const QString& path, CountedFile& last) override;
     FsStatus deleteFile(const QString& path) override;
     FsStatus copyFile(const QString& source, const QString& target) override;
     FsListing listFolder(const QString& path) override;

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +82,74 @@ FsSize PosixFileSystem::fileSize(const QString& path) {
     if (!S_ISREG(st.st_mode)) { r.error = notRegularFileError(st.st_mode); return r; }
     // The size is only worth reporting when the file can be read.
     if (::access(native(path).constData(), R_OK) != 0) { r.error = systemError(errno); return r; }
+    r.bytes = int64_t(st.st_size);
+    return r;
+}
+
+namespace {
+int64_t nanoseconds(const struct timespec& t) { return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// Whether a file's readability may be judged from its status alone: the status is looked up
+// with the effective ids, readability (access) with the real ones, so only when they agree.
+bool idsAgree() {
+    static const bool agree = ::getuid() == ::geteuid() && ::getgid() == ::getegid();
+    return agree;
+}
+
+// A readability judged this long after the file's last status change holds as long as the
+// status stays the same. Closer to it, a further change could still carry the same change
+// time (the clock of the file system ticks coarsely), so it is judged again.
+constexpr int64_t kSettledNs = int64_t(2) * 1000000000;
+}
+
+FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) {
+    const CountedFile before = last;
+    FsSize r;
+    const auto failed = [&](int e, bool link) {
+        last = CountedFile{};
+        last.error = e;
+        last.link = link;
+        r.error = systemError(e);
+        return r;
+    };
+    if (path.isEmpty()) return failed(ENOENT, false);
+    const QByteArray name = native(path);
+    struct stat st;
+    // The path itself first: whether it is a link is worth knowing to whoever keeps the
+    // answer (a link that names nothing yet included).
+    if (::lstat(name.constData(), &st) != 0) return failed(errno, false);
+    const bool link = S_ISLNK(st.st_mode);
+    if (link && ::stat(name.constData(), &st) != 0) return failed(errno, true);
+    const int64_t changed = nanoseconds(st.st_ctim);
+    const bool unchanged = before.known && idsAgree() && before.link == link &&
+                           before.device == uint64_t(st.st_dev) && before.inode == uint64_t(st.st_ino) &&
+                           before.mode == uint32_t(st.st_mode) && before.owner == uint32_t(st.st_uid) &&
+                           before.group == uint32_t(st.st_gid) && before.changedNs == changed &&
+                           before.judgedNs - changed >= kSettledNs;
+    last = CountedFile{};
+    last.known = true;
+    last.link = link;
+    last.device = uint64_t(st.st_dev);
+    last.inode = uint64_t(st.st_ino);
+    last.links = uint64_t(st.st_nlink);
+    last.mode = uint32_t(st.st_mode);
+    last.owner = uint32_t(st.st_uid);
+    last.group = uint32_t(st.st_gid);
+    last.bytes = int64_t(st.st_size);
+    last.changedNs = changed;
+    // Only a regular file has a size worth counting, and only when it can be read (the
+    // same judgement as fileSize's, kept while the status stays as it was).
+    if (!S_ISREG(st.st_mode)) { r.error = notRegularFileError(st.st_mode); return r; }
+    if (unchanged) {
+        last.readError = before.readError;
+        last.judgedNs = before.judgedNs;
+    } else {
+        last.readError = ::access(name.constData(), R_OK) == 0 ? 0 : errno;
+        struct timespec now;
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        last.judgedNs = nanoseconds(now);
+    }
+    if (last.readError != 0) { r.error = systemError(last.readError); return r; }
     r.bytes = int64_t(st.st_size);
     return r;
 }

@@ -329,6 +329,10 @@ TEST(OpenQueries, EachFileAtMostTwiceAndTheTotalsOnce) {
             ++sizes[path];
             return PosixFileSystem::fileSize(path);
         }
+        FsSize countedFileSize(const QString& path, CountedFile& last) override {
+            ++sizes[path];
+            return PosixFileSystem::countedFileSize(path, last);
+        }
     };
     TestCore t;
     CountingFileSystem fs;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,6 +50,70 @@ TEST(PosixFileSystem, FailuresCarryTheSystemsDescription) {
     EXPECT_FALSE(fs.folderExists(dir.filePath("x")));
     EXPECT_EQ(fs.volumeTotalSize(dir.filePath("nowhere")).state, VolumeSize::State::NotReady);
     EXPECT_EQ(fs.volumeTotalSize(dir.path()).state, VolumeSize::State::Ok);
+}
+
+// The counting look-up answers what fileSize answers, however the file's status changes
+// between two look-ups, its readability kept from the last one included. As an ordinary
+// user (no mode stops root), each answer taken as judged long after the file's last change.
+TEST(PosixFileSystem, CountedSizeIsTheFileSizeAsTheStatusChanges) {
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("shared");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const auto rootFile = [&](const char* name, mode_t mode) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(int(mode), 'r'));
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(f.fileName()).constData(), mode), 0);
+    };
+    rootFile("root-private.mp3", 0600);
+    rootFile("root-public.mp3", 0644);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(100);
+        const QByteArray path = QFile::encodeName(folder + "/song.mp3");
+        const auto mode = [&](mode_t m) { (void)::chmod(path.constData(), m); };
+        const auto replaceBy = [&](const char* name) {
+            (void)::rename(QFile::encodeName(folder + "/" + name).constData(), path.constData());
+        };
+        const std::function<void()> steps[] = {
+            [&] {
+                QFile f(QFile::decodeName(path));
+                if (!f.open(QIODevice::WriteOnly) || f.write("12345") != 5) ::_exit(101);
+            },
+            [] {},  // unchanged
+            [&] { mode(0000); },
+            [] {},
+            [&] { mode(0400); },
+            [&] { mode(0400); },  // the same mode again
+            [&] { mode(0200); },
+            [&] { replaceBy("root-private.mp3"); },
+            [] {},
+            [&] { replaceBy("root-public.mp3"); },
+            [&] { (void)::unlink(path.constData()); },
+            [&] { (void)::mkdir(path.constData(), 0755); },
+        };
+        PosixFileSystem fs;
+        CountedFile last;
+        int step = 0;
+        for (const auto& change : steps) {
+            ++step;
+            change();
+            const FsSize counted = fs.countedFileSize(QFile::decodeName(path), last);
+            const FsSize plain = fs.fileSize(QFile::decodeName(path));
+            if (counted.bytes != plain.bytes || counted.error != plain.error) ::_exit(step);
+            last.judgedNs = last.changedNs + int64_t(10) * 1000000000;
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the answers differ at that step";
 }
 
 // Copies read only regular files (a pipe would block for ever, a device may never end), and a

@@ -41,6 +41,12 @@ FsSize ScriptedFileSystem::fileSize(const QString& path) {
     return size;
 }
 
+FsSize ScriptedFileSystem::countedFileSize(const QString& path, CountedFile& last) {
+    const FsSize size = PosixFileSystem::countedFileSize(path, last);
+    lookedUp(path);
+    return size;
+}
+
 FileSystem::CardWrite ScriptedFileSystem::copyToCard(const QString& source, const CardRoot& root, const QString& name,
                                                      const ChunkDone& chunk, CardSourceCopy* kept) {
     const QString target = root.pathOf(name);

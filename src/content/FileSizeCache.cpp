@@ -1,0 +1,100 @@
+#include "content/FileSizeCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <utility>
+
+FileSizeCache::FileSizeCache(FileSystem& fs, FolderWatcher* watcher) : fs_(fs), watcher_(watcher) {}
+
+FileSizeCache::~FileSizeCache() { unwatchAll(); }
+
+void FileSizeCache::unwatchAll() {
+    if (!watcher_) return;
+    for (auto it = folders_.cbegin(); it != folders_.cend(); ++it)
+        if (it->watched) watcher_->forget(it.key());
+}
+
+void FileSizeCache::stale(File& file) {
+    file.fresh = false;
+    file.last.known = false;  // its readability is judged again too
+}
+
+void FileSizeCache::beginCount() {
+    ++count_;
+    if (!watcher_) return;
+    const FolderWatcher::Changes changes = watcher_->drain();
+    if (changes.all)
+        for (File& f : files_) stale(f);
+    for (const QString& changed : changes.folders) {
+        const auto folder = folders_.find(changed);
+        if (folder == folders_.end()) continue;
+        // Asked whether it is still watched before its files are asked again.
+        folder->watched = false;
+        folder->tried = 0;
+        for (const QString& path : std::as_const(folder->files))
+            if (auto f = files_.find(path); f != files_.end()) stale(*f);
+    }
+}
+
+// A path's folder as the path spells it; a path without a folder and an entry name
+// (relative, ending in a separator, "." or "..") stays unwatched.
+void FileSizeCache::place(const QString& path, File& file) {
+    file.placed = true;
+    const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    if (!watcher_ || cut < 0 || !QDir::isAbsolutePath(path)) return;
+    const QString name = path.mid(cut + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return;
+    file.folder = cut == 0 ? QStringLiteral("/") : path.left(cut);
+    folders_[file.folder].files.insert(path);
+}
+
+// Whether a file's answer holds until its folder reports a change. Not for a link (its
+// target lives elsewhere, or is still to come), a file of several names (written through
+// another one, only that folder hears of it), a file of another device than its folder
+// (mounted over the entry), nor a look-up that failed for another reason than a missing entry.
+bool FileSizeCache::keeps(const File& file, const Folder& folder) const {
+    if (!folder.watched) return false;
+    const CountedFile& l = file.last;
+    if (l.link) return false;
+    if (l.error != 0) return l.error == ENOENT;
+    if (!l.known || l.device != folder.device) return false;
+    return !S_ISREG(l.mode) || l.links <= 1;
+}
+
+FsSize FileSizeCache::size(const QString& path) {
+    File& file = files_[path];
+    file.count = count_;
+    if (file.fresh) return file.answer;
+    if (!file.placed) place(path, file);
+    Folder* folder = file.folder.isEmpty() ? nullptr : &folders_[file.folder];
+    // Watched before the file is asked: a change after the answer is then reported.
+    if (folder && !folder->watched && folder->tried != count_) {
+        folder->tried = count_;
+        folder->watched = watcher_->watch(file.folder, folder->device);
+    }
+    file.answer = fs_.countedFileSize(path, file.last);
+    file.fresh = folder && keeps(file, *folder);
+    return file.answer;
+}
+
+void FileSizeCache::endCount() {
+    for (auto it = files_.begin(); it != files_.end();) {
+        if (it->count == count_) {
+            ++it;
+            continue;
+        }
+        if (!it->folder.isEmpty()) {
+            const auto folder = folders_.find(it->folder);
+            if (folder != folders_.end()) {
+                folder->files.remove(it.key());
+                if (folder->files.isEmpty()) {
+                    if (folder->watched) watcher_->forget(folder.key());
+                    folders_.erase(folder);
+                }
+            }
+        }
+        it = files_.erase(it);
+    }
+}

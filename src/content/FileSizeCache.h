@@ -1,0 +1,54 @@
+#pragma once
+// The sizes of many files, counted again and again (the card totals): what was learnt of
+// each file is kept while the kernel reports no change in its folder, so a count asks
+// the file system only about the files that may have changed. Without a watcher, or for a
+// folder that cannot be watched, every count asks about every file (once each, where the
+// file's status shows it unchanged).
+#include "platform/FileSystem.h"
+#include "platform/FolderWatcher.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+
+class FileSizeCache {
+public:
+    FileSizeCache(FileSystem& fs, FolderWatcher* watcher);
+    ~FileSizeCache();
+    FileSizeCache(const FileSizeCache&) = delete;
+    FileSizeCache& operator=(const FileSizeCache&) = delete;
+
+    // Starts a count: takes in every change reported since the last one.
+    void beginCount();
+    // During a count: what fs.fileSize(path) gives at this moment.
+    FsSize size(const QString& path);
+    // Ends a count: forgets the files it did not ask about, and folders left without files.
+    void endCount();
+
+private:
+    struct File {
+        CountedFile last;
+        FsSize answer;
+        QString folder;    // empty: a path whose folder is not watched (relative, no entry name)
+        bool placed = false;
+        bool fresh = false;  // answer holds until the folder reports a change
+        uint64_t count = 0;  // the last count that asked
+    };
+    struct Folder {
+        bool watched = false;
+        uint64_t device = 0;
+        uint64_t tried = 0;  // the last count that tried to watch it
+        QSet<QString> files;
+    };
+    void place(const QString& path, File& file);
+    void unwatchAll();
+    static void stale(File& file);
+    bool keeps(const File& file, const Folder& folder) const;
+
+    FileSystem& fs_;
+    FolderWatcher* watcher_;
+    QHash<QString, File> files_;
+    QHash<QString, Folder> folders_;
+    uint64_t count_ = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Folder watching through the kernel's inotify. Without inotify (or without a watch left)
+// no folder is watched and everything has to be asked as before.
+#include "platform/FolderWatcher.h"
+
+#include <map>
+
+class InotifyFolderWatcher : public FolderWatcher {
+public:
+    InotifyFolderWatcher();
+    ~InotifyFolderWatcher() override;
+    InotifyFolderWatcher(const InotifyFolderWatcher&) = delete;
+    InotifyFolderWatcher& operator=(const InotifyFolderWatcher&) = delete;
+
+    bool watch(const QString& folder, uint64_t& device) override;
+    void forget(const QString& folder) override;
+    Changes drain() override;
+
+    // Whether the kernel's inotify could be opened.
+    bool available() const { return fd_ >= 0; }
+
+private:
+    struct Watched {
+        int wd = -1;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+    };
+    void drop(const QString& folder);
+    int fd_ = -1;
+    std::map<QString, Watched> folders_;
+    // One watch per folder of the disk: several paths may name it (links, "..").
+    std::map<int, std::vector<QString>> paths_;
+};
