@@ -2,8 +2,9 @@
 // The window's dialogs with what a desktop user expects on top: each kind of file dialog
 // (card files, MP3 files, the chime, playlists) starts in the folder last used for that
 // kind, kept across runs; until then where the program proposes (the documents or the home
-// folder, the chimes folder), or the documents or home folder where that is not there. Every modal box and every stretch of long work is reported through onBusy, so that
-// files handed over or dropped meanwhile wait until the program is idle.
+// folder, the chimes folder), or the documents or home folder where that is not there.
+// Every modal box and every stretch of long work is reported through onBusy, so that files
+// handed over or dropped meanwhile wait until the program is idle.
 #include "app/QtDialogs.h"
 #include <functional>
 
