@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 const QString kRecentKey = QStringLiteral("recentFiles");
 }
@@ -36,14 +38,24 @@ void RecentFiles::add(const QString& path) {
     s->sync();
 }
 
+QString RecentFiles::entryText(const QString& path, const QStringList& list) {
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    const bool clashes = std::count_if(list.begin(), list.end(), [&name](const QString& other) {
+                             return QFileInfo(other).fileName() == name;
+                         }) > 1;
+    if (!clashes) return name;
+    return name + QStringLiteral(" \u2014 ") + QDir::toNativeSeparators(file.absolutePath());
+}
+
 void RecentFiles::fill(QMenu* menu, const std::function<void(const QString&)>& open) {
     menu->clear();
     const QStringList list = files();
     int n = 0;
     for (const QString& path : list) {
         ++n;
-        // "&1 tour.crd3" with the folder in the tooltip; the number is the mnemonic.
-        QString shown = QFileInfo(path).fileName();
+        // "&1 tour.crd3" with the full path in the tooltip; the number is the mnemonic.
+        QString shown = entryText(path, list);
         shown.replace(QLatin1Char('&'), QLatin1String("&&"));
         QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n).arg(shown));
         a->setObjectName(QStringLiteral("mnuFileOpenRecent(%1)").arg(n - 1));

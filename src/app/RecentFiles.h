@@ -21,6 +21,9 @@ public:
     static QStringList files();
     // path becomes the newest; the oldest beyond eight drop out.
     static void add(const QString& path);
+    // The entry's text for path: its file name, followed by " — " and its folder when
+    // another file of list has the same name.
+    static QString entryText(const QString& path, const QStringList& list);
     // Fills menu with one entry per file, greyed when the file is missing; choosing one
     // calls open with its path.
     static void fill(QMenu* menu, const std::function<void(const QString&)>& open);

@@ -55,28 +55,16 @@ void RememberingDialogs::progress(int done, int total) {
     if (longWork_ && onProgress && total > 0) onProgress(done, total);
 }
 
-QString RememberingDialogs::folderKind(const FileDialogRequest& r) {
-    const QString f = r.filter.toLower();
-    if (f.contains(QLatin1String("*.mp3"))) return QStringLiteral("mp3");
-    if (f.contains(QLatin1String("*.crd3")) || f.contains(QLatin1String("*.crd"))) return QStringLiteral("cardFile");
-    return {};
-}
-
 FileDialogRequest RememberingDialogs::withStartFolder(FileDialogRequest r) {
-    const QString kind = folderKind(r);
+    const QString& kind = r.folderKind;
     if (kind.isEmpty()) return r;
-    const QString remembered = desktop::settings()->value(settingsKey(kind)).toString();
-    const bool rememberedExists = !remembered.isEmpty() && QFileInfo(remembered).isDir();
-    if (kind == QLatin1String("mp3")) {
-        // Only where no start folder is given (the chime dialog has its own).
-        if (r.initialDir.isEmpty() && rememberedExists) r.initialDir = remembered;
-        return r;
-    }
     if (QFileInfo(r.fileName).isAbsolute()) return r;  // the dialog opens at the file last used
-    if (rememberedExists) {
+    const QString remembered = desktop::settings()->value(settingsKey(kind)).toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
         r.initialDir = remembered;
-    } else if (r.initialDir.isEmpty() || !QFileInfo(r.initialDir).isWritable()) {
-        // A fresh account may have no documents folder yet: then the home folder.
+    } else if (r.initialDir.isEmpty() || !QFileInfo(r.initialDir).isDir()) {
+        // A folder proposed that is not there (no chimes installed, a removed documents
+        // folder): the documents folder, else the home folder.
         const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         r.initialDir = !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
     }
@@ -84,7 +72,7 @@ FileDialogRequest RememberingDialogs::withStartFolder(FileDialogRequest r) {
 }
 
 void RememberingDialogs::rememberChoice(const FileDialogRequest& r, const QString& chosen) {
-    const QString kind = folderKind(r);
+    const QString& kind = r.folderKind;
     if (kind.isEmpty() || chosen.isEmpty()) return;
     auto s = desktop::settings();
     s->setValue(settingsKey(kind), QFileInfo(chosen).absolutePath());

@@ -1,9 +1,10 @@
 #pragma once
-// The window's dialogs with what a desktop user expects on top: MP3 dialogs start in the
-// folder of the last MP3 file chosen, card file dialogs in the last folder used for a card
-// file (else the documents folder when the program's folder is not writable), kept across
-// runs. Every modal box and every stretch of long work is reported through onBusy, so that
-// files handed over or dropped meanwhile wait until the program is idle.
+// The window's dialogs with what a desktop user expects on top: each kind of file dialog
+// (card files, MP3 files, the chime, playlists) starts in the folder last used for that
+// kind, kept across runs; until then where the program proposes (the documents or the home
+// folder, the chimes folder), or the documents or home folder where that is not there.
+// Every modal box and every stretch of long work is reported through onBusy, so that files
+// handed over or dropped meanwhile wait until the program is idle.
 #include "app/QtDialogs.h"
 #include <functional>
 
@@ -28,8 +29,6 @@ public:
     void progress(int done, int total) override;
     bool busy() const override { return longWork_; }
 
-    // Which remembered folder a file dialog uses: "mp3", "cardFile", or "" for none.
-    static QString folderKind(const FileDialogRequest& r);
     // The request as shown: its start folder filled in from what was remembered.
     static FileDialogRequest withStartFolder(FileDialogRequest r);
     static void rememberChoice(const FileDialogRequest& r, const QString& chosen);

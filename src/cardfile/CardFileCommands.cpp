@@ -105,7 +105,8 @@ void CardFileCommands::mnuFileSaveAs_Click() {
     r.save = true;
     r.filter = cardFileFilter();
     r.filterIndex = 1;
-    r.initialDir = project_.appDir;
+    r.initialDir = project_.startDir;
+    r.folderKind = QStringLiteral("cardFile");
     r.defaultExt = QStringLiteral("crd3");
     r.overwritePrompt = true;
     r.pathMustExist = true;
@@ -132,7 +133,8 @@ void CardFileCommands::mnuFileOpen_Click() {
     r.save = false;
     r.filter = cardFileFilter();
     r.filterIndex = 1;
-    r.initialDir = project_.appDir;
+    r.initialDir = project_.startDir;
+    r.folderKind = QStringLiteral("cardFile");
     r.overwritePrompt = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;

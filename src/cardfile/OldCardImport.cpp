@@ -32,7 +32,8 @@ void OldCardImport::mnuFileImport_Click() {
     r.filter = dialogFilter();
     r.filterIndex = 1;
     const QString oldProgram = QDir::cleanPath(project_.appDir + QStringLiteral("/../../ZEV100/Loadwise 100"));
-    r.initialDir = fs_.folderExists(oldProgram) ? oldProgram : QDir::homePath();
+    r.initialDir = fs_.folderExists(oldProgram) ? oldProgram : project_.startDir;
+    r.folderKind = QStringLiteral("cardFile");
     r.overwritePrompt = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;

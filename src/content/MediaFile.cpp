@@ -4,8 +4,10 @@
 
 namespace mediafile {
 
-std::optional<QString> choose(Dialogs& dialogs) {
+std::optional<QString> choose(Dialogs& dialogs, const QString& startDir) {
     FileDialogRequest r;
+    r.initialDir = startDir;
+    r.folderKind = QStringLiteral("mp3");
     r.filter = QStringLiteral("MP3 files (*.mp3)|*.mp3");
     r.filterIndex = 1;
     r.fileMustExist = true;

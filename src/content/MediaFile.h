@@ -9,8 +9,8 @@ class Dialogs;
 class TagReader;
 
 namespace mediafile {
-// Asks for an existing MP3 file; nullopt when the operator cancels.
-std::optional<QString> choose(Dialogs& dialogs);
+// Asks for an existing MP3 file, starting in startDir; nullopt when the operator cancels.
+std::optional<QString> choose(Dialogs& dialogs, const QString& startDir);
 // The one rule for a file that becomes a speech file, a track or the chime: it must hold
 // MP3 audio (MPEG audio Layer III; Layer I or II is refused). A readable file that does not, and anything that is no regular file (a named
 // pipe, a device), is refused with a message naming it (false); a file that cannot be read

@@ -326,7 +326,7 @@ void MusicContent::buttAddMuFile_Click() {
     // A file needs a selected track of a selected list; otherwise the item would
     // belong to no track.
     if (tracks.listIndex() < 0 || project_.lstMuList.listIndex() < 0) return;
-    const std::optional<QString> chosen = mediafile::choose(dialogs_);
+    const std::optional<QString> chosen = mediafile::choose(dialogs_, project_.startDir);
     if (!chosen) return;
     if (!mediafile::acceptMp3(dialogs_, tags_, *chosen)) return;
     mediafile::assign(project_.mediaItems, !m.txtMuFile.text().isEmpty(), kMusic,

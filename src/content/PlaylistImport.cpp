@@ -29,7 +29,8 @@ void PlaylistImport::buttAddMuItunesPlaylist_Click() {
     r.title = QStringLiteral("Select folder containing Exported Playlist");
     r.filter = dialogFilter();
     r.filterIndex = 1;
-    r.initialDir = x_.p.appDir;
+    r.initialDir = x_.p.startDir;
+    r.folderKind = QStringLiteral("playlist");
     r.fileMustExist = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;

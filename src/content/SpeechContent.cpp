@@ -257,7 +257,7 @@ void SpeechContent::buttAddSpFile_Click() {
     // Both rows must be selected: a file stored for an unselected title or language
     // would make an item that no pair owns.
     if (project_.lstSpTitles.listIndex() < 0 || project_.lstLangs.listIndex() < 0) return;
-    const std::optional<QString> chosen = mediafile::choose(dialogs_);
+    const std::optional<QString> chosen = mediafile::choose(dialogs_, project_.startDir);
     if (!chosen) return;
     if (!mediafile::acceptMp3(dialogs_, tags_, *chosen)) return;
     mediafile::assign(project_.mediaItems, !s.txtSpeechFile.text().isEmpty(), kSpeech,

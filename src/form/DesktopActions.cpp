@@ -105,6 +105,6 @@ void DesktopActions::deleteKey(Button& remove) {
 
 QString DesktopActions::windowTitle() const {
     const QString& file = cardFile_.fileName();
-    if (file.isEmpty()) return programName();
-    return QFileInfo(file).fileName() + QStringLiteral("[*] \u2014 ") + programName();
+    const QString shown = file.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(file).fileName();
+    return shown + QStringLiteral("[*] \u2014 ") + programName();
 }

@@ -57,7 +57,7 @@ public:
     Button* removeButtonOf(const ListBox& list);
 
     // "tour.crd3[*] — ZEV300 Loadwise" for the file Save writes to ([*] marks unsaved
-    // changes); the program's name alone without one.
+    // changes); "Untitled[*] — ZEV300 Loadwise" while Save has no file yet.
     QString windowTitle() const;
 
     static bool isCardFile(const QString& path);       // *.crd3, any case

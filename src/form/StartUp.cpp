@@ -83,6 +83,10 @@ void StartUp::findFolders() {
     project_.filesDir = joinPath(dir, QStringLiteral("files"));
     project_.firmwareDir = joinPath(dir, QStringLiteral("firmware"));
     project_.chimesDir = joinPath(dir, QStringLiteral("Chimes"));
+    // The operator's files are not the program's: a fresh account may have no documents
+    // folder yet.
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    project_.startDir = !docs.isEmpty() && fs_.folderExists(docs) ? docs : QDir::homePath();
     if (project_.workDir.isEmpty()) {
         QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
         if (cache.isEmpty()) cache = QDir::homePath() + QStringLiteral("/.cache");

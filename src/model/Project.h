@@ -43,6 +43,9 @@ public:
     int16_t gpsIndex = 0;
 
     QString appDir, firmwareDir, filesDir, chimesDir;
+    // Where the file dialogs for the operator's own files start: the documents folder
+    // where it exists, else the home folder.
+    QString startDir;
     // Private per-user folder for the temporary files of image builds and card creation.
     QString workDir;
     QString firmwareVersion;

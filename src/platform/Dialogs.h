@@ -21,6 +21,9 @@ struct FileDialogRequest {
     QString filter;          // "Description|pattern|Description|pattern"
     int filterIndex = 1;     // 1-based
     QString initialDir;
+    // The kind of file, for a window that remembers per kind the folder used last:
+    // "cardFile", "mp3", "chime", "playlist"; empty for none.
+    QString folderKind;
     QString defaultExt;      // without the dot, e.g. "crd3"
     QString fileName;        // the name proposed (and remembered by the caller)
     bool fileMustExist = false;

@@ -39,6 +39,7 @@ void ChimeSettings::buttGetChimeFile_Click() {
     r.filter = QStringLiteral("MP3 files (*.mp3)|*.mp3");
     r.filterIndex = 1;
     r.initialDir = p.chimesDir;
+    r.folderKind = QStringLiteral("chime");
     r.fileMustExist = true;
     r.pathMustExist = true;
     r.hideReadOnly = true;

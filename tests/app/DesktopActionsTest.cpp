@@ -100,7 +100,7 @@ TEST_F(Desktop, AnOlderCardFileGivenFromOutsideIsImported) {
     EXPECT_TRUE(t.dialogs.fileRequests.empty());
     EXPECT_EQ(p.lstLangs.rows(), QStringList{"EN"});
     // Save asks where the imported project goes, so the title names no file yet.
-    EXPECT_EQ(t->desktop->windowTitle(), QStringLiteral("ZEV300 Loadwise"));
+    EXPECT_EQ(t->desktop->windowTitle(), QStringLiteral("Untitled[*] \u2014 ZEV300 Loadwise"));
 }
 
 TEST_F(Desktop, FilesArrivingWhileBusyWaitUntilIdle) {
@@ -271,7 +271,7 @@ TEST_F(Desktop, DeleteOnAListDoesWhatItsRemoveButtonDoesWhenEnabled) {
 }
 
 TEST_F(Desktop, TheTitleNamesTheFileSaveWritesTo) {
-    EXPECT_EQ(t->desktop->windowTitle(), QStringLiteral("ZEV300 Loadwise"));
+    EXPECT_EQ(t->desktop->windowTitle(), QStringLiteral("Untitled[*] \u2014 ZEV300 Loadwise"));
     t.dialogs.files.push_back(t.path(QStringLiteral("sub/../my card.crd3")));
     f.mnuFileSaveAs.click();
     EXPECT_EQ(t->desktop->windowTitle(), QStringLiteral("my card.crd3[*] \u2014 ZEV300 Loadwise"));

@@ -37,7 +37,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -253,7 +255,7 @@ TEST_F(DesktopWindowTest, TheExternalChimeCaptionRunsItsBehaviourByKeyboard) {
 
 TEST_F(DesktopWindowTest, TheTitleFollowsTheFileAndItsUnsavedChanges) {
     Window x;
-    EXPECT_EQ(x.w.windowTitle(), "ZEV300 Loadwise");
+    EXPECT_EQ(x.w.windowTitle(), QStringLiteral("Untitled[*] \u2014 ZEV300 Loadwise"));
     x.t.dialogs.files.push_back(x.t.path(QStringLiteral("tour.crd3")));
     x.child<QAction>(QStringLiteral("mnuFileSaveAs"))->trigger();
     idle();
@@ -270,6 +272,36 @@ TEST_F(DesktopWindowTest, TheTitleFollowsTheFileAndItsUnsavedChanges) {
     EXPECT_FALSE(x.w.isWindowModified());
     // Message boxes keep their own titles: the program's display name is untouched.
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+}
+
+// The title names the file Save writes to, "Untitled" while there is none: a failed Open
+// keeps the title of the project that stays, and New keeps the name Save still uses.
+TEST_F(DesktopWindowTest, TheTitleSaysUntitledUntilTheProjectHasAFile) {
+    const QString untitled = QStringLiteral("Untitled[*] \u2014 ZEV300 Loadwise");
+    const auto named = [](const char* name) { return QLatin1String(name) + QStringLiteral("[*] \u2014 ZEV300 Loadwise"); };
+    Window x;
+    const QString broken = file(QStringLiteral("broken.crd3"), 3);
+    const QString other = x.t.path(QStringLiteral("other.crd3"));
+    ASSERT_TRUE(x.t->cardFile->savePath(other).ok);
+    const auto trigger = [&x](const char* action) { x.child<QAction>(QLatin1String(action))->trigger(); };
+    const struct { const char* step; std::function<void()> run; QString title; } steps[] = {
+        {"start-up", [] {}, untitled},
+        {"failed Open", [&] { x.t.dialogs.files.push_back(broken); trigger("mnuFileOpen"); }, untitled},
+        {"cancelled Open", [&] { x.t.dialogs.files.push_back(std::nullopt); trigger("mnuFileOpen"); }, untitled},
+        {"New", [&] { x.t.dialogs.answers = {MsgAnswer::Yes}; trigger("mnuFileNew"); }, untitled},
+        {"Save As", [&] { x.t.dialogs.files.push_back(x.t.path(QStringLiteral("tour.crd3"))); trigger("mnuFileSaveAs"); },
+         named("tour.crd3")},
+        {"failed Open after Save As", [&] { x.t.dialogs.files.push_back(broken); trigger("mnuFileOpen"); },
+         named("tour.crd3")},
+        {"New after Save As", [&] { x.t.dialogs.answers = {MsgAnswer::Yes}; trigger("mnuFileNew"); }, named("tour.crd3")},
+        {"Open", [&] { x.t.dialogs.files.push_back(other); trigger("mnuFileOpen"); }, named("other.crd3")},
+    };
+    for (const auto& s : steps) {
+        x.t.p().changed = false;
+        s.run();
+        idle();
+        EXPECT_EQ(x.w.windowTitle(), s.title) << s.step;
+    }
 }
 
 TEST_F(DesktopWindowTest, DroppedFilesBecomeTracksASpeechFileOrTheOpenCardFile) {
@@ -357,19 +389,51 @@ TEST_F(DesktopWindowTest, RecentFilesAreKeptAcrossTwoStarts) {
     EXPECT_EQ(RecentFiles::files().first(), saved[6]);
 }
 
+// Two files of one name are told apart by their folders; every entry's tooltip is its path.
+TEST_F(DesktopWindowTest, OpenRecentNamesTheFolderWhereTwoFileNamesClash) {
+    QDir(files.path()).mkpath(QStringLiteral("2025"));
+    QDir(files.path()).mkpath(QStringLiteral("2026"));
+    const QString older = files.filePath(QStringLiteral("2025/tour.crd3"));
+    const QString newer = files.filePath(QStringLiteral("2026/tour.crd3"));
+    const QString other = files.filePath(QStringLiteral("2026/Tour.crd3"));  // names differ in case
+    const QString alone = files.filePath(QStringLiteral("week & end.crd3"));
+    for (const QString& path : {alone, other, older, newer}) RecentFiles::add(path);
+
+    Window x;
+    QMenu* recent = x.d.recentMenu();
+    ASSERT_TRUE(recent);
+    emit recent->aboutToShow();
+    const auto actions = recent->actions();
+    const struct { QString path, text; } expected[] = {
+        {newer, QStringLiteral("&1 tour.crd3 \u2014 ") + files.filePath(QStringLiteral("2026"))},
+        {older, QStringLiteral("&2 tour.crd3 \u2014 ") + files.filePath(QStringLiteral("2025"))},
+        {other, QStringLiteral("&3 Tour.crd3")},
+        {alone, QStringLiteral("&4 week && end.crd3")},
+    };
+    ASSERT_EQ(actions.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(actions[int(i)]->text(), expected[i].text);
+        EXPECT_EQ(actions[int(i)]->toolTip(), expected[i].path);
+        EXPECT_EQ(actions[int(i)]->data().toString(), expected[i].path);
+    }
+}
+
 TEST_F(DesktopWindowTest, FileDialogsStartInTheFoldersUsedLast) {
     const QString music = QFileInfo(file(QStringLiteral("a.mp3"))).path();
+    QTemporaryDir chimes;
     FileDialogRequest mp3;
     mp3.filter = QStringLiteral("MP3 files (*.mp3)|*.mp3");
+    mp3.folderKind = QStringLiteral("mp3");
     FileDialogRequest chime = mp3;
-    chime.initialDir = QStringLiteral("/opt/chimes");
+    chime.initialDir = chimes.path();
+    chime.folderKind = QStringLiteral("chime");
     FileDialogRequest card;
     card.filter = QStringLiteral("ZEV-300 Card files (*.crd3)|*.crd3");
-    card.initialDir = QStringLiteral("/nonexistent/loadwise");  // a program folder that is not writable
+    card.initialDir = QStringLiteral("/nonexistent/loadwise");  // a folder proposed that is not there
+    card.folderKind = QStringLiteral("cardFile");
 
     // Nothing remembered yet: the documents folder, or the home folder of an account that
     // has none yet.
-    EXPECT_EQ(RememberingDialogs::withStartFolder(mp3).initialDir, QString());
     QTemporaryDir home;
     const QByteArray realHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
@@ -383,16 +447,87 @@ TEST_F(DesktopWindowTest, FileDialogsStartInTheFoldersUsedLast) {
     RememberingDialogs::rememberChoice(card, cards.filePath(QStringLiteral("tour.crd3")));
     // Read back as a later run would, from the configuration folder.
     EXPECT_EQ(RememberingDialogs::withStartFolder(mp3).initialDir, music);
-    EXPECT_EQ(RememberingDialogs::withStartFolder(chime).initialDir, "/opt/chimes");
+    EXPECT_EQ(RememberingDialogs::withStartFolder(chime).initialDir, chimes.path());
     EXPECT_EQ(RememberingDialogs::withStartFolder(card).initialDir, cards.path());
     FileDialogRequest named = card;
     named.fileName = QStringLiteral("/elsewhere/last.crd3");  // the file Save knows: its folder
     EXPECT_EQ(RememberingDialogs::withStartFolder(named).initialDir, "/nonexistent/loadwise");
     FileDialogRequest playlist;
     playlist.filter = QStringLiteral("TXT files (*.txt)|*.txt");
-    playlist.initialDir = QStringLiteral("/somewhere");
-    EXPECT_EQ(RememberingDialogs::withStartFolder(playlist).initialDir, "/somewhere");
+    playlist.initialDir = files.path();
+    playlist.folderKind = QStringLiteral("playlist");
+    EXPECT_EQ(RememberingDialogs::withStartFolder(playlist).initialDir, files.path());
     EXPECT_TRUE(QFileInfo(config.filePath(QStringLiteral("loadwise/loadwise.conf"))).isFile());
+}
+
+// Every file dialog of the program in a fresh home folder: the documents folder where the
+// account has one, else the home folder (the chime dialog: the program's chimes), never
+// the program's own folder; once a folder was used, that kind of file starts there.
+TEST_F(DesktopWindowTest, EachFileDialogStartsInTheOperatorsFoldersNotTheProgramsFolder) {
+    struct Row { const char* dialog; std::function<void(TestCore&)> open; const char* usedAs; };
+    const Row rows[] = {
+        {"Open", [](TestCore& t) { t.f().mnuFileOpen.click(); }, "cards"},
+        {"Save As", [](TestCore& t) { t.f().mnuFileSaveAs.click(); }, "cards"},
+        {"Import", [](TestCore& t) { t.f().mnuFileImport.click(); }, "cards"},
+        {"speech file", [](TestCore& t) { t.f().speech.buttAddSpFile.click(); }, "music"},
+        {"track file", [](TestCore& t) { t.f().music.buttAddMuFile.click(); }, "music"},
+        {"playlist", [](TestCore& t) { t.f().music.buttAddMuItunesPlaylist.click(); }, "playlists"},
+        {"chime", [](TestCore& t) { t.f().setup.buttGetChimeFile.click(); }, "chimes"},
+    };
+    const QByteArray realHome = qgetenv("HOME");
+    for (const bool documents : {false, true}) {
+        SCOPED_TRACE(documents ? "with Documents" : "without Documents");
+        QTemporaryDir home, fresh;
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", fresh.path().toLocal8Bit());
+        if (documents) {
+            ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        }
+        const QString start = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
+
+        TestCore t;
+        t.f().speech.txtNewLang.setText(QStringLiteral("EN"));
+        t.f().speech.buttAddLang.click();
+        t.f().speech.txtNewSpTitle.setText(QStringLiteral("Welcome"));
+        t.f().speech.buttAddSpTitle.click();
+        t.p().lstLangs.setListIndex(0);
+        t.p().lstSpTitles.setListIndex(0);
+        t.f().music.txtNewMuList.setText(QStringLiteral("Jazz"));
+        t.f().music.buttAddMuList.click();
+        t.f().music.txtNewMuTrack.setText(QStringLiteral("Blue"));
+        t.f().music.buttAddMuTrack.click();
+        t.p().lstMuList.setListIndex(0);
+        t.p().lstMuTrack(0).setListIndex(0);
+        t.p().changed = false;
+        std::vector<FileDialogRequest> shown;
+        for (const Row& row : rows) {
+            t.dialogs.files.push_back(std::nullopt);
+            const size_t before = t.dialogs.fileRequests.size();
+            row.open(t);
+            ASSERT_EQ(t.dialogs.fileRequests.size(), before + 1) << row.dialog;
+            shown.push_back(t.dialogs.fileRequests.back());
+            t.p().changed = false;
+        }
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const QString expected = QLatin1String(rows[i].usedAs) == QLatin1String("chimes") ? t.p().chimesDir : start;
+            EXPECT_EQ(shown[i].initialDir, expected) << rows[i].dialog;  // what a script prints
+            EXPECT_EQ(RememberingDialogs::withStartFolder(shown[i]).initialDir, expected) << rows[i].dialog;
+            EXPECT_NE(shown[i].initialDir, t.p().appDir) << rows[i].dialog;
+        }
+
+        // The operator chooses a file in one dialog of each kind.
+        QTemporaryDir used;
+        for (const char* kind : {"cards", "music", "playlists", "chimes"}) ASSERT_TRUE(QDir(used.path()).mkdir(kind));
+        RememberingDialogs::rememberChoice(shown[1], used.filePath(QStringLiteral("cards/tour.crd3")));
+        RememberingDialogs::rememberChoice(shown[4], used.filePath(QStringLiteral("music/blue.mp3")));
+        RememberingDialogs::rememberChoice(shown[5], used.filePath(QStringLiteral("playlists/jazz.m3u")));
+        RememberingDialogs::rememberChoice(shown[6], used.filePath(QStringLiteral("chimes/gong.mp3")));
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(RememberingDialogs::withStartFolder(shown[i]).initialDir,
+                      used.filePath(QLatin1String(rows[i].usedAs))) << rows[i].dialog;
+    }
+    qputenv("HOME", realHome);
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
 }
 
 TEST_F(DesktopWindowTest, AFileHandedOverDuringLongWorkWaitsAndTheTaskBarShowsProgress) {

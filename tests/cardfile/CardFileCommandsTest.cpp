@@ -56,7 +56,7 @@ TEST_F(CardFileCommandsTest, SaveAsShowsTheDialogThenSaveUsesTheRememberedName) 
     EXPECT_TRUE(r.save);
     EXPECT_EQ(r.filter, QStringLiteral("ZEV-300 Card files (*.crd3)|*.crd3"));
     EXPECT_EQ(r.filterIndex, 1);
-    EXPECT_EQ(r.initialDir, t.p().appDir);
+    EXPECT_EQ(r.initialDir, t.p().startDir);
     EXPECT_EQ(r.defaultExt, QStringLiteral("crd3"));
     EXPECT_TRUE(r.overwritePrompt && r.pathMustExist && r.hideReadOnly);
     EXPECT_TRUE(QFile::exists(file));
@@ -96,7 +96,7 @@ TEST_F(CardFileCommandsTest, OpenAsksFirstWhenChangedAndKeepsTheProjectUntilAFil
     const FileDialogRequest& r = t.dialogs.fileRequests[0];
     EXPECT_FALSE(r.save);
     EXPECT_EQ(r.filter, QStringLiteral("ZEV-300 Card files (*.crd3)|*.crd3"));
-    EXPECT_EQ(r.initialDir, t.p().appDir);
+    EXPECT_EQ(r.initialDir, t.p().startDir);
     EXPECT_TRUE(r.overwritePrompt && r.pathMustExist && r.hideReadOnly);
     EXPECT_EQ(t.p().lstLangs.rows(), QStringList({"unsaved"}));
     EXPECT_TRUE(t.p().changed);

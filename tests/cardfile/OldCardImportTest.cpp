@@ -128,7 +128,7 @@ TEST_F(OldCardImportTest, AsksAboutUnsavedChangesFirstAndClearsOnlyWhenTheFileRe
     EXPECT_FALSE(r.save);
     EXPECT_EQ(r.filter, QStringLiteral("ZEV-100 Card files (*.crd)|*.crd"));
     EXPECT_EQ(r.filterIndex, 1);
-    EXPECT_EQ(r.initialDir, QDir::homePath());  // the old program's folder is not there
+    EXPECT_EQ(r.initialDir, p.startDir);  // the old program's folder is not there
     EXPECT_TRUE(r.pathMustExist && r.hideReadOnly);
     EXPECT_EQ(p.lstSpTitles.rows(), QStringList{"Kept"});
 

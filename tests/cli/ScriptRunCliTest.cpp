@@ -7,13 +7,17 @@
 
 namespace {
 
-// A program folder and small MPEG audio files beside it.
+// A program folder and small MPEG audio files beside it, run in a fresh home folder.
 struct ScriptRun : ::testing::Test {
     ScriptFolder folder;
     QString prog = folder.prog;
+    QTemporaryDir home;
+    QByteArray realHome = qgetenv("HOME");
     void SetUp() override {
         for (const char* name : {"welcome_en.mp3", "welcome_de.mp3", "blue train.mp3"}) folder.mp3(name);
+        qputenv("HOME", home.path().toLocal8Bit());
     }
+    void TearDown() override { qputenv("HOME", realHome); }
     ScriptResult run(const QString& script) { return folder.run(QStringLiteral(LOADWISE_CLI), script); }
 };
 
@@ -55,8 +59,8 @@ print status
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.err, "");
     const QString d = folder.dir.path();
-    const QString mp3 = "file-dialog open \"\" \"MP3 files (*.mp3)|*.mp3\" \"\" \"\" -> ";
-    const QString crd3 = "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + prog + "\" \"\" -> ";
+    const QString mp3 = "file-dialog open \"\" \"MP3 files (*.mp3)|*.mp3\" \"" + home.path() + "\" \"\" -> ";
+    const QString crd3 = "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + home.path() + "\" \"\" -> ";
     const QStringList expected = {
         "beep", "beep", "beep",
         mp3 + "\"" + d + "/welcome_en.mp3\"",
@@ -169,11 +173,29 @@ TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {
         ""}));
 }
 
+// The card file, older card file and playlist dialogs propose the operator's folders, not
+// the program's: the documents folder where the fresh home has one, else the home folder.
+TEST_F(ScriptRun, FileDialogsProposeTheDocumentsFolderOrTheHomeFolder) {
+    for (const bool documents : {false, true}) {
+        SCOPED_TRACE(documents ? "with Documents" : "without Documents");
+        if (documents) {
+            ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Documents")));
+        }
+        const QString start = documents ? home.filePath(QStringLiteral("Documents")) : home.path();
+        const ScriptResult r = run("answer-cancel\nclick mnuFileOpen\nanswer-cancel\nclick mnuFileSaveAs\n"
+                                   "answer-cancel\nclick mnuFileImport\ntab 2\nanswer-cancel\nclick buttAddMuItunesPlaylist\n");
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+        for (const QString& line : lines) EXPECT_TRUE(line.endsWith("\"" + start + "\" \"\" -> cancel")) << line.toStdString();
+    }
+}
+
 TEST_F(ScriptRun, TheSaveDialogAddsTheCardFileExtensionToANameWithout) {
     const ScriptResult r = run("answer-file %DIR%/weekly\nclick mnuFileSaveAs\nanswer-file %DIR%/other.CRD3\nclick mnuFileSaveAs\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString d = folder.dir.path();
-    const QString dialog = "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + prog + "\" ";
+    const QString dialog = "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + home.path() + "\" ";
     EXPECT_EQ(r.out, dialog + "\"\" -> \"" + d + "/weekly.crd3\"\n" +
                      dialog + "\"" + d + "/weekly.crd3\" -> \"" + d + "/other.CRD3\"\n");
     EXPECT_TRUE(QFile::exists(d + "/weekly.crd3"));

@@ -93,7 +93,7 @@ TEST_F(MusicImport, PlaylistDialogOffersTheThreeKindsAndCancelChangesNothingButT
     EXPECT_EQ(r.title, QStringLiteral("Select folder containing Exported Playlist"));
     EXPECT_EQ(r.filter, QStringLiteral("TXT files (*.txt)|*.txt|M3U files (*.M3U)|*.m3u|M3U8 files (*.m3u8)|*.m3u8"));
     EXPECT_EQ(r.filterIndex, 1);
-    EXPECT_EQ(r.initialDir, p.appDir);
+    EXPECT_EQ(r.initialDir, p.startDir);
     EXPECT_TRUE(r.fileMustExist && r.pathMustExist && r.hideReadOnly);
     EXPECT_TRUE(p.changed);
     EXPECT_EQ(p.lstMuList.count(), 0);
