@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QStyle>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QStorageInfo>
+
+#include <algorithm>
 
 int QtDialogs::widthForTitle(const QString& title, const QFont& font) {
     // The title in a bold face of the dialog's font, beside the window manager's icon
@@ -61,6 +64,31 @@ void keepButtonsInSight(QMessageBox& box, const QWidget* owner) {
 }
 }
 
+namespace {
+// A message box wraps its lines at the slashes of a path as it does at blanks, which breaks
+// a path in two. A line that names a path (of the text or of its detail) is shown whole
+// where the screen has room for it: the box is made as wide as that line, up to the width
+// the message box allows itself on this screen.
+void keepPathsWhole(QMessageBox& box, const QWidget* owner) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen) return;
+    const QFontMetrics fm(label->font());
+    int widest = 0;
+    for (const QString& text : {box.text(), box.informativeText()})
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.contains(QLatin1Char('/'))) widest = std::max(widest, fm.horizontalAdvance(line.trimmed()));
+    if (widest == 0) return;
+    const int screenWidth = screen->availableGeometry().width();
+    const int boxLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    const QStyle* style = box.style();
+    const int icon = box.iconPixmap().isNull() ? 0 : box.iconPixmap().width() / std::max(1.0, box.iconPixmap().devicePixelRatio());
+    const int beside = icon + style->pixelMetric(QStyle::PM_LayoutLeftMargin) + style->pixelMetric(QStyle::PM_LayoutRightMargin) +
+                       2 * std::max(0, style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing)) + 24;
+    label->setMinimumWidth(std::min(widest + 4, boxLimit - beside));
+}
+}
+
 MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
     QMessageBox box(owner_);
     box.setWindowTitle(r.title.isEmpty() ? MainForm::programName() : r.title);
@@ -74,13 +102,30 @@ MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::None: break;
     }
+    if (!r.detail.isEmpty()) {
+        box.setInformativeText(r.detail);
+        if (auto* detail = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            detail->setTextFormat(Qt::PlainText);
+    }
+    keepPathsWhole(box, owner_);
     if (r.buttons == MsgButtons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(r.defaultButton == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
+        // Buttons named by what they do, or Qt's own Yes and No.
+        QAbstractButton* yes = r.yesText.isEmpty() ? box.addButton(QMessageBox::Yes)
+                                                   : box.addButton(r.yesText, QMessageBox::YesRole);
+        QAbstractButton* no = r.noText.isEmpty() ? box.addButton(QMessageBox::No)
+                                                 : box.addButton(r.noText, QMessageBox::NoRole);
+        QAbstractButton* save = r.saveText.isEmpty() ? nullptr : box.addButton(r.saveText, QMessageBox::AcceptRole);
+        QAbstractButton* preferred = r.defaultButton == MsgAnswer::No ? no
+                                     : r.defaultButton == MsgAnswer::Save && save ? save
+                                                                                  : yes;
+        box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
+        box.setEscapeButton(no);
         keepTitleInSight(box);
         keepButtonsInSight(box, owner_);
-        return box.exec() == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+        box.exec();
+        if (box.clickedButton() == yes) return MsgAnswer::Yes;
+        if (save && box.clickedButton() == save) return MsgAnswer::Save;
+        return MsgAnswer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
     keepTitleInSight(box);

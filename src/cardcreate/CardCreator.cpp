@@ -60,9 +60,28 @@ bool CardCreator::confirm() {
     if (project_.settingsOnly)
         return dialogs_.message(QStringLiteral("This will only update card settings, attributes, triggers, and ZEV-300 firmware.  DO NOT continue if you have added or deleted MP3 tracks.  Continue?"),
                                 MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
-    // Erasing is never the default answer.
-    return dialogs_.message(QStringLiteral("This will erase the contents of the CF card.  Continue?"),
-                            MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+    MessageRequest q;
+    q.text = QStringLiteral("This will erase the contents of the CF card.  Continue?");
+    q.icon = MsgIcon::Exclamation;
+    q.buttons = MsgButtons::YesNo;
+    q.defaultButton = MsgAnswer::No;  // erasing is never the default answer
+    q.detail = volumeToErase();
+    return dialogs_.messageBox(q) == MsgAnswer::Yes;
+}
+
+QString CardCreator::volumeToErase() const {
+    const QString drive = project_.cfDrive.toText();
+    if (drive.isEmpty()) return {};
+    // As the drive picker lists it: label, size, mount point.
+    const QString folder = fs_.resolveCardDrive(drive);
+    for (const VolumeChoice& v : fs_.listVolumes(checks_.keepOffFolders())) {
+        if (v.mountPoint != folder) continue;
+        const QString size = v.totalBytes >= 1000000000 ? QStringLiteral("%1 GB").arg(double(v.totalBytes) / 1e9, 0, 'f', 1)
+                                                        : QStringLiteral("%1 MB").arg(double(v.totalBytes) / 1e6, 0, 'f', 1);
+        return QStringLiteral("The volume to erase: %1, %2, mounted at %3")
+            .arg(v.label.isEmpty() ? QStringLiteral("(no label)") : v.label, size, v.mountPoint);
+    }
+    return QStringLiteral("The folder to erase: ") + drive;
 }
 
 void CardCreator::showProgressStart() {

@@ -57,6 +57,8 @@ public:
 
 private:
     bool confirm();
+    // The card's volume as the erase question names it (label, size, mount point).
+    QString volumeToErase() const;
     // Everything the card receives is checked and made before anything on it changes.
     void checkSources();
     void checkSourcesOffCard(const QStringList& files);

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "triggers/TriggerPage.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -50,8 +51,7 @@ std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
 // ---- New, Exit, closing ---------------------------------------------------------------
 
 void CardFileCommands::mnuFileNew_Click() {
-    if (dialogs_.message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) != MsgAnswer::Yes)
-        return;
+    if (dialogs_.messageBox(loseChangesQuestion()) != MsgAnswer::Yes) return;
     clearProject();
     hooks_.formLoad();
     mp3_.refreshCardTotals();
@@ -66,15 +66,30 @@ void CardFileCommands::clearProject() {
 }
 
 void CardFileCommands::mnuFileExit_Click() {
-    if (project_.changed &&
-        dialogs_.message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) != MsgAnswer::Yes)
-        return;
+    if (!mayExit()) return;
     hooks_.quit();
 }
 
-bool CardFileCommands::Form_QueryUnload() {
+bool CardFileCommands::Form_QueryUnload() { return mayExit(); }
+
+bool CardFileCommands::mayExit() {
     if (!project_.changed) return true;
-    return dialogs_.message(kReallyExit, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+    MessageRequest q;
+    q.text = kReallyExit;
+    q.icon = MsgIcon::Exclamation;
+    q.buttons = MsgButtons::YesNo;
+    q.yesText = QStringLiteral("Exit without saving");
+    q.noText = QStringLiteral("Cancel");
+    q.saveText = QStringLiteral("Save");
+    // Ending the program is never the default answer.
+    q.defaultButton = MsgAnswer::No;
+    switch (dialogs_.messageBox(q)) {
+    case MsgAnswer::Yes: return true;
+    case MsgAnswer::Save: return save();  // a failed or cancelled save keeps the program
+    case MsgAnswer::Ok:
+    case MsgAnswer::No: break;
+    }
+    return false;
 }
 
 // ---- Save, Save As --------------------------------------------------------------------
@@ -100,7 +115,7 @@ bool CardFileCommands::saveWithMessage(const QString& path) {
     return r.ok;
 }
 
-void CardFileCommands::mnuFileSaveAs_Click() {
+bool CardFileCommands::saveAs() {
     FileDialogRequest r;
     r.save = true;
     r.filter = cardFileFilter();
@@ -112,18 +127,21 @@ void CardFileCommands::mnuFileSaveAs_Click() {
     r.pathMustExist = true;
     r.hideReadOnly = true;
     const auto path = dlgCrdFile(r);
-    if (!path) return;
-    if (saveWithMessage(*path)) saveNeedsDialog_ = false;
+    if (!path) return false;
+    if (!saveWithMessage(*path)) return false;
+    saveNeedsDialog_ = false;
+    return true;
 }
 
-void CardFileCommands::mnuFileSave_Click() {
+void CardFileCommands::mnuFileSaveAs_Click() { saveAs(); }
+
+bool CardFileCommands::save() {
     // A file that was not read whole is never replaced without the dialog's question.
-    if (fileName_.isEmpty() || saveNeedsDialog_) {
-        mnuFileSaveAs_Click();
-        return;
-    }
-    saveWithMessage(fileName_);
+    if (fileName_.isEmpty() || saveNeedsDialog_) return saveAs();
+    return saveWithMessage(fileName_);
 }
+
+void CardFileCommands::mnuFileSave_Click() { save(); }
 
 // ---- Open -----------------------------------------------------------------------------
 
@@ -147,14 +165,27 @@ void CardFileCommands::mnuFileOpen_Click() {
 // ---- Open on a path given from outside (command line, a file manager, a drop, a recent
 // file): what Open does once its dialog has answered.
 
-bool CardFileCommands::mayDiscardChanges() {
+bool CardFileCommands::mayDiscardChanges(const QString& incoming) {
     // Unsaved work is kept unless the operator lets it go.
-    return !project_.changed ||
-           dialogs_.message(kLoseChanges, MsgIcon::Exclamation, MsgButtons::YesNo, {}, MsgAnswer::No) == MsgAnswer::Yes;
+    if (!project_.changed) return true;
+    MessageRequest q = loseChangesQuestion();
+    if (!incoming.isEmpty()) q.detail = QStringLiteral("The file to open: ") + QDir::toNativeSeparators(incoming);
+    return dialogs_.messageBox(q) == MsgAnswer::Yes;
+}
+
+MessageRequest CardFileCommands::loseChangesQuestion() {
+    MessageRequest q;
+    q.text = kLoseChanges;
+    q.icon = MsgIcon::Exclamation;
+    q.buttons = MsgButtons::YesNo;
+    q.yesText = QStringLiteral("Discard changes");
+    q.noText = QStringLiteral("Cancel");
+    q.defaultButton = MsgAnswer::No;
+    return q;
 }
 
 void CardFileCommands::mnuFileOpen_Path(const QString& path) {
-    if (!mayDiscardChanges()) return;
+    if (!mayDiscardChanges(path)) return;
     const QString before = fileName_;
     fileName_ = path;
     openAndReport(path, before);

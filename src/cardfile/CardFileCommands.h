@@ -19,6 +19,7 @@ class Project;
 class SpeechContent;
 class TriggerPage;
 struct FileDialogRequest;
+struct MessageRequest;
 struct SetupControls;
 struct SystemTextForm;
 
@@ -91,8 +92,8 @@ public:
     // writes to path.
     void mnuFileOpen_Path(const QString& path);
     // The question before unsaved work is let go; true when there is none or the operator
-    // lets it go.
-    bool mayDiscardChanges();
+    // lets it go. incoming: the file that would be opened instead, named in the question.
+    bool mayDiscardChanges(const QString& incoming = {});
     // Told every card file the operator opened or saved (Open, Save, Save As, a path given
     // from outside), for the window's recent files.
     std::function<void(const QString& path)> onCardFileUsed;
@@ -104,6 +105,9 @@ public:
     void mnuFileExit_Click();
     // The operator closes the main window: true when it may close.
     bool Form_QueryUnload();
+    // Save and Save As; true when the project was written.
+    bool save();
+    bool saveAs();
 
     // The common file dialog of the card file commands (dlgCrdFile): it proposes and
     // remembers the name last chosen, which Save uses.
@@ -132,6 +136,12 @@ private:
     // The shown track and the totals once, jog mode, and the page in front.
     void refreshAfterReading();
     bool saveWithMessage(const QString& path);
+    // The question of Exit and of closing the window when there are unsaved changes: exit
+    // without saving, cancel, or save (Save, or Save As when no name is known) and exit
+    // when the project was written. True when the program may end.
+    bool mayExit();
+    // "You will lose any unsaved changes!" with its Discard changes and Cancel buttons.
+    static MessageRequest loseChangesQuestion();
     Project& project_;
     CardFileMenu menu_;
     const int& frontFrame_;

@@ -43,7 +43,7 @@ void OldCardImport::mnuFileImport_Click() {
 }
 
 void OldCardImport::mnuFileImport_Path(const QString& path) {
-    if (!cardFile_.mayDiscardChanges()) return;
+    if (!cardFile_.mayDiscardChanges(path)) return;
     importAndReport(path);
 }
 

@@ -56,14 +56,14 @@ void printMessages(const ScriptedDialogs& d, size_t& from, FILE* out) {
     if (dynamic_cast<const PrintingDialogs*>(&d)) from = d.messages.size();
     for (; from < d.messages.size(); ++from) {
         const auto& m = d.messages[from];
-        line(out, messageLine(iconWord(m.request.icon), m.request.title, m.request.text, answerWord(m.answer)));
+        line(out, messageLine(iconWord(m.request.icon), m.request.title, m.request.text, answerWord(m.answer), m.request.detail));
     }
 }
 
 MsgAnswer PrintingDialogs::messageBox(const MessageRequest& r) {
     const MsgAnswer a = ScriptedDialogs::messageBox(r);
     const Shown& m = messages.back();
-    line(stdout, messageLine(iconWord(m.request.icon), m.request.title, m.request.text, answerWord(m.answer)));
+    line(stdout, messageLine(iconWord(m.request.icon), m.request.title, m.request.text, answerWord(m.answer), m.request.detail));
     return a;
 }
 
@@ -204,9 +204,10 @@ int runCommand(const QString& command, const QStringList& args,
 
 }  // namespace
 
-QString messageLine(const QString& icon, const QString& title, const QString& text, const QString& answer) {
+QString messageLine(const QString& icon, const QString& title, const QString& text, const QString& answer,
+                    const QString& detail) {
     return QStringLiteral("message ") + icon + QLatin1Char(' ') + quote(title) + QLatin1Char(' ') + quote(text) +
-           QStringLiteral(" -> ") + answer;
+           (detail.isEmpty() ? QString() : QStringLiteral(" detail ") + quote(detail)) + QStringLiteral(" -> ") + answer;
 }
 
 Result<CardCliOptions> parseCardCliOptions(const QString& command, const QStringList& args) {

@@ -27,8 +27,9 @@ int runCardCheck(Core& core, ScriptedDialogs& dialogs, const CardCliOptions& o, 
 int runCardCreate(Core& core, ScriptedDialogs& dialogs, const CardCliOptions& o, FILE* out, FILE* err);
 int runFirmwareUpdate(Core& core, ScriptedDialogs& dialogs, const CardCliOptions& o, FILE* out, FILE* err);
 
-// The message line of a shown message box.
-QString messageLine(const QString& icon, const QString& title, const QString& text, const QString& answer);
+// The message line of a shown message box; its detail, when it has one, after its text.
+QString messageLine(const QString& icon, const QString& title, const QString& text, const QString& answer,
+                    const QString& detail = {});
 
 int cliCheck(const QStringList& args);
 int cliCreate(const QStringList& args);

@@ -25,6 +25,7 @@ QString answerWord(MsgAnswer a) {
     case MsgAnswer::Ok: return QStringLiteral("ok");
     case MsgAnswer::Yes: return QStringLiteral("yes");
     case MsgAnswer::No: return QStringLiteral("no");
+    case MsgAnswer::Save: return QStringLiteral("save");
     }
     return {};
 }
@@ -59,12 +60,16 @@ QStringList ScriptDialogs::unusedAnswers() const {
 
 MsgAnswer ScriptDialogs::messageBox(const MessageRequest& r) {
     const QString shown = QStringLiteral("message ") + iconWord(r.icon) + QLatin1Char(' ') + quote(r.title) +
-                          QLatin1Char(' ') + quote(r.text) + QStringLiteral(" -> ");
+                          QLatin1Char(' ') + quote(r.text) +
+                          (r.detail.isEmpty() ? QString() : QStringLiteral(" detail ") + quote(r.detail)) +
+                          QStringLiteral(" -> ");
     MsgAnswer a = MsgAnswer::Ok;
     if (r.buttons == MsgButtons::YesNo) {
         if (answers_.empty())
             throw ScriptStop{3, QStringLiteral("a Yes/No message box has no queued answer: ") + shown + QLatin1Char('?')};
         a = answers_.front();
+        if (a == MsgAnswer::Save && r.saveText.isEmpty())
+            throw ScriptStop{2, QStringLiteral("this question has no Save button: ") + shown + QLatin1Char('?')};
         answers_.pop_front();
     }
     print_(shown + answerWord(a));

@@ -290,11 +290,12 @@ void ScriptRunner::leave(const std::vector<ScriptWord>& w) {
 void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
     const QString& cmd = w[0].text;
     if (cmd == QLatin1String("answer")) {
-        wordCount(w, 2, "answer yes|no|ok");
+        wordCount(w, 2, "answer yes|no|save|ok");
         const QString& a = w[1].text;
         if (a == QLatin1String("yes")) d_.queueAnswer(MsgAnswer::Yes);
         else if (a == QLatin1String("no")) d_.queueAnswer(MsgAnswer::No);
-        else if (a != QLatin1String("ok")) throw badLine(QStringLiteral("an answer is yes, no or ok: ") + a);
+        else if (a == QLatin1String("save")) d_.queueAnswer(MsgAnswer::Save);
+        else if (a != QLatin1String("ok")) throw badLine(QStringLiteral("an answer is yes, no, save or ok: ") + a);
         return;
     }
     if (cmd == QLatin1String("answer-cancel")) {

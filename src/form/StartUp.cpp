@@ -94,12 +94,26 @@ void StartUp::findFolders() {
     }
 }
 
+QString StartUp::vendorFilesDetail() const {
+    // The two places findFolders looks in: beside the program, else the installed data folder.
+    const QString installed = programDir_.isEmpty() ? QString() : QDir::cleanPath(programDir_ + QStringLiteral("/../share/loadwise"));
+    const QString data = !installed.isEmpty() && fs_.folderExists(installed) ? installed : QStringLiteral(LOADWISE_DATADIR);
+    if (programDir_.isEmpty())
+        return QStringLiteral("The vendor's files go into the folders firmware/ and files/ of the installed data folder (%1).").arg(data);
+    return QStringLiteral("The vendor's files go into the folders firmware/ and files/ beside the program (%1), "
+                          "or of the installed data folder (%2).")
+        .arg(programDir_, data);
+}
+
 void StartUp::readFirmwareVersion() {
     const QString path = joinPath(project_.firmwareDir, cardfiles::kFirmware);
     if (!fs_.fileExists(path)) {
-        dialogs_.message(QStringLiteral("Cannot find ZEV300 firmware file ") + path + QStringLiteral(".") +
-                         QStringLiteral(" Please reinstall Loadwise."),
-                         MsgIcon::Critical);
+        MessageRequest m;
+        m.text = QStringLiteral("Cannot find ZEV300 firmware file ") + path + QStringLiteral(".") +
+                 QStringLiteral(" Please reinstall Loadwise.");
+        m.icon = MsgIcon::Critical;
+        m.detail = vendorFilesDetail();
+        dialogs_.messageBox(m);
         return;
     }
     const Result<QString> line = fs_.readFirstLine(path);

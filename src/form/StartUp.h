@@ -49,6 +49,8 @@ private:
     void fillGpsLists();
     void findFolders();
     void readFirmwareVersion();
+    // Where the vendor's files go, for the message that finds none.
+    QString vendorFilesDetail() const;
     Project& project_;
     MainForm& form_;
     Dialogs& dialogs_;

@@ -5,7 +5,8 @@
 
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
 enum class MsgButtons { Ok, YesNo };
-enum class MsgAnswer { Ok, Yes, No };
+// Save: the third button of a question that offers to save first (MessageRequest::saveText).
+enum class MsgAnswer { Ok, Yes, No, Save };
 
 struct MessageRequest {
     QString text;
@@ -13,6 +14,11 @@ struct MessageRequest {
     MsgButtons buttons = MsgButtons::Ok;
     QString title;  // empty: the window shows the program's name
     MsgAnswer defaultButton = MsgAnswer::Ok;  // for Yes/No: Yes unless told otherwise
+    // A Yes/No question may name its buttons by what they do ("Exit without saving",
+    // "Cancel"); empty keeps Yes and No. With saveText it has a third button, answered Save.
+    QString yesText, noText, saveText;
+    // What the message is about or what to do (a file name, a folder), shown below its text.
+    QString detail;
 };
 
 struct FileDialogRequest {

@@ -19,6 +19,8 @@ T takeFront(std::deque<T>& queue, T fallback) {
 MsgAnswer ScriptedDialogs::messageBox(const MessageRequest& r) {
     MsgAnswer a = takeFront(answers, r.defaultButton);
     if (r.buttons == MsgButtons::Ok) a = MsgAnswer::Ok;
+    // A question without a Save button cannot be answered Save: it stays unanswered (No).
+    if (a == MsgAnswer::Save && r.saveText.isEmpty()) a = MsgAnswer::No;
     messages.push_back({r, a});
     return a;
 }

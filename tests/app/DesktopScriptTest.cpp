@@ -73,7 +73,9 @@ print txtCardTitle1
     ASSERT_EQ(out.size(), 5) << qPrintable(r.out);
     EXPECT_EQ(out[0], QStringLiteral("txtSpeechFile enabled=1 visible=1 text=\"%1\"").arg(hello));
     // The drop asks about the unsaved changes; No keeps them, and the file given later opens.
-    const QString question = QStringLiteral("message exclamation \"\" \"You will lose any unsaved changes!  Continue? \"");
+    // It names the file that would be opened.
+    const QString question = QStringLiteral("message exclamation \"\" \"You will lose any unsaved changes!  Continue? \" "
+                                            "detail \"The file to open: %1\"").arg(card);
     EXPECT_EQ(out[1], question + QStringLiteral(" -> no"));
     EXPECT_EQ(out[2], QStringLiteral("txtCardTitle1 enabled=1 visible=1 text=\"\""));
     EXPECT_EQ(out[3], question + QStringLiteral(" -> yes"));

@@ -61,6 +61,9 @@ TEST(CardCreate, WritesEveryFileOfTheCardAndClearsWhatWasThere) {
     EXPECT_EQ(m[0].request.text, QStringLiteral("This will erase the contents of the CF card.  Continue?"));
     EXPECT_EQ(m[0].request.buttons, MsgButtons::YesNo);
     EXPECT_EQ(m[0].request.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(m[0].request.defaultButton, MsgAnswer::No);
+    // It names the volume it erases: label, size, mount point.
+    EXPECT_EQ(m[0].request.detail, QStringLiteral("The volume to erase: (no label), 8.4 MB, mounted at ") + card.root());
     EXPECT_EQ(m[1].request.text, QStringLiteral("Card successfully created!"));
     EXPECT_EQ(m[1].request.icon, MsgIcon::Information);
 

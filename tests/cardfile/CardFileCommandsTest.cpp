@@ -5,6 +5,9 @@
 #include "support/TestCore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,6 +212,91 @@ TEST_F(CardFileCommandsTest, ExitAndClosingAskOnlyWhenChanged) {
     EXPECT_EQ(u.dialogs.messages[1].request.text, kExit);
     u.f().mnuFileExit.click();
     EXPECT_TRUE(u->ended);
+}
+
+// The Exit question (and closing the window) names its buttons, keeps the program by default,
+// and Save ends it only when the project was written.
+TEST_F(CardFileCommandsTest, TheExitQuestionExitsCancelsOrSavesFirst) {
+    enum class Name { None, Known, NeedsDialog, Unwritable };
+    struct Row {
+        const char* what;
+        std::optional<MsgAnswer> answer;      // none: the default button
+        Name name;                            // what Save knows
+        std::optional<QString> dialog;        // the Save As dialog's answer, when it is shown
+        bool ends, written, dialogShown;
+    };
+    const QString other = t.path(QStringLiteral("other.crd3"));
+    const QString nowhere = t.path(QStringLiteral("no/such/folder/card.crd3"));
+    const Row rows[] = {
+        {"exit without saving", MsgAnswer::Yes, Name::Known, {}, true, false, false},
+        {"cancel", MsgAnswer::No, Name::Known, {}, false, false, false},
+        {"the default is cancel", std::nullopt, Name::Known, {}, false, false, false},
+        {"save to the known name", MsgAnswer::Save, Name::Known, {}, true, true, false},
+        {"save without a name asks for one", MsgAnswer::Save, Name::None, other, true, true, true},
+        {"save as cancelled keeps the program", MsgAnswer::Save, Name::None, std::nullopt, false, false, true},
+        {"a file not read whole is saved through the dialog", MsgAnswer::Save, Name::NeedsDialog, other, true, true, true},
+        {"a failed save keeps the program", MsgAnswer::Save, Name::Unwritable, {}, false, false, false},
+    };
+    for (const bool closing : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (closing ? " (closing the window)" : " (Exit)"));
+            TestCore u;
+            QFile::remove(file);
+            QFile::remove(other);
+            if (row.name == Name::Known || row.name == Name::NeedsDialog) u->cardFile->setFileName(file);
+            if (row.name == Name::NeedsDialog) u->cardFile->requireSaveAs();
+            if (row.name == Name::Unwritable) u->cardFile->setFileName(nowhere);
+            u.p().lstLangs.addItem(QStringLiteral("EN"));
+            u.p().changed = true;
+            if (row.answer) u.dialogs.answers = {*row.answer};
+            if (row.dialogShown) u.dialogs.files = {row.dialog};
+            const bool ends = closing ? u->cardFile->Form_QueryUnload() : (u.f().mnuFileExit.click(), u->ended);
+            EXPECT_EQ(ends, row.ends);
+            ASSERT_FALSE(u.dialogs.messages.empty());
+            const MessageRequest& q = u.dialogs.messages[0].request;
+            EXPECT_EQ(q.text, kExit);
+            EXPECT_EQ(q.icon, MsgIcon::Exclamation);
+            EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+            EXPECT_EQ(q.yesText, QStringLiteral("Exit without saving"));
+            EXPECT_EQ(q.noText, QStringLiteral("Cancel"));
+            EXPECT_EQ(q.saveText, QStringLiteral("Save"));
+            EXPECT_EQ(q.defaultButton, MsgAnswer::No);
+            EXPECT_EQ(u.dialogs.fileRequests.size(), row.dialogShown ? 1u : 0u);
+            const QString target = row.dialogShown ? other : file;
+            EXPECT_EQ(QFileInfo::exists(target), row.written);
+            EXPECT_EQ(u.p().changed, !row.written);
+            // A failed save says why.
+            if (row.name == Name::Unwritable) {
+                EXPECT_TRUE(u.dialogs.lastText().contains(nowhere));
+            }
+        }
+    }
+}
+
+// The questions before unsaved work is let go name their buttons; one for a file from outside
+// names that file.
+TEST_F(CardFileCommandsTest, TheDiscardQuestionNamesItsButtonsAndTheIncomingFile) {
+    t.dialogs.files.push_back(file);
+    t.f().mnuFileSaveAs.click();
+    addLanguage(QStringLiteral("FR"));
+    t.dialogs.answers = {MsgAnswer::No, MsgAnswer::No, MsgAnswer::Save};
+    t->cardFile->mnuFileOpen_Path(file);
+    t.f().mnuFileNew.click();
+    // A Save answer to a question that has no Save button keeps the work, as No does.
+    t->cardFile->mnuFileOpen_Path(file);
+    ASSERT_EQ(t.dialogs.messages.size(), 3u);
+    for (size_t i = 0; i < t.dialogs.messages.size(); ++i) {
+        const ScriptedDialogs::Shown& shown = t.dialogs.messages[i];
+        expectQuestion(i, kLose, MsgAnswer::No);
+        EXPECT_EQ(shown.request.yesText, QStringLiteral("Discard changes"));
+        EXPECT_EQ(shown.request.noText, QStringLiteral("Cancel"));
+        EXPECT_TRUE(shown.request.saveText.isEmpty());
+        EXPECT_EQ(shown.answer, MsgAnswer::No);
+    }
+    EXPECT_EQ(t.dialogs.messages[0].request.detail, QStringLiteral("The file to open: ") + file);
+    EXPECT_TRUE(t.dialogs.messages[1].request.detail.isEmpty());
+    EXPECT_EQ(t.p().lstLangs.count(), 1);
+    EXPECT_TRUE(t.p().changed);
 }
 
 }

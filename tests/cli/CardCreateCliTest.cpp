@@ -84,8 +84,10 @@ TEST(CardCli, CreateWritesTheCardOnlyWithYesAndPassingChecks) {
 
     r = cli(s.args("create") << QStringLiteral("--yes"));
     ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" -> yes\n"
-                                    "message information \"\" \"Card successfully created!\" -> ok\n"));
+    // The question names the volume it erases.
+    EXPECT_EQ(r.out, QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" "
+                                    "detail \"The volume to erase: (no label), 8.4 MB, mounted at %1\" -> yes\n"
+                                    "message information \"\" \"Card successfully created!\" -> ok\n").arg(s.card.root()));
     EXPECT_TRUE(r.err.contains(QStringLiteral(" 2 of 3 files transferred")));
     EXPECT_EQ(names(s.card.root()).size(), 8);
     for (int i = 0; i < s.cp.sources.size(); ++i)
@@ -147,7 +149,8 @@ TEST(CardCli, MessagesArePrintedWhenShown) {
     ASSERT_TRUE(p.waitForFinished(120000));
     const QStringList lines = QString::fromUtf8(p.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 3) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines.first(), QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" -> yes"));
+    EXPECT_EQ(lines.first(), QStringLiteral("message exclamation \"\" \"This will erase the contents of the CF card.  Continue?\" "
+                                            "detail \"The volume to erase: (no label), 8.4 MB, mounted at %1\" -> yes").arg(s.card.root()));
     EXPECT_EQ(lines[1], QStringLiteral("Preparing to create card..."));
     EXPECT_EQ(lines.last(), QStringLiteral("message information \"\" \"Card successfully created!\" -> ok"));
 }

@@ -3,6 +3,7 @@
 #include "support/ScriptRun.h"
 #include "support/TestCore.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -141,9 +142,31 @@ TEST_F(ScriptRun, StartsAsTheWindowDoesAndStopsWhenTheProgramEnds) {
     const ScriptResult r = run("print status\nclick mnuFileExit\nprint status\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "message critical \"\" \"Cannot find ZEV300 firmware file " + prog +
-                         "/firmware/0002.hex. Please reinstall Loadwise.\" -> ok\n"
+                         "/firmware/0002.hex. Please reinstall Loadwise.\" detail \"The vendor's files go into the folders "
+                         "firmware/ and files/ beside the program (" + prog + "), or of the installed data folder (" +
+                         QStringLiteral(LOADWISE_DATADIR) + ").\" -> ok\n"
                          "status \"No tracks selected\"\n");
     EXPECT_EQ(r.err, "loadwise-cli: line 2: the program ended; the lines after it were not run\n");
+}
+
+// `answer save` is the Exit question's Save: Save As without a name, then the program ends;
+// a question without a Save button refuses it.
+TEST_F(ScriptRun, TheExitQuestionTakesSaveAndOtherQuestionsRefuseIt) {
+    const QString d = folder.dir.path();
+    ScriptResult r = run("type txtNewLang EN\nclick buttAddLang\nanswer save\nanswer-file \"" + d +
+                         "/kept.crd3\"\nclick mnuFileExit\nprint status\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts),
+              (QStringList{"message exclamation \"\" \"Changes will be lost unless the card file was saved.  Really exit?\" -> save",
+                           "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + prog + "\" \"\" -> \"" + d +
+                               "/kept.crd3\""}))
+        << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(d + "/kept.crd3"));
+    EXPECT_EQ(r.err, "loadwise-cli: line 5: the program ended; the lines after it were not run\n");
+
+    r = run("answer save\nclick mnuFileNew\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("this question has no Save button")) << r.err.toStdString();
 }
 
 TEST_F(ScriptRun, PrintsWindowsAndTheTabStripAsTheOperatorSeesThem) {

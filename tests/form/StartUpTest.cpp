@@ -31,6 +31,9 @@ TEST(StartUp, MissingFirmwareIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(m.text, "Cannot find ZEV300 firmware file " + t.path("firmware") + "/0002.hex. Please reinstall Loadwise.");
     EXPECT_EQ(m.icon, MsgIcon::Critical);
     EXPECT_EQ(m.title, "");
+    // Below it, where the vendor's files go.
+    EXPECT_EQ(m.detail, "The vendor's files go into the folders firmware/ and files/ beside the program (" + t.dir.path() +
+                            "), or of the installed data folder (" LOADWISE_DATADIR ").");
     EXPECT_EQ(t.p().firmwareVersion, "");
     EXPECT_EQ(t.f().sbStatusBar.caption(), "No tracks selected");
     EXPECT_EQ(t.p().appDir, t.dir.path());
