@@ -158,7 +158,7 @@ TEST_F(ScriptRun, TheExitQuestionTakesSaveAndOtherQuestionsRefuseIt) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts),
               (QStringList{"message exclamation \"\" \"Changes will be lost unless the card file was saved.  Really exit?\" -> save",
-                           "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + prog + "\" \"\" -> \"" + d +
+                           "file-dialog save \"\" \"ZEV-300 Card files (*.crd3)|*.crd3\" \"" + home.path() + "\" \"\" -> \"" + d +
                                "/kept.crd3\""}))
         << r.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(d + "/kept.crd3"));
