@@ -17,6 +17,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${LW_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "authoring tool for ZEV-300 card player projects")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 # Installed with DESTDIR: the desktop entry names the program by its path under /usr.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
@@ -30,16 +31,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The SVG icon and the image formats Qt loads as plug-ins, not linked.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6svg6")
+# The synopsis is the summary above; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "authoring tool for ZEV-300 card player projects
- ZEV300 Loadwise composes a card project for the ZEV-300 card player:
- languages, speech titles with one MP3 file per language, music lists and
- tracks, trigger and GPS assignments, playback attributes, chime, card
- titles and the player's display texts. It saves the project as a card
- file (*.crd3), imports an older model's card file and writes the
- CompactFlash card.
- .
- The package holds the window (loadwise) and the same core without a
- window for scripts (loadwise-cli).")
+    "ZEV300 Loadwise composes a card project for the ZEV-300 card player:
+languages, speech titles with one MP3 file per language, music lists and
+tracks, trigger and GPS assignments, playback attributes, chime, card
+titles and the player's display texts. It saves the project as a card
+file (*.crd3), imports an older model's card file and writes the
+CompactFlash card.
+
+The package holds the window (loadwise) and the same core without a
+window for scripts (loadwise-cli).")
 
 include(CPack)

@@ -90,8 +90,10 @@ const CommandHelp* find(const QString& name) {
 }
 
 QString commandText(const CommandHelp& c) {
+    QString summary = QLatin1String(c.summary);
+    summary[0] = summary[0].toUpper();
     return QStringLiteral("Usage: loadwise-cli %1 %2\n\n%3.\n\n%4")
-        .arg(QLatin1String(c.name), QLatin1String(c.usage), QLatin1String(c.summary), QString::fromUtf8(c.details));
+        .arg(QLatin1String(c.name), QLatin1String(c.usage), summary, QString::fromUtf8(c.details));
 }
 
 QString overviewText() {
