@@ -186,9 +186,14 @@ TEST_F(DebianPackage, DependsOnThePackagesOfTheLinkedLibraries) {
         Outcome owner = run(tool("dpkg"), {QStringLiteral("-S"), m.captured(1)});
         if (owner.code != 0) owner = run(tool("dpkg"), {QStringLiteral("-S"), QFileInfo(m.captured(1)).canonicalFilePath()});
         ASSERT_EQ(owner.code, 0) << qPrintable(soname) << " belongs to no package";
-        const QString package = owner.out.section(QLatin1Char(':'), 0, 0).trimmed();
-        EXPECT_TRUE(depends.contains(QRegularExpression(QStringLiteral("(^|, )%1[ ,]").arg(QRegularExpression::escape(package))))
-                    || depends.endsWith(package))
+        const QString owning = owner.out.section(QLatin1Char(':'), 0, 0).trimmed();
+        // The package a dependency names: the one the library's symbols file gives (a
+        // library package may name another that depends on it), else its owner.
+        QString package = owning;
+        const QString symbols = run(tool("dpkg-query"), {QStringLiteral("--control-show"), owning, QStringLiteral("symbols")}).out;
+        const auto named = QRegularExpression(QStringLiteral("(?m)^%1 (\\S+)").arg(QRegularExpression::escape(soname))).match(symbols);
+        if (named.hasMatch()) package = named.captured(1);
+        EXPECT_TRUE(depends.contains(QRegularExpression(QStringLiteral("(^|, )%1( |,|$)").arg(QRegularExpression::escape(package)))))
             << qPrintable(soname) << " of " << qPrintable(package) << " missing in " << qPrintable(depends);
     }
 }
