@@ -216,6 +216,10 @@ Result<CardCliOptions> parseCardCliOptions(const QString& command, const QString
     QStringList positional;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
+        if (a == QLatin1String("--")) {
+            positional << args.mid(i + 1);  // the rest are file names
+            break;
+        }
         const bool takesFolder = a == QLatin1String("--drive") || a == QLatin1String("--program-dir");
         if (takesFolder && i + 1 >= args.size()) return Outcome::failure(a + QStringLiteral(" needs a folder"));
         if (a == QLatin1String("--drive")) o.drive = args[++i];

@@ -1,5 +1,6 @@
 // loadwise-cli convert and show: the card file as data, without the window.
 #include "cli/CliCommands.h"
+#include "cli/CommandHelp.h"
 
 #include "cardfile/CardFileData.h"
 #include "cardfile/CardFileReader.h"
@@ -44,7 +45,8 @@ bool saveCardFile(const CardFileData& data, FileSystem& fs, const QString& path)
     return saved.ok;
 }
 
-int cliConvert(const QStringList& args) {
+int cliConvert(const QStringList& given) {
+    const QStringList args = commandhelp::withoutSeparator(given);
     if (args.size() != 2) {
         errorLine(QStringLiteral("convert needs two arguments: IN.crd3 OUT.crd3"));
         return 2;
@@ -60,7 +62,8 @@ int cliConvert(const QStringList& args) {
     return saveCardFile(data, fs, args[1]) ? 0 : 1;
 }
 
-int cliShow(const QStringList& args) {
+int cliShow(const QStringList& given) {
+    const QStringList args = commandhelp::withoutSeparator(given);
     if (args.size() != 1) {
         errorLine(QStringLiteral("show needs one argument: FILE.crd3"));
         return 2;

@@ -1,5 +1,6 @@
 // loadwise-cli image and inspect: the card file and the image as data, without the window.
 #include "cli/CliCommands.h"
+#include "cli/CommandHelp.h"
 
 #include "cardfile/CardFileData.h"
 #include "cardimage/CardImageBuilder.h"
@@ -38,6 +39,10 @@ int cliImage(const QStringList& args) {
     QString in, out, bin;
     QStringList rest = args;
     for (int i = 0; i < rest.size(); ++i) {
+        if (rest[i] == QLatin1String("--")) {
+            rest.remove(i);  // the rest are file names
+            break;
+        }
         if (rest[i] == QLatin1String("--bin")) {
             if (i + 1 >= rest.size()) { errorLine(QStringLiteral("--bin needs a file name")); return 2; }
             bin = rest[i + 1];
@@ -89,7 +94,8 @@ int cliImage(const QStringList& args) {
     return 0;
 }
 
-int cliInspect(const QStringList& args) {
+int cliInspect(const QStringList& given) {
+    const QStringList args = commandhelp::withoutSeparator(given);
     if (args.size() != 1) {
         errorLine(QStringLiteral("inspect needs one argument: FILE (\"0002.xd3\" or a raw image)"));
         return 2;

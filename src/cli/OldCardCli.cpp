@@ -14,6 +14,10 @@ int cliImportOld(const QStringList& args) {
     QStringList files;
     std::optional<QString> mp3Dir;
     for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--")) {
+            files << args.mid(i + 1);  // the rest are file names
+            break;
+        }
         if (args[i] == QLatin1String("--mp3-dir")) {
             if (i + 1 >= args.size() || mp3Dir) {
                 errorLine(QStringLiteral("--mp3-dir needs one folder"));

@@ -31,8 +31,11 @@ void complain(const QString& line) { writeLine(stderr, QStringLiteral("loadwise-
 
 int cliRun(const QStringList& args) {
     QString scriptPath, programDir = QCoreApplication::applicationDirPath();
+    bool operandsOnly = false;  // after "--" the script's name may start with "-" ("--help")
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--program-dir")) {
+        if (!operandsOnly && scriptPath.isNull() && args[i] == QLatin1String("--")) {
+            operandsOnly = true;
+        } else if (!operandsOnly && args[i] == QLatin1String("--program-dir")) {
             if (i + 1 >= args.size()) { complain(QStringLiteral("--program-dir needs a folder")); return 2; }
             programDir = QDir(args[++i]).absolutePath();
             if (!QFileInfo(programDir).isDir()) {
@@ -42,12 +45,12 @@ int cliRun(const QStringList& args) {
         } else if (scriptPath.isNull()) {
             scriptPath = args[i];
         } else {
-            complain(QStringLiteral("run takes one script: run [--program-dir DIR] SCRIPT|-"));
+            complain(QStringLiteral("run takes one script: run [--program-dir DIR] [--] SCRIPT|-"));
             return 2;
         }
     }
     if (scriptPath.isEmpty()) {
-        complain(QStringLiteral("run needs a script: run [--program-dir DIR] SCRIPT|-"));
+        complain(QStringLiteral("run needs a script: run [--program-dir DIR] [--] SCRIPT|-"));
         return 2;
     }
     QFile file;

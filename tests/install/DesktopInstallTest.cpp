@@ -60,7 +60,8 @@ TEST(DesktopInstall, InstalledTreeIsKnownToTheDesktop) {
     // The tree.
     for (const char* f : {"bin/loadwise", "bin/loadwise-cli", "share/applications/loadwise.desktop",
                           "share/mime/packages/loadwise.xml", "share/icons/hicolor/scalable/apps/loadwise.svg",
-                          "share/man/man1/loadwise.1", "share/man/man1/loadwise-cli.1"})
+                          "share/man/man1/loadwise.1.gz", "share/man/man1/loadwise-cli.1.gz",
+                          "share/doc/loadwise/copyright", "share/doc/loadwise/changelog.Debian.gz"})
         EXPECT_TRUE(QFileInfo(P + "/" + f).isFile()) << f;
     for (const char* d : {"files", "firmware", "Chimes"})
         EXPECT_TRUE(QFileInfo(P + "/share/loadwise/" + d).isDir()) << d;
