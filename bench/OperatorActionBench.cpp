@@ -81,14 +81,14 @@ struct Session {
     Bench b;
     std::unique_ptr<MainWindow> w;
     Kind kind;
-    Session(Kind k, bool window) : kind(k) {
+    Session(Kind k, bool window, int front = 0) : kind(k) {
         b.fs.sizes = Projects::get().sizes;
         if (window) {
             w = std::make_unique<MainWindow>(b.core);
             w->show();
             settle();
         }
-        page(k == Kind::Speech ? 1 : 2);
+        page(front ? front : k == Kind::Speech ? 1 : 2);
         open();
     }
     Core& core() { return b.core; }
@@ -330,6 +330,12 @@ void BM_OpenMusicProject(benchmark::State& state) {
     for (auto _ : state) s.open();
 }
 
+// With the Speech page in front, the music lists are not on screen.
+void BM_OpenMusicProjectFromSpeechPage(benchmark::State& state) {
+    Session s(Kind::Music, state.range(0), 1);
+    for (auto _ : state) s.open();
+}
+
 // ---- The Create Card page's checks, as each visit of the page runs them ----
 
 void BM_CardChecksSpeechProject(benchmark::State& state) {
@@ -359,6 +365,7 @@ ACTION(BM_AddMusicList);
 ACTION(BM_RemoveMusicList);
 ACTION(BM_OpenSpeechProject);
 ACTION(BM_OpenMusicProject);
+ACTION(BM_OpenMusicProjectFromSpeechPage);
 BENCHMARK(BM_CardChecksSpeechProject)->ArgName("window")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CardChecksMusicProject)->ArgName("window")->Arg(0)->Unit(benchmark::kMillisecond);
 
