@@ -20,6 +20,8 @@ QSize RowSizeCache::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     const QWidget* widget = option.widget;
     Measure now;
     now.font = option.font;
+    now.fontHeight = option.fontMetrics.height();
+    now.charWidth = option.fontMetrics.averageCharWidth();
     now.features = option.features;
     now.decorationSize = option.decorationSize;
     now.decorationPosition = option.decorationPosition;

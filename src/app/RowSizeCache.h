@@ -18,6 +18,7 @@ private:
     // What, beside its text, a plain row's size depends on.
     struct Measure {
         QFont font;
+        int fontHeight = 0, charWidth = 0;  // the font as measured on the view's screen
         QStyleOptionViewItem::ViewItemFeatures features;
         QSize decorationSize;
         QStyleOptionViewItem::Position decorationPosition = QStyleOptionViewItem::Left;
