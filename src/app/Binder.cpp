@@ -1,4 +1,5 @@
 #include "app/Binder.h"
+#include "app/RowSizeCache.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -286,6 +287,7 @@ void option(QRadioButton* w, OptionButton& c) {
 }
 
 void listWidget(QListWidget* w, ListBox& c) {
+    w->setItemDelegate(new RowSizeCache(w));
     {
         QSignalBlocker block(w);
         w->clear();

@@ -4,6 +4,7 @@
 #include "app/FileDropTarget.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
+#include "app/RowSizeCache.h"
 #include "content/DropHandlers.h"
 #include "content/MusicControls.h"
 #include "model/Project.h"
@@ -31,6 +32,7 @@ public:
     TrackListView(Project& project, QListWidget* widget) : QObject(widget), project_(project), w_(widget) {
         w_->setObjectName(QStringLiteral("lstMuTrack"));
         w_->setSelectionMode(QAbstractItemView::SingleSelection);
+        w_->setItemDelegate(new RowSizeCache(w_));
         QObject::connect(w_, &QListWidget::itemSelectionChanged, this, [this] { fromWidget(); });
         for (int k = 0; k < project_.muTrackCount(); ++k) watch(k);
         QPointer<TrackListView> self(this);

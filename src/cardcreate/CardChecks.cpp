@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QPair>
 #include <QSet>
 #include <algorithm>
@@ -33,10 +34,25 @@ void showOffenders(ComboBox& list, const QStringList& offenders) {
     list.setVisible(true);
 }
 
-bool hasItem(const std::vector<CardRecord>& items, const QString& kind, const QString& group) {
+// The groups that hold at least one item of the kind, looked up once.
+QSet<QString> groupsWithItems(const std::vector<CardRecord>& items, const QString& kind) {
+    QSet<QString> out;
     for (size_t i = 1; i < items.size(); ++i)
-        if (items[i].kind == kind && items[i].group == group) return true;
-    return false;
+        if (items[i].kind == kind) out.insert(items[i].group.toText());
+    return out;
+}
+
+// Whether the player shows each of the first width characters of a text.
+bool showsAll(const QString& text, int width) {
+    // Printable ASCII, the usual name, is shown as it is.
+    const qsizetype head = std::min<qsizetype>(text.size(), width);
+    bool ascii = true;
+    for (qsizetype i = 0; i < head && ascii; ++i) ascii = text[i].unicode() >= 0x20 && text[i].unicode() < 0x7F;
+    if (ascii) return true;
+    const QList<uint> chars = text.toUcs4();
+    for (qsizetype i = 0; i < std::min<qsizetype>(chars.size(), width); ++i)
+        if (cp1252::shownByteOf(char32_t(chars[i])) < 0) return false;
+    return true;
 }
 
 }  // namespace
@@ -157,9 +173,10 @@ void CardChecks::buttSelectCF_Click() {
 // their tracks, the languages their speech titles.
 bool CardChecks::checkGroups(const ListBox& groups, const QString& kind, ComboBox& offenders, Indicator& crc,
                              Label& message, const QString& failed, const QString& passed) {
+    const QSet<QString> filled = groupsWithItems(project_.mediaItems, kind);
     QStringList bad;
     for (const QString& g : groups.rows())
-        if (!hasItem(project_.mediaItems, kind, g)) bad << g;
+        if (!filled.contains(g)) bad << g;
     showOffenders(offenders, bad);
     crc.setColor(bad.isEmpty() ? Indicator::Green : Indicator::Red);
     message.setCaption(bad.isEmpty() ? passed : failed);
@@ -207,35 +224,36 @@ QStringList CardChecks::textsTheCardCannotShow() const {
     namespace L = imagelayout;
     Project& p = project_;
     QStringList out;
-    // The image holds the first width characters of a text, one byte each; entry names it.
-    auto check = [&](const QString& entry, const QString& text, int width) {
-        const QList<uint> chars = text.toUcs4();
-        for (qsizetype i = 0; i < std::min<qsizetype>(chars.size(), width); ++i)
-            if (cp1252::shownByteOf(char32_t(chars[i])) < 0) {
-                out << entry;
-                return;
-            }
+    // The image holds the first width characters of a text, one byte each; entry() names
+    // it, made only for a text that fails.
+    auto check = [&](const auto& entry, const QString& text, int width) {
+        if (!showsAll(text, width)) out << entry();
     };
-    auto named = [](const char* what, const QString& text) { return QLatin1String(what) + QStringLiteral(": ") + text; };
+    auto named = [](const char* what, const QString& text) {
+        return [what, &text] { return QLatin1String(what) + QStringLiteral(": ") + text; };
+    };
     for (const TextBox* box : {&setup_.txtCardTitle1, &setup_.txtCardTitle2})
         check(named(box == &setup_.txtCardTitle1 ? "Card Title 1" : "Card Title 2", box->text()), box->text(), L::TitleWidth);
     for (const QString& lang : p.lstLangs.rows()) check(named("Language", lang), lang, L::LanguageNameWidth);
     for (const QString& title : p.lstSpTitles.rows()) check(named("Speech Title", title), title, L::NameWidth);
     for (const QString& list : p.lstMuList.rows()) check(named("Music List", list), list, L::NameWidth);
+    // The track list of a music list is the first slot of its name, as for the image.
+    QHash<QString, int> firstSlot;
+    for (size_t k = 0; k < p.muListNames.size(); ++k)
+        if (!firstSlot.contains(p.muListNames[k])) firstSlot.insert(p.muListNames[k], int(k));
     for (const QString& list : p.lstMuList.rows()) {
-        // The track list of a music list is the first slot of its name, as for the image.
-        const auto slot = std::find(p.muListNames.begin(), p.muListNames.end(), list);
-        const int k = int(slot - p.muListNames.begin());
-        if (slot == p.muListNames.end() || !p.hasMuTrack(k)) continue;
+        const auto slot = firstSlot.constFind(list);
+        if (slot == firstSlot.cend() || !p.hasMuTrack(*slot)) continue;
+        const int k = *slot;
         for (const QString& track : p.lstMuTrack(k).rows())
-            check(named("Track", list + QStringLiteral(" - ") + track), track, L::NameWidth);
+            check([&] { return QStringLiteral("Track: ") + list + QStringLiteral(" - ") + track; }, track, L::NameWidth);
     }
     // The display texts reach the image from their boxes; until the dialog is loaded its
     // boxes take the original texts.
     const SystemTextForm& s = systemTextForm_;
     for (int i = 0; i < SystemTextForm::TextCount; ++i) {
         const QString& text = systemText_.loaded() ? s.txtSystemText[size_t(i)].text() : s.lblSystemText[size_t(i)].caption();
-        check(QStringLiteral("Display Text %1: %2").arg(i + 1).arg(text), text, L::NameWidth);
+        check([&] { return QStringLiteral("Display Text %1: %2").arg(i + 1).arg(text); }, text, L::NameWidth);
     }
     return out;
 }

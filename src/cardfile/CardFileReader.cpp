@@ -1,22 +1,23 @@
 #include "cardfile/CardFileReader.h"
 #include "cardfile/CardFileCodec.h"
 
-#include <QBuffer>
+#include <QIODevice>
+#include <cstring>
 
 CardFileReader::CardFileReader(QIODevice& device, qint64 limit) : device_(&device), limit_(limit < 0 ? 0 : limit) {}
 
-CardFileReader::CardFileReader(const QByteArray& bytes, int tagBytes) : tagBytes_(tagBytes < 0 || tagBytes > 4 ? 4 : tagBytes) {
-    auto* buffer = new QBuffer;
-    buffer->setData(bytes);
-    buffer->open(QIODevice::ReadOnly);
-    owned_ = device_ = buffer;
-    limit_ = bytes.size();
-}
+CardFileReader::CardFileReader(const QByteArray& bytes, int tagBytes)
+    : bytes_(bytes), limit_(bytes.size()), tagBytes_(tagBytes < 0 || tagBytes > 4 ? 4 : tagBytes) {}
 
-CardFileReader::~CardFileReader() { delete owned_; }
+CardFileReader::~CardFileReader() = default;
 
 bool CardFileReader::read(char* into, qint64 n) {
     if (n > limit_ - pos_) return false;
+    if (!device_) {
+        std::memcpy(into, bytes_.constData() + pos_, size_t(n));
+        pos_ += n;
+        return true;
+    }
     qint64 got = 0;
     while (got < n) {
         const qint64 r = device_->read(into + got, n - got);

@@ -36,8 +36,8 @@ private:
     bool readValue(CardValue& v, bool& utf8, const char* field);
     Status fail(const QString& why);
 
-    QIODevice* device_ = nullptr;
-    QIODevice* owned_ = nullptr;
+    QIODevice* device_ = nullptr;  // null when reading from bytes_
+    QByteArray bytes_;
     qint64 limit_ = 0;
     int tagBytes_ = 4;
     qint64 pos_ = 0;

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -144,6 +145,38 @@ TEST(Binder, TwoWidgetsOverOneControlBothFollowIt) {
     EXPECT_EQ(second.text(), "xyz");
     QTest::keyClicks(&second, "!");
     EXPECT_EQ(control.text(), "xyz!");
+}
+
+// A bound list remembers the size of each row text: its rows stand where the standard
+// delegate puts them, also after its font changed and after a row got a longer text.
+TEST(Binder, ListRowsStandWhereTheStandardDelegatePutsThem) {
+    ListBox control("lstRows");
+    for (const char* row : {"One", "A much longer row than the others, wider than the list", "One", "Two"})
+        control.addItem(QString::fromLatin1(row));
+    QListWidget bound, plain;
+    bind::listWidget(&bound, control);
+    plain.addItems(control.rows());
+    for (QListWidget* w : {&bound, &plain}) {
+        w->resize(120, 200);
+        w->show();
+    }
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(bound.count(), plain.count());
+        for (int i = 0; i < plain.count(); ++i) EXPECT_EQ(bound.visualItemRect(bound.item(i)), plain.visualItemRect(plain.item(i))) << i;
+        EXPECT_EQ(bound.horizontalScrollBar()->maximum(), plain.horizontalScrollBar()->maximum());
+    };
+    same("at first");
+    QFont big = plain.font();
+    big.setPointSize(big.pointSize() * 2);
+    bound.setFont(big);
+    plain.setFont(big);
+    same("with a larger font");
+    const QString longer = QStringLiteral("Two, now the longest row of all, by a good margin");
+    control.setItemText(3, longer);
+    plain.item(3)->setText(longer);
+    same("after a row got a longer text");
 }
 
 TEST(MainWindow, MenuEntriesFollowTheirControls) {

@@ -157,6 +157,13 @@ TEST(CardChecks, TextsWithCharactersThePlayerCannotShowAreAWarning) {
              cp.p.lstMuTrack(0).addItem(QStringLiteral("Wolfgang Amadeus \U0001F3B5"));
          },
          {QStringLiteral("Track: Pop - \u3055\u304F\u3089")}},
+        {"two lists of one name: each row shows the tracks of the first",
+         [](CardProject& cp) {
+             cp.p.lstMuTrack(0).addItem(QStringLiteral("\u3055\u304F\u3089"));
+             cp.list(QStringLiteral("Pop"), {QStringLiteral("\u6771\u4EAC")});
+         },
+         {QStringLiteral("Track: Pop - \u3055\u304F\u3089"),
+          QStringLiteral("Track: Pop - \u3055\u304F\u3089")}},
         {"a display text",
          [](CardProject& cp) { cp.t.f().systemText.txtSystemText[3].setText(QStringLiteral("\u039C\u03AF\u03BE")); },
          {QStringLiteral("Display Text 4: \u039C\u03AF\u03BE")}},
