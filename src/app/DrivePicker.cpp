@@ -1,6 +1,8 @@
 #include "app/DrivePicker.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +10,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +44,6 @@ std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, cons
     QDialog dlg(owner);
     dlg.setObjectName(QStringLiteral("CFpick"));
     dlg.setWindowTitle(QStringLiteral("Select Drive"));
-    dlg.resize(820, 380);
     auto* v = new QVBoxLayout(&dlg);
     v->addWidget(new QLabel(prompt, &dlg));
     auto* list = new QTreeWidget(&dlg);
@@ -67,6 +69,17 @@ std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, cons
         else if (c.removable) list->insertTopLevelItem(removable++, makeRow(c));
         else hasOthers = true;
     }
+    // Wide enough for every column, the reasons included, within the screen.
+    int wanted = 60;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        int column = list->header()->sectionSizeHint(c);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            column = std::max(column, list->fontMetrics().horizontalAdvance(list->topLevelItem(i)->text(c)) + 16);
+        wanted += column;
+    }
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() * 9 / 10 : 1200;
+    dlg.resize(std::clamp(wanted, 640, std::max(640, widest)), 380);
     none->setVisible(removable == 0);
     other->setEnabled(hasOthers);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
