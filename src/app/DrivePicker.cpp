@@ -1,13 +1,13 @@
 #include "app/DrivePicker.h"
 
 #include <QDialog>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -31,7 +31,9 @@ QTreeWidgetItem* makeRow(const VolumeChoice& v) {
     return row;
 }
 
-bool choosable(const QTreeWidgetItem* row) { return row && (row->flags() & Qt::ItemIsEnabled) && (row->flags() & Qt::ItemIsSelectable); }
+bool choosable(const QTreeWidgetItem* row) {
+    return row && (row->flags() & Qt::ItemIsEnabled) && (row->flags() & Qt::ItemIsSelectable);
+}
 
 }  // namespace
 
