@@ -185,7 +185,9 @@ std::optional<QString> QtDialogs::pickFolder(const QString& caption, const QStri
     return d;
 }
 
-std::optional<QString> QtDialogs::pickDrive(const QString& prompt) { return pickCardDrive(owner_, prompt); }
+std::optional<QString> QtDialogs::pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    return pickCardDrive(owner_, prompt, volumes);
+}
 
 QWidget* QtDialogs::form(const QString& name) {
     auto it = forms_.find(name);

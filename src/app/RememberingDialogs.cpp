@@ -31,8 +31,8 @@ std::optional<QString> RememberingDialogs::pickFolder(const QString& caption, co
     return modal([&] { return QtDialogs::pickFolder(caption, start); });
 }
 
-std::optional<QString> RememberingDialogs::pickDrive(const QString& prompt) {
-    return modal([&] { return QtDialogs::pickDrive(prompt); });
+std::optional<QString> RememberingDialogs::pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    return modal([&] { return QtDialogs::pickDrive(prompt, volumes); });
 }
 
 void RememberingDialogs::showForm(const QString& form, bool isModal) {

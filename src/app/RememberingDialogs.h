@@ -23,7 +23,7 @@ public:
     QString inputBox(const QString& prompt, const QString& title, const QString& proposed) override;
     std::optional<QString> fileDialog(const FileDialogRequest& r) override;
     std::optional<QString> pickFolder(const QString& caption, const QString& start) override;
-    std::optional<QString> pickDrive(const QString& prompt) override;
+    std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
     void showForm(const QString& form, bool modal) override;
     void setBusy(bool busy) override;
     void progress(int done, int total) override;

@@ -96,10 +96,25 @@ QStringList CardChecks::keepOffFolders() const { return pathsOf(keptFolders()); 
 
 CardVolume CardChecks::explained(CardVolume v, const std::vector<KeptFolder>& kept) const {
     if (v.state != CardVolume::State::Refused || v.keptFolder < 0 || size_t(v.keptFolder) >= kept.size()) return v;
-    const KeptFolder& k = kept[size_t(v.keptFolder)];
-    v.reason = QStringLiteral("The volume at %1 holds %2 (%3), so it is never written as a card.")
-                   .arg(v.mount.mountPoint, k.what, k.path);
+    v.reason = holdsKeptFolder(v.mount.mountPoint, kept[size_t(v.keptFolder)]);
     return v;
+}
+
+QString CardChecks::holdsKeptFolder(const QString& mountPoint, const KeptFolder& k) {
+    return QStringLiteral("The volume at %1 holds %2 (%3), so it is never written as a card.").arg(mountPoint, k.what, k.path);
+}
+
+std::vector<VolumeChoice> CardChecks::pickerRows(std::vector<VolumeChoice> volumes, const std::vector<KeptFolder>& kept) {
+    for (VolumeChoice& v : volumes) {
+        if (v.keptFolder >= 0 && size_t(v.keptFolder) < kept.size())
+            v.refusal = holdsKeptFolder(v.mountPoint, kept[size_t(v.keptFolder)]);
+        else if (v.refusal.isEmpty() && tooLargeForCard(v.totalBytes))
+            v.refusal = tooLargeDescription(v.mountPoint, v.totalBytes);
+    }
+    const auto rank = [](const VolumeChoice& v) { return !v.refusal.isEmpty() ? 2 : v.removable ? 0 : 1; };
+    std::stable_sort(volumes.begin(), volumes.end(),
+                     [&](const VolumeChoice& a, const VolumeChoice& b) { return rank(a) < rank(b); });
+    return volumes;
 }
 
 CardVolume CardChecks::judgeDrive(const QString& drive) const {
@@ -150,7 +165,9 @@ void CardChecks::buttSelectCF_Click() {
         project_.cfDrive = CardValue(drive);
         if (drive != before.toText()) project_.changed = true;
     };
-    const std::optional<QString> picked = dialogs_.pickDrive(QStringLiteral("Select the CompactFlash Card Drive:"));
+    const std::vector<KeptFolder> kept = keptFolders();
+    const std::optional<QString> picked = dialogs_.pickDrive(QStringLiteral("Select the CompactFlash Card Drive:"),
+                                                             pickerRows(fs_.listVolumes(pathsOf(kept)), kept));
     if (!picked || picked->isEmpty()) return;
     const CardVolume v = judgeDrive(*picked);
     if (v.state == CardVolume::State::NotReady) {

@@ -56,6 +56,12 @@ public:
     QStringList keepOffFolders() const;
     // The state of the folder named as the card; a refusal says why.
     CardVolume judgeDrive(const QString& drive) const;
+    // The drive picker's rows: every listed volume with what the checks say of it in
+    // their own words (a refusal as judgeDrive gives it, one too large for a card as its
+    // description), the ones that may be a card first (removable, then the others), then
+    // the refused ones, each group in the mount table's order. kept are the folders the
+    // volumes were listed with (their keptFolder indexes it).
+    static std::vector<VolumeChoice> pickerRows(std::vector<VolumeChoice> volumes, const std::vector<KeptFolder>& kept);
     // Judges the card's folder (resolved once by the caller) and opens it as root for
     // writing: raises the card error (not inserted, not a card, too large) unless the
     // volume is ready for writing.
@@ -80,6 +86,7 @@ public:
 private:
     // A refusal for holding a kept folder names what that folder is.
     CardVolume explained(CardVolume v, const std::vector<KeptFolder>& kept) const;
+    static QString holdsKeptFolder(const QString& mountPoint, const KeptFolder& k);
     static QStringList pathsOf(const std::vector<KeptFolder>& kept);
     bool checkGroups(const ListBox& groups, const QString& kind, ComboBox& offenders, Indicator& crc, Label& message,
                      const QString& failed, const QString& passed);

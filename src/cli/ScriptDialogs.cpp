@@ -135,7 +135,18 @@ std::optional<QString> ScriptDialogs::pickFolder(const QString& caption, const Q
     return path;
 }
 
-std::optional<QString> ScriptDialogs::pickDrive(const QString& prompt) {
+std::optional<QString> ScriptDialogs::pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    // The picker's rows as the window lists them: "ready" at once, "other" after the
+    // confirmation, "greyed" not choosable, with the reason.
+    for (const VolumeChoice& v : volumes) {
+        const QString state = !v.refusal.isEmpty() ? QStringLiteral("greyed")
+                              : v.removable        ? QStringLiteral("ready")
+                                                   : QStringLiteral("other");
+        QString line = QStringLiteral("drive-row ") + state + QLatin1Char(' ') + quote(v.mountPoint) + QLatin1Char(' ') +
+                       quote(v.label) + QLatin1Char(' ') + QString::number(v.totalBytes) + QLatin1Char(' ') + quote(v.fsType);
+        if (!v.refusal.isEmpty()) line += QLatin1Char(' ') + quote(v.refusal);
+        print_(line);
+    }
     return take(PickKind::Drive, QStringLiteral("drive-dialog ") + quote(prompt) + QStringLiteral(" -> "));
 }
 

@@ -37,7 +37,7 @@ public:
     void beep() override;
     std::optional<QString> fileDialog(const FileDialogRequest& r) override;
     std::optional<QString> pickFolder(const QString& caption, const QString& startFolder) override;
-    std::optional<QString> pickDrive(const QString& prompt) override;
+    std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
     void showForm(const QString& form, bool modal) override;
     void hideForm(const QString& form) override;
 

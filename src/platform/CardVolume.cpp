@@ -133,6 +133,13 @@ bool isPseudoFileSystem(const QString& fsType) {
     return pseudo.contains(fsType);
 }
 
+bool isListedVolume(const MountEntry& m) {
+    if (isPseudoFileSystem(m.fsType) && m.fsType != QLatin1String("overlay")) return false;
+    for (const char* sys : {"/dev", "/proc", "/sys"})
+        if (isAtOrBelow(m.mountPoint, QString::fromLatin1(sys))) return false;
+    return !isAtOrBelow(m.mountPoint, QStringLiteral("/run")) || isStrictlyBelow(m.mountPoint, QStringLiteral("/run/media"));
+}
+
 QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, const QStringList& keepOff,
                     int* keptFolder) {
     if (keptFolder) *keptFolder = -1;
@@ -172,8 +179,11 @@ std::vector<VolumeChoice> classifyVolumes(const std::vector<MountEntry>& mounts,
         v.mountPoint = m.mountPoint;
         v.fsType = m.fsType;
         v.source = m.source;
-        v.refusal = cardRefusal(m, mounts, keepOff);
-        if (v.refusal.isEmpty()) {
+        v.refusal = cardRefusal(m, mounts, keepOff, &v.keptFolder);
+        v.listed = isListedVolume(m);
+        // A listed volume shows its label and size also when it is refused, so that the
+        // operator knows it; the kernel's own mounts are not asked.
+        if (v.listed) {
             const BlockInfo b = blockOf ? blockOf(m) : BlockInfo{};
             v.label = b.label;
             v.removable = b.removable || isStrictlyBelow(m.mountPoint, QStringLiteral("/media")) ||

@@ -53,6 +53,14 @@ QString cardRefusal(const MountEntry& m, const std::vector<MountEntry>& mounts, 
                     int* keptFolder = nullptr);
 bool isPseudoFileSystem(const QString& fsType);
 
+// Whether the drive picker lists a mounted volume at all: every file system the operator
+// may think of as a drive is listed (a card, a disk, /, /home, /boot, /tmp, a snap), even
+// when it is never a card; left out are the kernel's own interfaces (proc, sysfs, cgroup,
+// devpts, ...: the pseudo file systems but overlay, which holds a container's /) and
+// whatever is mounted at or below /dev, /proc, /sys or /run (but /run/media), such as the
+// memory file systems of /run and /dev/shm.
+bool isListedVolume(const MountEntry& m);
+
 // A volume as the drive picker shows it.
 struct VolumeChoice {
     QString mountPoint;
@@ -61,10 +69,12 @@ struct VolumeChoice {
     QString source;
     int64_t totalBytes = 0;
     bool removable = false;  // listed at once; the others only after a confirmation
-    QString refusal;         // why it is never a card; such volumes are not listed at all
+    QString refusal;         // why it is never a card ("" when it may be one): listed greyed
+    int keptFolder = -1;     // refused for holding a keepOff folder: its index in keepOff
+    bool listed = true;      // see isListedVolume
 };
 // The mounted volumes in table order, one per mount point (the top one), with what the
-// block layer and the size query tell about each.
+// block layer and the size query tell about each (a size that cannot be read is 0).
 std::vector<VolumeChoice> classifyVolumes(const std::vector<MountEntry>& mounts, const QStringList& keepOff,
                                           const std::function<BlockInfo(const MountEntry&)>& blockOf,
                                           const std::function<int64_t(const QString&)>& sizeOf);

@@ -1,7 +1,9 @@
 #pragma once
 // Modal dialogs, message boxes, the text prompt, the beep and the program's own windows.
+#include "platform/CardVolume.h"
 #include <QString>
 #include <optional>
+#include <vector>
 
 enum class MsgIcon { None, Information, Exclamation, Question, Critical };
 enum class MsgButtons { Ok, YesNo };
@@ -48,7 +50,11 @@ public:
     // The chosen full path; nullopt when cancelled.
     virtual std::optional<QString> fileDialog(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> pickFolder(const QString& caption, const QString& startFolder) = 0;
-    virtual std::optional<QString> pickDrive(const QString& prompt) = 0;
+    // The drive picker over the rows the caller judged, in their order: the volumes that
+    // may be a card first (the removable ones at once, the others after a confirmation),
+    // then the refused ones greyed with their reason. The chosen mount point (a script may
+    // name any folder); nullopt when cancelled.
+    virtual std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) = 0;
     // The program's own windows by name ("frmAbout", "frmSystemText").
     virtual void showForm(const QString& form, bool modal) = 0;
     virtual void hideForm(const QString& form) = 0;

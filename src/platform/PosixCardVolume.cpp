@@ -405,10 +405,20 @@ CardVolume PosixFileSystem::cardRootVolume(const CardRoot& root, const QStringLi
 }
 
 std::vector<VolumeChoice> PosixFileSystem::listVolumes(const QStringList& keepOff) {
-    return classifyVolumes(
-        mountTable(), realPaths(keepOff),
-        [](const MountEntry& m) {
-            return readBlockInfo(m.device, QStringLiteral("/sys"), QStringLiteral("/dev/disk/by-label"));
-        },
-        statvfsSize);
+    std::vector<VolumeChoice> out;
+    for (VolumeChoice& v : classifyVolumes(
+             mountTable(), realPaths(keepOff),
+             [](const MountEntry& m) {
+                 return readBlockInfo(m.device, QStringLiteral("/sys"), QStringLiteral("/dev/disk/by-label"));
+             },
+             statvfsSize)) {
+        if (!v.listed) continue;
+        // A card is a folder with room on it: a file mounted on a file (a container's
+        // /etc/hosts) is no volume, and an empty one that may be a card is none either.
+        struct stat st;
+        if (::stat(native(v.mountPoint).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (v.refusal.isEmpty() && v.totalBytes < 1000000) continue;
+        out.push_back(std::move(v));
+    }
+    return out;
 }

@@ -40,7 +40,8 @@ std::optional<QString> ScriptedDialogs::pickFolder(const QString& caption, const
     return takeFront(folders, std::optional<QString>());
 }
 
-std::optional<QString> ScriptedDialogs::pickDrive(const QString& prompt) {
+std::optional<QString> ScriptedDialogs::pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
     drivePrompts << prompt;
+    driveRows.push_back(volumes);
     return takeFront(drives, std::optional<QString>());
 }

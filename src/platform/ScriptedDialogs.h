@@ -22,6 +22,7 @@ public:
     std::vector<Prompt> prompts;
     std::vector<FileDialogRequest> fileRequests;
     QStringList folderCaptions, drivePrompts;
+    std::vector<std::vector<VolumeChoice>> driveRows;  // the rows of each drive picker shown
     QStringList formsShown, formsHidden;
     int beeps = 0;
 
@@ -30,7 +31,7 @@ public:
     void beep() override { ++beeps; }
     std::optional<QString> fileDialog(const FileDialogRequest& r) override;
     std::optional<QString> pickFolder(const QString& caption, const QString& start) override;
-    std::optional<QString> pickDrive(const QString& prompt) override;
+    std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
     void showForm(const QString& form, bool) override { formsShown << form; }
     void hideForm(const QString& form) override { formsHidden << form; }
 

@@ -552,3 +552,42 @@ TEST(LiveVolumes, TheMountTableOfThisSystem) {
     const CardVolume pulled = fs.cardVolume(card.root(), keepOff);
     EXPECT_EQ(int(pulled.state), int(CardVolume::State::NotReady));
 }
+
+// The window's picker over this system's mount table offers only what a pick then takes:
+// each choosable row is a card that the pick takes without a word, each greyed row says
+// exactly what the pick of it would say; the kernel's and /run's mounts are no rows.
+TEST(LiveVolumes, ThePickerOffersWhatThePickTakes) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("8m"));
+    CardProject cp;
+    cp.t.dialogs.drives = {std::nullopt};
+    cp.t.f().create.buttSelectCF.click();
+    ASSERT_EQ(cp.t.dialogs.driveRows.size(), 1u);
+    const std::vector<VolumeChoice>& rows = cp.t.dialogs.driveRows[0];
+    bool listed = false, greyedSeen = false;
+    for (const VolumeChoice& row : rows) {
+        SCOPED_TRACE(row.mountPoint.toStdString());
+        listed = listed || row.mountPoint == card.root();
+        const auto atOrBelow = [&](const char* folder) {
+            return row.mountPoint == QLatin1String(folder) || row.mountPoint.startsWith(QLatin1String(folder) + QLatin1Char('/'));
+        };
+        EXPECT_FALSE(atOrBelow("/proc") || atOrBelow("/sys") || atOrBelow("/dev") ||
+                     (atOrBelow("/run") && !row.mountPoint.startsWith(QLatin1String("/run/media/"))));
+        const CardVolume v = cp.t->checks->judgeDrive(row.mountPoint);
+        if (row.refusal.isEmpty()) {
+            EXPECT_FALSE(greyedSeen);  // the choosable rows come first
+            EXPECT_NE(int(v.state), int(CardVolume::State::Refused)) << v.reason.toStdString();
+            EXPECT_FALSE(CardChecks::tooLargeForCard(v.totalBytes));
+        } else {
+            greyedSeen = true;
+            if (v.state == CardVolume::State::Refused) EXPECT_EQ(row.refusal, v.reason);
+            else EXPECT_EQ(row.refusal, CardChecks::tooLargeDescription(row.mountPoint, v.totalBytes));
+        }
+    }
+    EXPECT_TRUE(listed);
+    // The card's row: ready, with its size.
+    cp.t.dialogs.drives = {card.root()};
+    cp.t.f().create.buttSelectCF.click();
+    EXPECT_EQ(cp.p.cfDrive.toText(), card.root());
+    EXPECT_TRUE(cp.t.dialogs.messages.empty()) << cp.t.dialogs.lastText().toStdString();
+}

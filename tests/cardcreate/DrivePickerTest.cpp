@@ -1,5 +1,5 @@
-// The window's drive picker: removable volumes only, nothing chosen for the operator, the
-// other volumes after a confirmation, refused volumes never.
+// The window's drive picker: removable volumes at once, nothing chosen for the operator, the
+// other volumes after a confirmation, refused volumes greyed with their reason and never chosen.
 #include "app/DrivePicker.h"
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -61,7 +62,8 @@ TEST(DrivePicker, ListsRemovableVolumesAndPicksNothingByItself) {
         list->setCurrentItem(list->topLevelItem(1));
         dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("/media/anna/CARD ONE"), QStringLiteral("/run/media/anna/SD")}));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("/media/anna/CARD ONE"), QStringLiteral("/run/media/anna/SD"),
+                                  QStringLiteral("/"), QStringLiteral("/home")}));
     EXPECT_FALSE(okEnabled);
     EXPECT_EQ(picked, QStringLiteral("/run/media/anna/SD"));
 
@@ -83,7 +85,8 @@ TEST(DrivePicker, OtherVolumesOnlyAfterAYes) {
             dlg->reject();
         });
         QStringList expected{QStringLiteral("/media/anna/CARD ONE"), QStringLiteral("/run/media/anna/SD")};
-        if (answer == QMessageBox::Yes) expected << QStringLiteral("/mnt/backup");  // never / or /home
+        if (answer == QMessageBox::Yes) expected << QStringLiteral("/mnt/backup");  // before the greyed ones
+        expected << QStringLiteral("/") << QStringLiteral("/home");
         EXPECT_EQ(shown, expected) << (answer == QMessageBox::Yes ? "yes" : "no");
     }
 }
@@ -91,4 +94,52 @@ TEST(DrivePicker, OtherVolumesOnlyAfterAYes) {
 TEST(DrivePicker, SizesAsTheOperatorReadsThem) {
     EXPECT_EQ(volumeSizeText(7948206080), QStringLiteral("7.9 GB"));
     EXPECT_EQ(volumeSizeText(512000000), QStringLiteral("512.0 MB"));
+}
+
+// A greyed row shows why and takes neither a click, nor a double click, nor the keyboard,
+// nor OK; a choosable row still works after trying.
+TEST(DrivePicker, AGreyedRowCannotBeChosen) {
+    QString reason, tip;
+    bool enabled = true, okAfterClicks = true, openAfterDoubleClick = false;
+    const auto picked = pickWith([&](QDialog* dlg) {
+        auto* list = dlg->findChild<QTreeWidget*>(QStringLiteral("lstVolumes"));
+        QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QTreeWidgetItem* home = list->topLevelItem(3);
+        ASSERT_EQ(home->text(2), QStringLiteral("/home"));
+        reason = home->text(4);
+        tip = home->toolTip(2);
+        enabled = !home->isDisabled();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+        const QPoint at = list->visualItemRect(home).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        list->setCurrentItem(home);
+        okAfterClicks = ok->isEnabled() || list->selectedItems().contains(home);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        openAfterDoubleClick = dlg->isVisible();
+        ok->click();  // disabled: nothing
+        openAfterDoubleClick = openAfterDoubleClick && dlg->isVisible();
+        dlg->reject();
+    });
+    EXPECT_EQ(reason, QStringLiteral("holds the home folder"));
+    EXPECT_EQ(tip, reason);
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(okAfterClicks);
+    EXPECT_TRUE(openAfterDoubleClick);
+    EXPECT_EQ(picked, std::nullopt);
+
+    // The keyboard walks past the greyed rows; a double click on a choosable one takes it.
+    EXPECT_EQ(pickWith([](QDialog* dlg) {
+                  auto* list = dlg->findChild<QTreeWidget*>(QStringLiteral("lstVolumes"));
+                  EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
+                  list->setFocus();
+                  list->setCurrentItem(list->topLevelItem(1));
+                  QTest::keyClick(list, Qt::Key_Down);
+                  QTest::keyClick(list, Qt::Key_Down);
+                  const QPoint at = list->visualItemRect(list->currentItem()).center();
+                  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                  if (dlg->isVisible()) dlg->reject();
+              }),
+              QStringLiteral("/run/media/anna/SD"));
 }

@@ -1,4 +1,5 @@
 // The mount table, the block-device attributes and the card rules, on canned tables.
+#include "cardcreate/CardChecks.h"
 #include "platform/CardVolume.h"
 
 #include <QFile>
@@ -138,4 +139,87 @@ TEST(MountTable, TheVolumesOfTheKeptFoldersAreNeverCards) {
     for (const char* fs : {"proc", "sysfs", "devtmpfs", "cgroup2", "overlay", "autofs", "efivarfs"})
         EXPECT_TRUE(isPseudoFileSystem(QString::fromLatin1(fs))) << fs;
     for (const char* fs : {"vfat", "exfat", "tmpfs", "ext4"}) EXPECT_FALSE(isPseudoFileSystem(QString::fromLatin1(fs))) << fs;
+}
+
+namespace {
+
+struct Row {
+    QString mountPoint;
+    const char* state;  // "ready" at once, "other" after the confirmation, "greyed" not choosable
+    QString reason;
+};
+
+// The picker's rows as the checks make them from a canned table, with sizes per mount point.
+std::vector<Row> pickerRows(const char* tableName, const std::vector<CardChecks::KeptFolder>& kept,
+                            const std::map<QString, int64_t>& sizes) {
+    const auto t = table(tableName);
+    QStringList keepOff;
+    for (const auto& k : kept) keepOff << k.path;
+    const auto blockOf = [](const MountEntry& m) {
+        return readBlockInfo(m.device, kFixtures + QStringLiteral("/sys"), kFixtures + QStringLiteral("/dev/disk/by-label"));
+    };
+    const auto sizeOf = [&](const QString& p) { auto it = sizes.find(p); return it == sizes.end() ? int64_t(2000000000) : it->second; };
+    std::vector<VolumeChoice> listed;
+    for (VolumeChoice& v : classifyVolumes(t, keepOff, blockOf, sizeOf))
+        if (v.listed) listed.push_back(std::move(v));
+    std::vector<Row> out;
+    for (const VolumeChoice& v : CardChecks::pickerRows(listed, kept))
+        out.push_back({v.mountPoint, !v.refusal.isEmpty() ? "greyed" : v.removable ? "ready" : "other", v.refusal});
+    return out;
+}
+
+void expectRows(const std::vector<Row>& got, const std::vector<Row>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].mountPoint, want[i].mountPoint) << i;
+        EXPECT_STREQ(got[i].state, want[i].state) << want[i].mountPoint.toStdString();
+        EXPECT_EQ(got[i].reason, want[i].reason) << want[i].mountPoint.toStdString();
+    }
+}
+
+}  // namespace
+
+// Every volume the operator may think of is a row: the ones that may be a card first, then
+// the refused ones greyed with the checks' own reason; the kernel's and /run's mounts never.
+TEST(DrivePickerRows, EveryVolumeOfTheLaptopWithItsJudgement) {
+    const std::vector<CardChecks::KeptFolder> kept = {{QStringLiteral("/"), QStringLiteral("the system's root folder")},
+                                                      {QStringLiteral("/home/anna"), QStringLiteral("the home folder")},
+                                                      {QStringLiteral("/home/anna/bin"), QStringLiteral("the program")},
+                                                      {QStringLiteral("/home/anna/work"), QStringLiteral("the working folder")}};
+    // The SD card reader holds a 21.5 GB card: more than a CompactFlash card.
+    const auto rows = pickerRows("mountinfo-laptop.txt", kept,
+                                 {{QStringLiteral("/run/media/anna/SD"), int64_t(21474836480)},
+                                  {QStringLiteral("/mnt/backup"), int64_t(19000000) * 1024}});
+    expectRows(rows, {
+        {"/media/anna/CARD ONE", "ready", {}},
+        {"/snap/core22/1380", "other", {}},
+        {"/tmp", "other", {}},
+        {"/mnt/backup", "other", {}},  // exactly the largest card
+        {"/", "greyed", QStringLiteral("/ is the system's own volume, not a card.")},
+        {"/boot/efi", "greyed", QStringLiteral("/boot/efi belongs to the system, not a card.")},
+        {"/home", "greyed",
+         QStringLiteral("The volume at /home holds the home folder (/home/anna), so it is never written as a card.")},
+        {"/run/media/anna/SD", "greyed",
+         QStringLiteral("The volume at /run/media/anna/SD holds 20971520 KB, more than a CompactFlash card; it is not written.")},
+    });
+}
+
+TEST(DrivePickerRows, ACardThatHoldsTheProgramAndMountsInsideOthers) {
+    const std::vector<CardChecks::KeptFolder> kept = {{QStringLiteral("/"), QStringLiteral("the system's root folder")},
+                                                      {QStringLiteral("/root"), QStringLiteral("the home folder")},
+                                                      {QStringLiteral("/work/wt/bin"), QStringLiteral("the program")}};
+    const auto rows = pickerRows("mountinfo-container.txt", kept, {});
+    expectRows(rows, {
+        {"/tmp/lwcard-Q1x/inner", "other", {}},
+        {"/tmp/full card", "other", {}},  // read-only is found when writing
+        {"/tmp/stack", "other", {}},      // once: the top mount
+        // A container's / is an overlay: listed, never a card.
+        {"/", "greyed", QStringLiteral("/ is a system file system (overlay), not a card.")},
+        {"/work", "greyed",
+         QStringLiteral("The volume at /work holds the program (/work/wt/bin), so it is never written as a card.")},
+        {"/etc/hosts", "greyed",  // a file mount: the live listing leaves it out, being no folder
+         QStringLiteral("The volume at /etc/hosts holds the program (/work/wt/bin), so it is never written as a card.")},
+        {"/tmp/lwcard-Q1x", "greyed",
+         QStringLiteral("Another volume is mounted inside /tmp/lwcard-Q1x (at /tmp/lwcard-Q1x/inner), so it is not written as a card.")},
+    });
 }

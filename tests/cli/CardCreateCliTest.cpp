@@ -332,3 +332,24 @@ TEST(CardCli, AnOperatorScriptCreatesACard) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("buttEject enabled=1")));
     EXPECT_EQ(fileBytes(card.path(QStringLiteral("0001.mp3"))), fileBytes(folder.path(QStringLiteral("hello.mp3"))));
 }
+
+// A script sees the drive picker's rows with their state before its answer is taken: the
+// card that may be written, and / greyed with its reason.
+TEST(CardCli, AScriptSeesThePickersRows) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    ScriptFolder folder;
+    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), QStringLiteral(
+        "tab 5\n"
+        "answer-cancel\n"
+        "click buttSelectCF\n"));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    const QString cardRow = QStringLiteral("drive-row other \"%1\" \"\" 8388608 \"tmpfs\"\n").arg(card.root());
+    const QString dialog = QStringLiteral("drive-dialog \"Select the CompactFlash Card Drive:\" -> cancel\n");
+    EXPECT_TRUE(r.out.contains(cardRow)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("drive-row greyed \"/\" ")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"/ is the system's own volume, not a card.\"\n")));
+    EXPECT_LT(r.out.indexOf(cardRow), r.out.indexOf(dialog));
+    EXPECT_LT(r.out.indexOf(cardRow), r.out.indexOf(QStringLiteral("drive-row greyed")));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("drive-row greyed \"/proc")));
+}

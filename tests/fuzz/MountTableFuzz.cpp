@@ -19,7 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (v.state == CardVolume::State::Ready && v.mount.mountPoint != m.mountPoint) std::abort();
         if (m.mountPoint == QLatin1String("/") && v.state == CardVolume::State::Ready) std::abort();
     }
-    for (const VolumeChoice& c : volumes)
+    for (const VolumeChoice& c : volumes) {
         if (c.refusal.isEmpty() && isPseudoFileSystem(c.fsType)) std::abort();
+        // A refusal for a kept folder names it; the picker never lists the kernel's own mounts.
+        if (c.keptFolder >= 0 && (c.refusal.isEmpty() || c.keptFolder >= keepOff.size())) std::abort();
+        if (c.listed && isPseudoFileSystem(c.fsType) && c.fsType != QLatin1String("overlay")) std::abort();
+        if (c.listed && (c.mountPoint == QLatin1String("/proc") || c.mountPoint.startsWith(QLatin1String("/sys/")))) std::abort();
+    }
     return 0;
 }
