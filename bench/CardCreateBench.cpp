@@ -363,12 +363,13 @@ struct CardSet {
     bool ext4;     // on ext4 on a loop device rather than on tmpfs
     const char* cardSize;
 };
-// 255 music lists of 16 tracks and the speech file: the card's limits, in small files.
-constexpr int kSmallLists = 255, kSmallTracks = 16;
+// 255 speech titles in 16 languages and the card project's two music tracks: the card's
+// limits, in small files.
+constexpr int kSmallTitles = 255, kSmallLanguages = 16;
 const CardSet kSets[] = {
     {"tmpfs 200 x 1 MB", 200, 1000000, false, "400m"},
     {"tmpfs 10 x 50 MB", 10, 50000000, false, "700m"},
-    {"tmpfs 4,081 small files", kSmallLists * kSmallTracks + 1, 4500, false, "200m"},
+    {"tmpfs 4,082 small files", kSmallTitles * kSmallLanguages + 2, 4500, false, "200m"},
     {"ext4 200 x 1 MB", 200, 1000000, true, "450m"},
     {"ext4 10 x 50 MB", 10, 50000000, true, "750m"},
 };
@@ -428,25 +429,19 @@ struct SetCard {
     std::unique_ptr<TmpfsCard> tmpfs;
     std::unique_ptr<LoopExt4Card> ext4;
     QString root, error;
-    QStringList quotedSources;
     explicit SetCard(const CardSet& set) {
         cp = std::make_unique<CardProject>(set.bytes);
         const QString bench = QStringLiteral("Bench");
         int made = 3;
-        if (set.files > kSmallTracks * 2) {
-            // The card project's list "Pop" filled up, then lists of 16 tracks.
-            for (int k = 2; k < kSmallTracks; ++k, ++made) {
-                const QString name = QStringLiteral("Pop %1").arg(k);
-                cp->p.lstMuTrack(0).addItem(name);
-                cp->item(records::kMusic, name, QStringLiteral("Pop"), set.bytes, char(k));
-            }
-            for (int m = 1; made < set.files; ++m) {
-                QStringList tracks;
-                for (int k = 0; k < kSmallTracks && made + k < set.files; ++k) tracks << QStringLiteral("T%1").arg(k);
-                const QString list = QStringLiteral("L%1").arg(m);
-                cp->list(list, tracks);
-                for (const QString& t : tracks) cp->item(records::kMusic, t, list, set.bytes, char(made++));
-            }
+        if (set.files > kSmallTitles) {
+            // The card project's speech title "Welcome" in "English", and 254 titles more, each
+            // in 16 languages.
+            for (int l = 1; l < kSmallLanguages; ++l) cp->p.lstLangs.addItem(QStringLiteral("Language %1").arg(l));
+            for (int t = 1; t < kSmallTitles; ++t) cp->p.lstSpTitles.addItem(QStringLiteral("Title %1").arg(t));
+            for (int t = 0; t < kSmallTitles; ++t)
+                for (int l = 0; l < kSmallLanguages; ++l)
+                    if (t > 0 || l > 0)
+                        cp->item(records::kSpeech, cp->p.lstSpTitles.text(t), cp->p.lstLangs.text(l), set.bytes, char(made++));
         } else {
             QStringList tracks;
             for (int i = 0; i < set.files - 3; ++i) tracks << QStringLiteral("T%1").arg(i);
@@ -462,7 +457,6 @@ struct SetCard {
             root = tmpfs->root();
             error = tmpfs->error();
         }
-        for (const QString& s : cp->sources) quotedSources << QLatin1Char('\'') + s + QLatin1Char('\'');
         // The read-back holds only sources left alone for a few seconds.
         std::this_thread::sleep_for(std::chrono::milliseconds(3200));
         cp->p.cfDrive = CardValue(root);
@@ -523,8 +517,10 @@ void BM_CreateCardSet(benchmark::State& state) {
     state.SetLabel(kSets[set].name);
     SetCard* b = setCard(state, set);
     if (!b) return;
-    const std::string cmd = QStringLiteral("cp -f %1 '%2/' && sync -f '%2'").arg(b->quotedSources.join(QLatin1Char(' ')), b->root)
-                                .toStdString();
+    // Every source lies in the project's media folder (named one by one, 4,082 of them would
+    // be longer than a command line takes).
+    const std::string cmd =
+        QStringLiteral("cp -f '%1'/*.mp3 '%2/' && sync -f '%2'").arg(b->cp->t.path(QStringLiteral("media")), b->root).toStdString();
     std::unique_ptr<char[]> buf(new char[1 << 20]);
     b->cp->t->creator->verify = true;
     std::vector<double> ratios, created, reference;
@@ -536,7 +532,8 @@ void BM_CreateCardSet(benchmark::State& state) {
         const bool ok = b->cp->t->creator->createCard();
         const double v = secondsSince(t0);
         if (!ok) {
-            state.SkipWithError(b->cp->t.dialogs.lastText().toStdString().c_str());
+            const auto& m = b->cp->t.dialogs.messages;
+            state.SkipWithError((m.size() >= 2 ? m[m.size() - 2].request.text : QStringLiteral("no message")).toStdString().c_str());
             return;
         }
         b->clearCard();
