@@ -5,6 +5,7 @@
 #include "model/ProgramName.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 
 void CardCopy::raise(int number, const QString& description) {
@@ -16,33 +17,50 @@ void CardCopy::raise(const FsStatus& s, const QString& file) {
     raise(s.code > 0 ? s.code : EIO, file + QStringLiteral(": ") + (s.error.isEmpty() ? systemError(EIO) : s.error));
 }
 
-void CardCopy::copy(const QString& source, const QString& name) {
-    kept_.holdUpTo = holdSourceUpTo;
-    const QString cardFile = root_.pathOf(name);
+void CardCopy::copy(const QString& source, const QString& name, int stage) {
+    Copied c{source, name, stage, {}};
+    c.kept.holdUpTo = std::min(holdSourceUpTo, holdTotalUpTo - held_);
     const FileSystem::CardWrite w = fs_.copyToCard(source, root_, name, [this](int64_t) {
         if (betweenChunks_) betweenChunks_();
-    }, verify ? &kept_ : nullptr);
+    }, verify ? &c.kept : nullptr);
     if (!w.status) {
+        const QString cardFile = root_.pathOf(name);
         if (w.atFlush)
             raise(card_error::FlushFailed,
                   QStringLiteral("%1 could not be flushed to the card: %2").arg(cardFile, w.status.error));
         raise(w.status, w.atSource ? source : cardFile);
     }
     if (!verify) return;
+    if (c.kept.held) held_ += c.kept.bytes.size();
+    copied_.push_back(std::move(c));
+}
+
+void CardCopy::sync(const std::function<void(int stage)>& beforeReadBack) {
+    if (const FsStatus s = fs_.syncVolume(root_); !s)
+        raise(card_error::SyncFailed, QStringLiteral("The card at %1 could not be synced: %2").arg(root_.path(), s.error));
+    // One sync for every file, then each read back from the medium: as safe as a flush of
+    // each file before its read-back, and much cheaper on a slow card.
+    std::vector<Copied> copied = std::move(copied_);
+    copied_.clear();
+    held_ = 0;
+    for (Copied& c : copied) {
+        if (beforeReadBack) beforeReadBack(c.stage);
+        readBack(c);
+        c.kept.bytes = QByteArray();
+    }
+}
+
+void CardCopy::readBack(const Copied& c) {
+    const QString cardFile = root_.pathOf(c.name);
     FsCompare cmp;
-    if (const FsStatus s = fs_.compareWithSource(source, root_, name, &kept_, &cmp); !s)
-        raise(s, cmp.sourceFailed ? source : cardFile);
+    if (const FsStatus s = fs_.compareWithSource(c.source, root_, c.name, &c.kept, &cmp); !s)
+        raise(s, cmp.sourceFailed ? c.source : cardFile);
     // A source changed while it was copied cannot vouch for the card's copy of it.
     if (cmp.sourceChanged)
         raise(card_error::ReadBackDiffers,
-              QStringLiteral("%1 changed or was removed while it was copied to the card as %2.").arg(source, cardFile));
+              QStringLiteral("%1 changed or was removed while it was copied to the card as %2.").arg(c.source, cardFile));
     if (!cmp.equal)
         raise(card_error::ReadBackDiffers,
               QStringLiteral("%1 read back from the card differs from %2 at byte %3.")
-                  .arg(cardFile, source, QString::number(cmp.firstDifference)));
-}
-
-void CardCopy::sync() {
-    if (const FsStatus s = fs_.syncVolume(root_); !s)
-        raise(card_error::SyncFailed, QStringLiteral("The card at %1 could not be synced: %2").arg(root_.path(), s.error));
+                  .arg(cardFile, c.source, QString::number(cmp.firstDifference)));
 }

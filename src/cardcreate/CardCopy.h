@@ -1,11 +1,12 @@
 #pragma once
-// Writing one file onto a card: copied in chunks into the card's root folder opened once,
-// flushed to the medium, read back past the page cache and compared with its source.
-// Every failure is a CardCreationError that names the file that failed.
+// Writing files onto a card: each copied in chunks into the card's root folder opened once;
+// then the volume synced once and every file read back past the page cache and compared
+// with its source. Every failure is a CardCreationError that names the file that failed.
 #include "platform/CardVolume.h"
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class FileSystem;
 struct FsStatus;
@@ -15,18 +16,23 @@ public:
     CardCopy(FileSystem& fs, const CardRoot& root, std::function<void()> betweenChunks)
         : fs_(fs), root_(root), betweenChunks_(std::move(betweenChunks)) {}
 
-    // Read-back verification after each copy (on unless a benchmark measures without it).
+    // Read-back verification of each copy (on unless a benchmark measures without it).
     bool verify = true;
     // With verify, a source of at most this many bytes is held in memory from the copy to
     // the read-back, which then compares the card with it instead of reading the source
-    // again; larger sources, and sources changed in the last seconds, are read again. A
-    // source changed since its copy began fails the read-back either way.
-    int64_t holdSourceUpTo = 64LL << 20;
+    // again, while the sources held until the next sync take at most holdTotalUpTo bytes;
+    // larger sources, and sources changed in the last seconds, are read again. A source
+    // changed since its copy began fails the read-back either way.
+    int64_t holdSourceUpTo = 1LL << 20;
+    int64_t holdTotalUpTo = 64LL << 20;
 
-    // Copies source to name in the card's root folder.
-    void copy(const QString& source, const QString& name);
-    // Flushes everything written to the card volume.
-    void sync();
+    // Copies source to name in the card's root folder (each name once until the next sync),
+    // to be read back by the next sync. stage is what sync's beforeReadBack is told of it.
+    void copy(const QString& source, const QString& name, int stage = 0);
+    // Flushes everything written to the card volume; with verify, then reads back every file
+    // copied since the last sync, in the order of their copies, running beforeReadBack with
+    // each file's stage first.
+    void sync(const std::function<void(int stage)>& beforeReadBack = {});
 
     // Raises a file-system failure of file: its errno is the number, the description the
     // file followed by the system's text.
@@ -34,8 +40,16 @@ public:
     [[noreturn]] static void raise(int number, const QString& description);
 
 private:
+    // A file copied and not read back yet.
+    struct Copied {
+        QString source, name;
+        int stage = 0;
+        CardSourceCopy kept;
+    };
+    void readBack(const Copied& c);
     FileSystem& fs_;
     const CardRoot& root_;
     std::function<void()> betweenChunks_;
-    CardSourceCopy kept_;  // reused from file to file
+    std::vector<Copied> copied_;
+    int64_t held_ = 0;  // bytes of the sources held in copied_
 };

@@ -88,9 +88,13 @@ void CardCreator::checkReadable(const QString& path, int64_t* bytes) {
 
 void CardCreator::checkSources() {
     setStage(card_stage::Sources);
-    auto checkFile = [this](const QString& path) {
+    // A file that cannot be read is looked up only then: one that is not there is missing.
+    auto checkFile = [this](const QString& path, int missing, const QString& missingText) {
         int64_t bytes = 0;
-        checkReadable(path, &bytes);
+        if (const FsStatus s = fs_.checkCardSource(path, &bytes); !s) {
+            if (!fs_.fileExists(path)) CardCopy::raise(missing, missingText);
+            CardCopy::raise(s, path);
+        }
         if (bytes >= kMaxCardFileBytes)
             CardCopy::raise(card_error::SourceTooLarge,
                             QStringLiteral("The file %1 is 4 GB or larger; a CompactFlash card cannot hold it.").arg(path));
@@ -100,16 +104,13 @@ void CardCreator::checkSources() {
         const CardRecord& r = project_.mediaItems[i];
         if (!records::isItem(r)) continue;
         const QString file = r.value.toText();
-        if (!fs_.fileExists(file)) CardCopy::raise(card_error::SourceMissing, QStringLiteral("Cannot find file ") + file);
-        checkFile(file);
+        checkFile(file, card_error::SourceMissing, QStringLiteral("Cannot find file ") + file);
         files << file;
     }
     const SetupControls& s = setup_;
     if (s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty()) {
         const QString chime = s.txtChimeFileName.text();
-        if (!fs_.fileExists(chime))
-            CardCopy::raise(card_error::ChimeMissing, QStringLiteral("Cannot find chime file ") + chime + QLatin1Char('.'));
-        checkFile(chime);
+        checkFile(chime, card_error::ChimeMissing, QStringLiteral("Cannot find chime file ") + chime + QLatin1Char('.'));
         files << chime;
     }
     // The program's own files too: one kept on the card (through a link) is erased with it.
@@ -224,8 +225,6 @@ void CardCreator::copyTracks(CardCopy& copy) {
     setStage(card_stage::CopyTracks);
     CreateCardControls& k = controls_;
     const QString total = project_.filesCopied.toText();
-    QElapsedTimer sinceCheck;
-    sinceCheck.start();
     for (size_t i = 1; i < project_.mediaItems.size(); ++i) {
         const CardRecord& r = project_.mediaItems[i];
         if (!records::isItem(r)) continue;
@@ -236,33 +235,48 @@ void CardCreator::copyTracks(CardCopy& copy) {
         }
         k.Bar1.setValue(k.Bar1.value() + 1);
         dialogs_.processEvents();
-        if (sinceCheck.elapsed() >= recheckMs) {
-            checkCardStillThere();
-            sinceCheck.restart();
-        }
-        copy.copy(r.value.toText(), r.tag.trimmed() + QStringLiteral(".mp3"));
+        recheckCard();
+        copy.copy(r.value.toText(), r.tag.trimmed() + QStringLiteral(".mp3"), card_stage::CopyTracks);
     }
+}
+
+void CardCreator::recheckCard() {
+    if (sinceCheck_.elapsed() < recheckMs) return;
+    checkCardStillThere();
+    sinceCheck_.restart();
 }
 
 void CardCreator::copyFixedFiles(CardCopy& copy) {
     CardImageBuilder image = hooks_.imageBuilder();
     setStage(card_stage::CopySettings);
-    copy.copy(image.hexPath(), kSettings);
+    copy.copy(image.hexPath(), kSettings, card_stage::CopySettings);
     setStage(card_stage::CopyFirmware);
-    copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware);
+    copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware, card_stage::CopyFirmware);
     setStage(card_stage::CopyCalibration);
-    copy.copy(joinPath(project_.filesDir, kCalibration), kCalibration);
+    copy.copy(joinPath(project_.filesDir, kCalibration), kCalibration, card_stage::CopyCalibration);
     setStage(card_stage::CopyConfig);
-    copy.copy(joinPath(project_.filesDir, kConfig), kConfig);
+    copy.copy(joinPath(project_.filesDir, kConfig), kConfig, card_stage::CopyConfig);
     setStage(card_stage::CopyChime);
     const SetupControls& s = setup_;
     if (s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty())
-        copy.copy(s.txtChimeFileName.text(), kChime);
+        copy.copy(s.txtChimeFileName.text(), kChime, card_stage::CopyChime);
 }
 
 void CardCreator::copyCardFile(CardCopy& copy) {
     setStage(card_stage::CopyCardFile);
-    copy.copy(joinPath(project_.workDir, kCardFileTemp), kCardFile);
+    copy.copy(joinPath(project_.workDir, kCardFileTemp), kCardFile, card_stage::CopyCardFile);
+}
+
+// One sync of the volume for every file written, then each file read back from the medium
+// in the order written, a failure carrying the stage of that file's copy. The card is judged
+// again between the MP3 files as between their copies.
+void CardCreator::syncAndReadBack(CardCopy& copy) {
+    setStage(card_stage::SyncCard);
+    copy.sync([this](int stage) {
+        setStage(stage);
+        dialogs_.processEvents();
+        if (stage == card_stage::CopyTracks) recheckCard();
+    });
 }
 
 // Erases and writes the card opened as card_. A failure of a card that is gone by then is
@@ -277,11 +291,11 @@ void CardCreator::writeCard() {
         }
         CardCopy copy(fs_, card_, [this] { dialogs_.processEvents(); });
         copy.verify = verify;
+        sinceCheck_.start();
         if (!project_.settingsOnly) copyTracks(copy);
         copyFixedFiles(copy);
         copyCardFile(copy);
-        setStage(card_stage::SyncCard);
-        copy.sync();
+        syncAndReadBack(copy);
     } catch (const CardCreationError& e) {
         bool gone = false;
         if (e.number() != card_error::CardNotReady)

@@ -39,9 +39,9 @@ void FirmwareUpdate::install(const CardRoot& root, const CardVolume& v) {
     CardCopy copy(fs_, root, [this] { dialogs_.processEvents(); });
     project_.errorStage = CardValue::integer(card_stage::CopyFirmware);
     try {
-        copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware);
+        copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware, card_stage::CopyFirmware);
         project_.errorStage = CardValue::integer(card_stage::SyncCard);
-        copy.sync();
+        copy.sync([this](int stage) { project_.errorStage = CardValue::integer(int16_t(stage)); });
     } catch (const CardCreationError&) {
         // A card pulled meanwhile is reported as such.
         bool gone = false;

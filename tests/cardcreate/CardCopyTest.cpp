@@ -117,6 +117,7 @@ TEST(CardCopy, ReadBackFailsOnEveryDifferenceHeldOrReadAgain) {
             const QString target = card.path(name);
             try {
                 copy.copy(source, name);
+                copy.sync();
                 EXPECT_EQ(c.verdict, Verdict::Passes) << "the difference passed";
                 EXPECT_EQ(fileBytes(target), before);
             } catch (const CardCreationError& e) {
@@ -147,11 +148,13 @@ TEST(CardCopy, AFreshlyWrittenSourceIsReadAgain) {
     ASSERT_TRUE(PosixFileSystem::openCardFolder(card.root(), root).ok);
     CardCopy copy(fs, root, nullptr);
     copy.copy(source, QStringLiteral("0001.mp3"));
+    copy.sync();
     EXPECT_EQ(fileBytes(card.path(QStringLiteral("0001.mp3"))), fileBytes(source));
 
     fs.beforeReadBack = [](const QString& src, const QString&) { flipMiddle(src); };
     try {
         copy.copy(source, QStringLiteral("0002.mp3"));
+        copy.sync();
         ADD_FAILURE() << "a source changed after the copy passed";
     } catch (const CardCreationError& e) {
         EXPECT_EQ(e.number(), card_error::ReadBackDiffers) << e.what();
