@@ -32,19 +32,23 @@ void CardCopy::copy(const QString& source, const QString& name, int stage) {
     }
     if (!verify) return;
     if (c.kept.held) held_ += c.kept.bytes.size();
+    unsynced_ += std::max<int64_t>(c.kept.stamp.size, 0);
     copied_.push_back(std::move(c));
+    if (unsynced_ >= syncEvery) sync();
 }
 
-void CardCopy::sync(const std::function<void(int stage)>& beforeReadBack) {
+void CardCopy::sync() {
+    if (stageChanged) stageChanged(card_stage::SyncCard);
     if (const FsStatus s = fs_.syncVolume(root_); !s)
         raise(card_error::SyncFailed, QStringLiteral("The card at %1 could not be synced: %2").arg(root_.path(), s.error));
-    // One sync for every file, then each read back from the medium: as safe as a flush of
-    // each file before its read-back, and much cheaper on a slow card.
+    // One sync for a batch of files, then each read back from the medium: as safe as a flush
+    // of each file before its read-back, and much cheaper on a slow card.
     std::vector<Copied> copied = std::move(copied_);
     copied_.clear();
     held_ = 0;
+    unsynced_ = 0;
     for (Copied& c : copied) {
-        if (beforeReadBack) beforeReadBack(c.stage);
+        if (stageChanged) stageChanged(c.stage);
         readBack(c);
         c.kept.bytes = QByteArray();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Writing files onto a card: each copied in chunks into the card's root folder opened once;
-// then the volume synced once and every file read back past the page cache and compared
-// with its source. Every failure is a CardCreationError that names the file that failed.
+// then, batch by batch, the volume synced and every file read back past the page cache and
+// compared with its source. Every failure is a CardCreationError that names the file that failed.
 #include "platform/CardVolume.h"
 
 #include <QString>
@@ -18,21 +18,28 @@ public:
 
     // Read-back verification of each copy (on unless a benchmark measures without it).
     bool verify = true;
-    // With verify, a source of at most this many bytes is held in memory from the copy to
-    // the read-back, which then compares the card with it instead of reading the source
-    // again, while the sources held until the next sync take at most holdTotalUpTo bytes;
-    // larger sources, and sources changed in the last seconds, are read again. A source
-    // changed since its copy began fails the read-back either way.
+    // With verify, the files copied are synced and read back in batches: once this many
+    // bytes were copied since the last sync, and at sync(). A batch small enough to stay in
+    // the processor's cache is read back from the medium without costing a read from memory;
+    // a sync for it costs little even on a slow card.
+    int64_t syncEvery = 16LL << 20;
+    // A source of at most holdSourceUpTo bytes is held in memory from its copy to its
+    // read-back, which then compares the card with it instead of reading the source again,
+    // while the sources held take at most holdTotalUpTo bytes; larger sources, and sources
+    // changed in the last seconds, are read again. A source changed since its copy began
+    // fails the read-back either way.
     int64_t holdSourceUpTo = 1LL << 20;
-    int64_t holdTotalUpTo = 64LL << 20;
+    int64_t holdTotalUpTo = syncEvery + holdSourceUpTo;
+    // Told the stage of the work: card_stage::SyncCard before each sync, then the stage each
+    // file was copied in before its read-back.
+    std::function<void(int stage)> stageChanged;
 
-    // Copies source to name in the card's root folder (each name once until the next sync),
-    // to be read back by the next sync. stage is what sync's beforeReadBack is told of it.
+    // Copies source to name in the card's root folder (each name once until the next sync);
+    // stage is what stageChanged is told at its read-back.
     void copy(const QString& source, const QString& name, int stage = 0);
-    // Flushes everything written to the card volume; with verify, then reads back every file
-    // copied since the last sync, in the order of their copies, running beforeReadBack with
-    // each file's stage first.
-    void sync(const std::function<void(int stage)>& beforeReadBack = {});
+    // Flushes everything written to the card volume, then reads back every file copied since
+    // the last sync, in the order of their copies.
+    void sync();
 
     // Raises a file-system failure of file: its errno is the number, the description the
     // file followed by the system's text.
@@ -51,5 +58,6 @@ private:
     const CardRoot& root_;
     std::function<void()> betweenChunks_;
     std::vector<Copied> copied_;
-    int64_t held_ = 0;  // bytes of the sources held in copied_
+    int64_t held_ = 0;      // bytes of the sources held in copied_
+    int64_t unsynced_ = 0;  // bytes copied since the last sync
 };

@@ -267,16 +267,10 @@ void CardCreator::copyCardFile(CardCopy& copy) {
     copy.copy(joinPath(project_.workDir, kCardFileTemp), kCardFile, card_stage::CopyCardFile);
 }
 
-// One sync of the volume for every file written, then each file read back from the medium
-// in the order written, a failure carrying the stage of that file's copy. The card is judged
-// again between the MP3 files as between their copies.
+// The last sync of the volume, and the read-back of the files written since.
 void CardCreator::syncAndReadBack(CardCopy& copy) {
     setStage(card_stage::SyncCard);
-    copy.sync([this](int stage) {
-        setStage(stage);
-        dialogs_.processEvents();
-        if (stage == card_stage::CopyTracks) recheckCard();
-    });
+    copy.sync();
 }
 
 // Erases and writes the card opened as card_. A failure of a card that is gone by then is
@@ -291,6 +285,15 @@ void CardCreator::writeCard() {
         }
         CardCopy copy(fs_, card_, [this] { dialogs_.processEvents(); });
         copy.verify = verify;
+        // The files are synced and read back from the medium batch by batch, in the order
+        // written, a failure carrying the stage of the file's copy (the sync's of a sync).
+        // The card is judged again between the read-backs of MP3 files as between their copies.
+        copy.stageChanged = [this](int stage) {
+            setStage(stage);
+            if (stage == card_stage::SyncCard) return;
+            dialogs_.processEvents();
+            if (stage == card_stage::CopyTracks) recheckCard();
+        };
         sinceCheck_.start();
         if (!project_.settingsOnly) copyTracks(copy);
         copyFixedFiles(copy);

@@ -37,11 +37,13 @@ void FirmwareUpdate::checkProgramFirmware() {
 
 void FirmwareUpdate::install(const CardRoot& root, const CardVolume& v) {
     CardCopy copy(fs_, root, [this] { dialogs_.processEvents(); });
+    // The read-back after the sync carries the stage of the copy.
+    copy.stageChanged = [this](int stage) { project_.errorStage = CardValue::integer(int16_t(stage)); };
     project_.errorStage = CardValue::integer(card_stage::CopyFirmware);
     try {
         copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware, card_stage::CopyFirmware);
         project_.errorStage = CardValue::integer(card_stage::SyncCard);
-        copy.sync([this](int stage) { project_.errorStage = CardValue::integer(int16_t(stage)); });
+        copy.sync();
     } catch (const CardCreationError&) {
         // A card pulled meanwhile is reported as such.
         bool gone = false;
