@@ -476,14 +476,20 @@ struct SetCard {
     }
 };
 
-// One set's card at a time: the sets together would not fit in memory.
+// One set's card at a time: the sets together would not fit in memory. Released before the
+// program's statics go (its core needs them).
+std::unique_ptr<SetCard>& currentSetCard() {
+    static std::unique_ptr<SetCard> card;
+    return card;
+}
+
 SetCard* setCard(benchmark::State& state, int set) {
     static const QString why = TmpfsCard::unavailable();
     if (!why.isEmpty()) {
         state.SkipWithError(("no card volume: " + why.toStdString()).c_str());
         return nullptr;
     }
-    static std::unique_ptr<SetCard> card;
+    std::unique_ptr<SetCard>& card = currentSetCard();
     static int made = -1;
     if (made != set) {
         card.reset();
@@ -565,4 +571,11 @@ BENCHMARK(BM_CardCopyStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_CreateCardPaired)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
 BENCHMARK(BM_CardCopyStagePaired)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
 BENCHMARK(BM_CreateCardSet)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    currentSetCard().reset();
+    return 0;
+}

@@ -5,8 +5,14 @@
 #include "model/ProgramName.h"
 #include "platform/FileSystem.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
+
+namespace {
+// A sync that takes longer than this wrote to a medium, not to memory.
+constexpr qint64 kSlowSyncNs = 1'000'000;
+}
 
 void CardCopy::raise(int number, const QString& description) {
     throw CardCreationError(number, programName(), description);
@@ -19,7 +25,14 @@ void CardCopy::raise(const FsStatus& s, const QString& file) {
 
 void CardCopy::copy(const QString& source, const QString& name, int stage) {
     Copied c{source, name, stage, {}};
-    c.kept.holdUpTo = std::min(holdSourceUpTo, holdTotalUpTo - held_);
+    // Fresh pages for each file would cost more than its copy: the buffers of the last batch
+    // are used again.
+    if (!spare_.empty()) {
+        c.kept.bytes = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    if (batch_ < 0) batch_ = syncFirst;
+    c.kept.holdUpTo = std::min(holdSourceUpTo, std::max(batch_, holdSourceUpTo) - held_);
     const FileSystem::CardWrite w = fs_.copyToCard(source, root_, name, [this](int64_t) {
         if (betweenChunks_) betweenChunks_();
     }, verify ? &c.kept : nullptr);
@@ -34,13 +47,16 @@ void CardCopy::copy(const QString& source, const QString& name, int stage) {
     if (c.kept.held) held_ += c.kept.bytes.size();
     unsynced_ += std::max<int64_t>(c.kept.stamp.size, 0);
     copied_.push_back(std::move(c));
-    if (unsynced_ >= syncEvery) sync();
+    if (unsynced_ >= batch_) sync();
 }
 
 void CardCopy::sync() {
     if (stageChanged) stageChanged(card_stage::SyncCard);
+    QElapsedTimer took;
+    took.start();
     if (const FsStatus s = fs_.syncVolume(root_); !s)
         raise(card_error::SyncFailed, QStringLiteral("The card at %1 could not be synced: %2").arg(root_.path(), s.error));
+    if (took.nsecsElapsed() > kSlowSyncNs) batch_ = std::min(std::max(batch_, syncFirst) * 4, std::max(syncMost, syncFirst));
     // One sync for a batch of files, then each read back from the medium: as safe as a flush
     // of each file before its read-back, and much cheaper on a slow card.
     std::vector<Copied> copied = std::move(copied_);
@@ -50,7 +66,7 @@ void CardCopy::sync() {
     for (Copied& c : copied) {
         if (stageChanged) stageChanged(c.stage);
         readBack(c);
-        c.kept.bytes = QByteArray();
+        if (c.kept.bytes.capacity() > 0) spare_.push_back(std::move(c.kept.bytes));
     }
 }
 

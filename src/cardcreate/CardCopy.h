@@ -18,18 +18,20 @@ public:
 
     // Read-back verification of each copy (on unless a benchmark measures without it).
     bool verify = true;
-    // With verify, the files copied are synced and read back in batches: once this many
-    // bytes were copied since the last sync, and at sync(). A batch small enough to stay in
-    // the processor's cache is read back from the medium without costing a read from memory;
-    // a sync for it costs little even on a slow card.
-    int64_t syncEvery = 16LL << 20;
+    // With verify, the files copied are synced and read back batch by batch, and at sync().
+    // The first batch ends once syncFirst bytes were copied: little enough to stay in the
+    // processor's cache, so that where a sync costs nothing (a volume in memory) the read-back
+    // costs no read from memory either. A sync that takes longer (a real medium) makes the
+    // batches after it four times larger, up to syncMost: few syncs then, each costing little
+    // against the data it flushes.
+    int64_t syncFirst = 1LL << 20;
+    int64_t syncMost = 64LL << 20;
     // A source of at most holdSourceUpTo bytes is held in memory from its copy to its
     // read-back, which then compares the card with it instead of reading the source again,
-    // while the sources held take at most holdTotalUpTo bytes; larger sources, and sources
-    // changed in the last seconds, are read again. A source changed since its copy began
-    // fails the read-back either way.
-    int64_t holdSourceUpTo = 1LL << 20;
-    int64_t holdTotalUpTo = syncEvery + holdSourceUpTo;
+    // while the sources held take at most that much or a batch; the others, which the
+    // kernel copies, and sources changed in the last seconds are read again. A source changed
+    // since its copy began fails the read-back either way.
+    int64_t holdSourceUpTo = 64LL << 20;
     // Told the stage of the work: card_stage::SyncCard before each sync, then the stage each
     // file was copied in before its read-back.
     std::function<void(int stage)> stageChanged;
@@ -58,6 +60,8 @@ private:
     const CardRoot& root_;
     std::function<void()> betweenChunks_;
     std::vector<Copied> copied_;
+    std::vector<QByteArray> spare_;  // the held buffers of the last batch, for the next
     int64_t held_ = 0;      // bytes of the sources held in copied_
     int64_t unsynced_ = 0;  // bytes copied since the last sync
+    int64_t batch_ = -1;    // the bytes of a batch, once syncFirst is known
 };

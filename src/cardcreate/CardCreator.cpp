@@ -286,8 +286,9 @@ void CardCreator::writeCard() {
         CardCopy copy(fs_, card_, [this] { dialogs_.processEvents(); });
         copy.verify = verify;
         // The files are synced and read back from the medium batch by batch, in the order
-        // written, a failure carrying the stage of the file's copy (the sync's of a sync).
-        // The card is judged again between the read-backs of MP3 files as between their copies.
+        // written: a failed sync carries the sync's stage, a failed read-back the stage of
+        // its file's copy. The card is judged again between the read-backs of MP3 files as
+        // between their copies.
         copy.stageChanged = [this](int stage) {
             setStage(stage);
             if (stage == card_stage::SyncCard) return;
