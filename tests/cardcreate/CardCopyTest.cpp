@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
@@ -163,10 +164,10 @@ TEST(CardCopy, AFreshlyWrittenSourceIsReadAgain) {
     EXPECT_EQ(fs.readBacksHeld, (std::vector<bool>{false, false}));
 }
 
-// Every file is copied first, then the volume is synced once, then each file is read back in
-// the order copied, with the stage it was copied in. Whichever way of copying the kernel
-// lacks, refuses or fails with midway, the card gets every byte of every file.
-TEST(CardCopy, CopiesThenOneSyncThenEachReadBackWhicheverWayTheKernelCopies) {
+// The files of a batch are copied first, then the volume is synced once, then each file is
+// read back in the order copied, with the stage it was copied in. Whichever way of copying
+// the kernel lacks, refuses or fails with midway, the card gets every byte of every file.
+TEST(CardCopy, CopiesThenOneSyncThenEachReadBackBatchByBatchWhicheverWayTheKernelCopies) {
     LW_NEED_TMPFS_CARD();
     TmpfsCard card(QStringLiteral("32m"));
     ASSERT_TRUE(card.ok()) << card.error().toStdString();
@@ -213,6 +214,7 @@ TEST(CardCopy, CopiesThenOneSyncThenEachReadBackWhicheverWayTheKernelCopies) {
         };
         CardCopy copy(fs, root, nullptr);
         copy.holdSourceUpTo = 0;  // held bytes are always read and written
+        copy.syncFirst = 64 << 20;  // one batch
         for (int i = 0; i < 3; ++i) copy.copy(sources[i], QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')), 11 + i);
         EXPECT_EQ(fs.syncs, 0);
         EXPECT_TRUE(fs.readBacksHeld.empty());
@@ -226,6 +228,18 @@ TEST(CardCopy, CopiesThenOneSyncThenEachReadBackWhicheverWayTheKernelCopies) {
         EXPECT_EQ(fs.copyFileRangeCalls > 0, c.copyFileRangeUsed);
         EXPECT_EQ(fs.sendFileCalls > 0, c.sendFileUsed);
     }
+
+    // Batches smaller than a file: each file is synced and read back before the next is copied.
+    ScriptedFileSystem fs;
+    CardCopy copy(fs, root, nullptr);
+    copy.syncFirst = 1;
+    QStringList events;
+    copy.stageChanged = [&](int stage) { events << QString::number(stage); };
+    fs.beforeCardCopy = [&](const QString& target) { events << QFileInfo(target).fileName(); };
+    for (int i = 0; i < 3; ++i) copy.copy(across[i], QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')), 11 + i);
+    copy.sync();
+    EXPECT_EQ(events.join(QLatin1Char(' ')), QStringLiteral("0001.mp3 30 11 0002.mp3 30 12 0003.mp3 30 13"));
+    EXPECT_EQ(fs.syncs, 3);
 }
 
 namespace {
