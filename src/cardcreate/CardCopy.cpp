@@ -30,6 +30,7 @@ void CardCopy::copy(const QString& source, const QString& name, int stage) {
     if (!spare_.empty()) {
         c.kept.bytes = std::move(spare_.back());
         spare_.pop_back();
+        spareBytes_ -= c.kept.bytes.capacity();
     }
     if (batch_ < 0) batch_ = syncFirst;
     c.kept.holdUpTo = std::min(holdSourceUpTo, std::max(batch_, holdSourceUpTo) - held_);
@@ -66,7 +67,12 @@ void CardCopy::sync() {
     for (Copied& c : copied) {
         if (stageChanged) stageChanged(c.stage);
         readBack(c);
-        if (c.kept.bytes.capacity() > 0) spare_.push_back(std::move(c.kept.bytes));
+        // Kept for the next batch as far as it would hold them too.
+        const int64_t capacity = c.kept.bytes.capacity();
+        if (capacity > 0 && spareBytes_ + capacity <= std::max(batch_, holdSourceUpTo)) {
+            spareBytes_ += capacity;
+            spare_.push_back(std::move(c.kept.bytes));
+        }
     }
 }
 

@@ -61,6 +61,7 @@ private:
     std::function<void()> betweenChunks_;
     std::vector<Copied> copied_;
     std::vector<QByteArray> spare_;  // the held buffers of the last batch, for the next
+    int64_t spareBytes_ = 0;         // their capacity
     int64_t held_ = 0;      // bytes of the sources held in copied_
     int64_t unsynced_ = 0;  // bytes copied since the last sync
     int64_t batch_ = -1;    // the bytes of a batch, once syncFirst is known
