@@ -8,21 +8,33 @@
 // plain reads of the written bytes right after they were written (readback_reads_again: in
 // reads of bytes read before). Run them in the order below (the later ones use the
 // earlier medians).
+//
+// BM_CreateCardSet pairs a whole creation with its read-back against cp + sync -f + one
+// read of the card with its pages dropped, on each of the sets of kSets (tmpfs cards and
+// ext4 on a loop device): x_cp_sync_read is the median of the ratios. With
+// LW_BENCH_KEEP_PROJECTS set, each set's project is saved and kept, and the loadwise-cli
+// command that writes it is printed (for counting its system calls).
 #include "cardcreate/CardCopy.h"
 #include "cardcreate/CardCreator.h"
 #include "cardcreate/CardProject.h"
 #include "cardcreate/TmpfsCard.h"
+#include "cardfile/CardFileCommands.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -342,6 +354,213 @@ void BM_CardCopyStagePaired(benchmark::State& state) {
     state.counters["reread_reads_again"] = median(rereadAgain);
 }
 
+// ---- The sets, each paired with cp + sync -f + one read of the card with its pages dropped ----
+
+struct CardSet {
+    const char* name;
+    int files;
+    qint64 bytes;  // of each file
+    bool ext4;     // on ext4 on a loop device rather than on tmpfs
+    const char* cardSize;
+};
+// 255 speech titles in 16 languages and the card project's two music tracks: the card's
+// limits, in small files.
+constexpr int kSmallTitles = 255, kSmallLanguages = 16;
+const CardSet kSets[] = {
+    {"tmpfs 200 x 1 MB", 200, 1000000, false, "400m"},
+    {"tmpfs 10 x 50 MB", 10, 50000000, false, "700m"},
+    {"tmpfs 4,082 small files", kSmallTitles * kSmallLanguages + 2, 4500, false, "200m"},
+    {"ext4 200 x 1 MB", 200, 1000000, true, "450m"},
+    {"ext4 10 x 50 MB", 10, 50000000, true, "750m"},
+};
+
+// Runs a shell command; its standard output, trimmed, or "" with ok false when it failed.
+QString shell(const QString& command, bool* ok) {
+    FILE* p = ::popen(command.toLocal8Bit().constData(), "r");
+    QByteArray out;
+    char buf[256];
+    while (p && std::fgets(buf, sizeof buf, p)) out += buf;
+    *ok = p && ::pclose(p) == 0;
+    return QString::fromLocal8Bit(out).trimmed();
+}
+
+// An ext4 volume on a loop device over a sparse image in the temporary folder, mounted in the
+// private mount namespace of the tmpfs cards (TmpfsCard::unavailable() makes it).
+class LoopExt4Card {
+public:
+    explicit LoopExt4Card(const char* size) {
+        QTemporaryFile image(QDir::tempPath() + QStringLiteral("/lwext4-XXXXXX.img"));
+        image.setAutoRemove(false);
+        if (!image.open()) { error_ = QStringLiteral("no image file"); return; }
+        image_ = image.fileName();
+        image.close();
+        bool ok = false;
+        shell(QStringLiteral("truncate -s %1 '%2'").arg(QString::fromLatin1(size), image_), &ok);
+        if (ok) device_ = shell(QStringLiteral("losetup -f --show '%1'").arg(image_), &ok);
+        if (ok) shell(QStringLiteral("mkfs.ext4 -q -F -E lazy_itable_init=0,lazy_journal_init=0 '%1'").arg(device_), &ok);
+        QByteArray templ = QFile::encodeName(QDir::tempPath() + QStringLiteral("/lwcard-XXXXXX"));
+        if (ok && ::mkdtemp(templ.data())) root_ = QFile::decodeName(templ);
+        if (!ok || root_.isEmpty() ||
+            ::mount(QFile::encodeName(device_).constData(), templ.constData(), "ext4", MS_NOSUID | MS_NODEV, nullptr) != 0) {
+            error_ = QStringLiteral("no ext4 volume on a loop device");
+            return;
+        }
+        mounted_ = true;
+    }
+    ~LoopExt4Card() {
+        bool ok = false;
+        if (mounted_) ::umount2(QFile::encodeName(root_).constData(), 0);
+        if (!root_.isEmpty()) ::rmdir(QFile::encodeName(root_).constData());
+        if (!device_.isEmpty()) shell(QStringLiteral("losetup -d '%1'").arg(device_), &ok);
+        if (!image_.isEmpty()) QFile::remove(image_);
+    }
+    bool ok() const { return mounted_; }
+    QString root() const { return root_; }
+    QString error() const { return error_; }
+
+private:
+    QString image_, device_, root_, error_;
+    bool mounted_ = false;
+};
+
+// The project of a set on its card.
+struct SetCard {
+    std::unique_ptr<CardProject> cp;
+    std::unique_ptr<TmpfsCard> tmpfs;
+    std::unique_ptr<LoopExt4Card> ext4;
+    QString root, error;
+    explicit SetCard(const CardSet& set) {
+        cp = std::make_unique<CardProject>(set.bytes);
+        const QString bench = QStringLiteral("Bench");
+        int made = 3;
+        if (set.files > kSmallTitles) {
+            // The card project's speech title "Welcome" in "English", and 254 titles more, each
+            // in 16 languages.
+            for (int l = 1; l < kSmallLanguages; ++l) cp->p.lstLangs.addItem(QStringLiteral("Language %1").arg(l));
+            for (int t = 1; t < kSmallTitles; ++t) cp->p.lstSpTitles.addItem(QStringLiteral("Title %1").arg(t));
+            for (int t = 0; t < kSmallTitles; ++t)
+                for (int l = 0; l < kSmallLanguages; ++l)
+                    if (t > 0 || l > 0)
+                        cp->item(records::kSpeech, cp->p.lstSpTitles.text(t), cp->p.lstLangs.text(l), set.bytes, char(made++));
+        } else {
+            QStringList tracks;
+            for (int i = 0; i < set.files - 3; ++i) tracks << QStringLiteral("T%1").arg(i);
+            cp->list(bench, tracks);
+            for (const QString& t : tracks) cp->item(records::kMusic, t, bench, set.bytes, char(made++));
+        }
+        if (set.ext4) {
+            ext4 = std::make_unique<LoopExt4Card>(set.cardSize);
+            root = ext4->root();
+            error = ext4->error();
+        } else {
+            tmpfs = std::make_unique<TmpfsCard>(QString::fromLatin1(set.cardSize));
+            root = tmpfs->root();
+            error = tmpfs->error();
+        }
+        // The read-back holds only sources left alone for a few seconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+        cp->p.cfDrive = CardValue(root);
+        if (qEnvironmentVariableIsSet("LW_BENCH_KEEP_PROJECTS")) {
+            const QString crd = cp->t.path(QStringLiteral("bench.crd3"));
+            if (cp->t->cardFile->savePath(crd).ok) {
+                cp->t.dir.setAutoRemove(false);
+                std::fprintf(stderr, "%s: loadwise-cli create '%s' --drive CARD --yes --program-dir '%s'\n", set.name,
+                             qPrintable(crd), qPrintable(cp->t.dir.path()));
+            }
+        }
+    }
+    bool ok() const { return error.isEmpty() && !root.isEmpty(); }
+    void clearCard() {
+        QDir d(root);
+        for (const QString& f : d.entryList(QDir::Files)) d.remove(f);
+    }
+};
+
+// One set's card at a time: the sets together would not fit in memory. Released before the
+// program's statics go (its core needs them).
+std::unique_ptr<SetCard>& currentSetCard() {
+    static std::unique_ptr<SetCard> card;
+    return card;
+}
+
+SetCard* setCard(benchmark::State& state, int set) {
+    static const QString why = TmpfsCard::unavailable();
+    if (!why.isEmpty()) {
+        state.SkipWithError(("no card volume: " + why.toStdString()).c_str());
+        return nullptr;
+    }
+    std::unique_ptr<SetCard>& card = currentSetCard();
+    static int made = -1;
+    if (made != set) {
+        card.reset();
+        card = std::make_unique<SetCard>(kSets[set]);
+        made = set;
+    }
+    if (!card->ok()) {
+        state.SkipWithError(card->error.toStdString().c_str());
+        return nullptr;
+    }
+    return card.get();
+}
+
+// Every file of the card read once, its pages dropped first (they are clean after the sync):
+// the bytes come from the medium where the volume has one.
+void readDropped(const QString& root, char* buf) {
+    for (const QString& f : QDir(root).entryList(QDir::Files)) {
+        const int fd = ::open(QFile::encodeName(root + QLatin1Char('/') + f).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        while (::read(fd, buf, 1 << 20) > 0) {}
+        ::close(fd);
+    }
+}
+
+// A whole creation with its read-back (V) and cp + sync -f + one read of the card with its
+// pages dropped (C), each iteration under the same load: x_cp_sync_read is the median of
+// V / C, creation_ms and reference_ms the medians of V and C.
+void BM_CreateCardSet(benchmark::State& state) {
+    const int set = int(state.range(0));
+    state.SetLabel(kSets[set].name);
+    SetCard* b = setCard(state, set);
+    if (!b) return;
+    // Every source lies in the project's media folder (named one by one, 4,082 of them would
+    // be longer than a command line takes).
+    const std::string cmd =
+        QStringLiteral("cp -f '%1'/*.mp3 '%2/' && sync -f '%2'").arg(b->cp->t.path(QStringLiteral("media")), b->root).toStdString();
+    std::unique_ptr<char[]> buf(new char[1 << 20]);
+    b->cp->t->creator->verify = true;
+    std::vector<double> ratios, created, reference;
+    for (auto _ : state) {
+        b->clearCard();
+        b->cp->t.dialogs.answers = {MsgAnswer::Yes};
+        b->cp->t.dialogs.messages.clear();
+        Clock::time_point t0 = Clock::now();
+        const bool ok = b->cp->t->creator->createCard();
+        const double v = secondsSince(t0);
+        if (!ok) {
+            const auto& m = b->cp->t.dialogs.messages;
+            state.SkipWithError((m.size() >= 2 ? m[m.size() - 2].request.text : QStringLiteral("no message")).toStdString().c_str());
+            return;
+        }
+        b->clearCard();
+        t0 = Clock::now();
+        const int rc = std::system(cmd.c_str());
+        readDropped(b->root, buf.get());
+        const double c = secondsSince(t0);
+        if (rc != 0) {
+            state.SkipWithError("cp failed");
+            return;
+        }
+        state.SetIterationTime(v);
+        ratios.push_back(v / c);
+        created.push_back(v);
+        reference.push_back(c);
+    }
+    state.counters["x_cp_sync_read"] = median(ratios);
+    state.counters["creation_ms"] = median(created) * 1e3;
+    state.counters["reference_ms"] = median(reference) * 1e3;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadWrittenBytesOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
@@ -351,4 +570,12 @@ BENCHMARK(BM_CreateCardVerified)->Unit(benchmark::kMillisecond)->MinTime(2.0)->U
 BENCHMARK(BM_CardCopyStage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseManualTime();
 BENCHMARK(BM_CreateCardPaired)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
 BENCHMARK(BM_CardCopyStagePaired)->Unit(benchmark::kMillisecond)->MinTime(8.0)->UseManualTime();
-BENCHMARK_MAIN();
+BENCHMARK(BM_CreateCardSet)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseManualTime();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    currentSetCard().reset();
+    return 0;
+}

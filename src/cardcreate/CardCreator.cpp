@@ -107,9 +107,13 @@ void CardCreator::checkReadable(const QString& path, int64_t* bytes) {
 
 void CardCreator::checkSources() {
     setStage(card_stage::Sources);
-    auto checkFile = [this](const QString& path) {
+    // A file that cannot be read is looked up only then: one that is not there is missing.
+    auto checkFile = [this](const QString& path, int missing, const QString& missingText) {
         int64_t bytes = 0;
-        checkReadable(path, &bytes);
+        if (const FsStatus s = fs_.checkCardSource(path, &bytes); !s) {
+            if (!fs_.fileExists(path)) CardCopy::raise(missing, missingText);
+            CardCopy::raise(s, path);
+        }
         if (bytes >= kMaxCardFileBytes)
             CardCopy::raise(card_error::SourceTooLarge,
                             QStringLiteral("The file %1 is 4 GB or larger; a CompactFlash card cannot hold it.").arg(path));
@@ -119,16 +123,13 @@ void CardCreator::checkSources() {
         const CardRecord& r = project_.mediaItems[i];
         if (!records::isItem(r)) continue;
         const QString file = r.value.toText();
-        if (!fs_.fileExists(file)) CardCopy::raise(card_error::SourceMissing, QStringLiteral("Cannot find file ") + file);
-        checkFile(file);
+        checkFile(file, card_error::SourceMissing, QStringLiteral("Cannot find file ") + file);
         files << file;
     }
     const SetupControls& s = setup_;
     if (s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty()) {
         const QString chime = s.txtChimeFileName.text();
-        if (!fs_.fileExists(chime))
-            CardCopy::raise(card_error::ChimeMissing, QStringLiteral("Cannot find chime file ") + chime + QLatin1Char('.'));
-        checkFile(chime);
+        checkFile(chime, card_error::ChimeMissing, QStringLiteral("Cannot find chime file ") + chime + QLatin1Char('.'));
         files << chime;
     }
     // The program's own files too: one kept on the card (through a link) is erased with it.
@@ -243,8 +244,6 @@ void CardCreator::copyTracks(CardCopy& copy) {
     setStage(card_stage::CopyTracks);
     CreateCardControls& k = controls_;
     const QString total = project_.filesCopied.toText();
-    QElapsedTimer sinceCheck;
-    sinceCheck.start();
     for (size_t i = 1; i < project_.mediaItems.size(); ++i) {
         const CardRecord& r = project_.mediaItems[i];
         if (!records::isItem(r)) continue;
@@ -255,33 +254,42 @@ void CardCreator::copyTracks(CardCopy& copy) {
         }
         k.Bar1.setValue(k.Bar1.value() + 1);
         dialogs_.processEvents();
-        if (sinceCheck.elapsed() >= recheckMs) {
-            checkCardStillThere();
-            sinceCheck.restart();
-        }
-        copy.copy(r.value.toText(), r.tag.trimmed() + QStringLiteral(".mp3"));
+        recheckCard();
+        copy.copy(r.value.toText(), r.tag.trimmed() + QStringLiteral(".mp3"), card_stage::CopyTracks);
     }
+}
+
+void CardCreator::recheckCard() {
+    if (sinceCheck_.elapsed() < recheckMs) return;
+    checkCardStillThere();
+    sinceCheck_.restart();
 }
 
 void CardCreator::copyFixedFiles(CardCopy& copy) {
     CardImageBuilder image = hooks_.imageBuilder();
     setStage(card_stage::CopySettings);
-    copy.copy(image.hexPath(), kSettings);
+    copy.copy(image.hexPath(), kSettings, card_stage::CopySettings);
     setStage(card_stage::CopyFirmware);
-    copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware);
+    copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware, card_stage::CopyFirmware);
     setStage(card_stage::CopyCalibration);
-    copy.copy(joinPath(project_.filesDir, kCalibration), kCalibration);
+    copy.copy(joinPath(project_.filesDir, kCalibration), kCalibration, card_stage::CopyCalibration);
     setStage(card_stage::CopyConfig);
-    copy.copy(joinPath(project_.filesDir, kConfig), kConfig);
+    copy.copy(joinPath(project_.filesDir, kConfig), kConfig, card_stage::CopyConfig);
     setStage(card_stage::CopyChime);
     const SetupControls& s = setup_;
     if (s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty())
-        copy.copy(s.txtChimeFileName.text(), kChime);
+        copy.copy(s.txtChimeFileName.text(), kChime, card_stage::CopyChime);
 }
 
 void CardCreator::copyCardFile(CardCopy& copy) {
     setStage(card_stage::CopyCardFile);
-    copy.copy(joinPath(project_.workDir, kCardFileTemp), kCardFile);
+    copy.copy(joinPath(project_.workDir, kCardFileTemp), kCardFile, card_stage::CopyCardFile);
+}
+
+// The last sync of the volume, and the read-back of the files written since.
+void CardCreator::syncAndReadBack(CardCopy& copy) {
+    setStage(card_stage::SyncCard);
+    copy.sync();
 }
 
 // Erases and writes the card opened as card_. A failure of a card that is gone by then is
@@ -296,11 +304,21 @@ void CardCreator::writeCard() {
         }
         CardCopy copy(fs_, card_, [this] { dialogs_.processEvents(); });
         copy.verify = verify;
+        // The files are synced and read back from the medium batch by batch, in the order
+        // written: a failed sync carries the sync's stage, a failed read-back the stage of
+        // its file's copy. The card is judged again between the read-backs of MP3 files as
+        // between their copies.
+        copy.stageChanged = [this](int stage) {
+            setStage(stage);
+            if (stage == card_stage::SyncCard) return;
+            dialogs_.processEvents();
+            if (stage == card_stage::CopyTracks) recheckCard();
+        };
+        sinceCheck_.start();
         if (!project_.settingsOnly) copyTracks(copy);
         copyFixedFiles(copy);
         copyCardFile(copy);
-        setStage(card_stage::SyncCard);
-        copy.sync();
+        syncAndReadBack(copy);
     } catch (const CardCreationError& e) {
         bool gone = false;
         if (e.number() != card_error::CardNotReady)

@@ -3,6 +3,7 @@
 // whose root folder is cfDrive, stage by stage; every failure is reported in one place.
 #include "platform/CardVolume.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -51,8 +52,9 @@ public:
     bool running() const { return running_; }
     // Read-back verification of every copied file (benchmarks measure without it).
     bool verify = true;
-    // How often, in milliseconds, the card is judged again between the MP3 copies: a card
-    // pulled meanwhile is told at once rather than after every copy to it was lost.
+    // How often, in milliseconds, the card is judged again between the MP3 copies and their
+    // read-backs: a card pulled meanwhile is told at once rather than after every copy to it
+    // was lost.
     int recheckMs = 500;
 
 private:
@@ -75,6 +77,8 @@ private:
     void copyTracks(CardCopy& copy);
     void copyFixedFiles(CardCopy& copy);
     void copyCardFile(CardCopy& copy);
+    void syncAndReadBack(CardCopy& copy);
+    void recheckCard();  // checkCardStillThere once recheckMs passed since the last check
     void finish();
     void showProgressStart();
     void hideProgress();
@@ -93,4 +97,5 @@ private:
     CardRoot card_;      // that folder, opened once it was judged a card
     CardVolume judged_;  // what it was judged
     bool erasesOperatorFile_ = false;  // the card file being worked on lies on the card erased
+    QElapsedTimer sinceCheck_;         // since the card was last judged while it is written
 };

@@ -37,9 +37,11 @@ void FirmwareUpdate::checkProgramFirmware() {
 
 void FirmwareUpdate::install(const CardRoot& root, const CardVolume& v) {
     CardCopy copy(fs_, root, [this] { dialogs_.processEvents(); });
+    // The read-back after the sync carries the stage of the copy.
+    copy.stageChanged = [this](int stage) { project_.errorStage = CardValue::integer(int16_t(stage)); };
     project_.errorStage = CardValue::integer(card_stage::CopyFirmware);
     try {
-        copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware);
+        copy.copy(joinPath(project_.firmwareDir, kFirmware), kFirmware, card_stage::CopyFirmware);
         project_.errorStage = CardValue::integer(card_stage::SyncCard);
         copy.sync();
     } catch (const CardCreationError&) {

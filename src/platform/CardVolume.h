@@ -139,8 +139,8 @@ struct FsCompare {
 // What a card copy keeps of its source for the read-back: the bytes it copied when the
 // source holds at most holdUpTo bytes and was not changed in the last seconds (held), so
 // that the source need not be read again, and the source's identity, size and change
-// times as the copy began, to tell a later change.
-// One of these is reused from file to file, so its buffer is allocated once.
+// times as the copy began, to tell a later change. A card copy keeps one per file from its
+// copy to its read-back after the volume's sync.
 struct CardSourceCopy {
     int64_t holdUpTo = 0;
     QByteArray bytes;

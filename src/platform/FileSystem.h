@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 // A status nobody looks at is a failure swallowed: discarding one needs a visible (void).
 struct [[nodiscard]] FsStatus {
@@ -130,13 +131,15 @@ public:
     virtual CardFolderDelete deleteCardFolder(const CardRoot& root, const QString& name) = 0;
     // Copies source to name in the card's root folder in chunks (the kernel copies between
     // the files where it can), as a new file: an entry of that name (a link, another name
-    // of a file elsewhere) is removed first, never written through. Then flushes it to the
-    // medium (fsync). A file that could not be written whole is removed. With kept, the
-    // copy also leaves there what the read-back needs (see CardSourceCopy).
+    // of a file elsewhere) is removed first, never written through. The data reach the
+    // medium with syncVolume; atFlush tells a file that could not be closed. A file that
+    // could not be written whole is removed. With kept, the copy also leaves there what the
+    // read-back needs (see CardSourceCopy).
     virtual CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
                                  CardSourceCopy* kept) = 0;
-    // Reads name back from the medium, past the page cache, and compares every byte with
-    // source: with the bytes the copy held in kept, otherwise with source read again.
+    // After syncVolume: reads name back from the medium, past the page cache (its clean
+    // pages are dropped first), and compares every byte with source: with the bytes the copy
+    // held in kept, otherwise with source read again.
     // A source that changed since the copy began (kept) is reported, never passed. On a
     // failure, result's sourceFailed tells whether it was reading the source that failed.
     virtual FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,
@@ -224,6 +227,16 @@ public:
     static FsStatus openCardFolder(const QString& folder, CardRoot& root);
     static constexpr int64_t CardChunkBytes = 1 << 20;
 
+protected:
+    // The kernel's copies between two open files that a card copy tries, from the files'
+    // offsets on (copy_file_range within a file system, sendfile across): the bytes copied,
+    // or -1 with errno. One that cannot copy between the two leaves the copy to the next way,
+    // and in the end to reads and writes.
+    virtual ssize_t copyFileRange(int in, int out, size_t bytes);
+    virtual ssize_t sendFile(int out, int in, size_t bytes);
+
+public:
+
     // ---- Whole files: the card file's reading and writing ----
     FsStatus readFile(const QString& path, QByteArray& bytes, int64_t maxBytes) override;
     FsStatus writeFileAtomic(const QString& path, const QByteArray& bytes) override;
@@ -233,6 +246,14 @@ public:
     // --- The private work folder of the card image build ---
     FsStatus makePrivateFolder(const QString& path) override;
     FsStatus writePrivateFile(const QString& path, const QByteArray& data) override;
+
+private:
+    // The way of copying that worked last between a source's device and a card's (0 the
+    // kernel's copy_file_range, 1 sendfile, 2 reads and writes).
+    struct KernelCopy {
+        uint64_t from = 0, to = 0;
+        int way = 0;
+    } kernelCopyBetween_;
 };
 
 // Joins a folder and a name with one separator.

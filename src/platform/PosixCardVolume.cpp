@@ -1,10 +1,11 @@
 // Card volumes on the real file system: the card's root folder judged and opened once,
-// chunked copies through it flushed to the medium, read-back past the page cache, volume
-// sync, the mount table and the card rules over it. Erasing the card: PosixCardRoot.cpp.
+// chunked copies through it, the volume sync, the read-back past the page cache, the mount
+// table and the card rules over it. Erasing the card: PosixCardRoot.cpp.
 #include "platform/FileSystem.h"
 #include "platform/PosixFd.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -21,11 +23,11 @@
 namespace {
 // Opens a source for reading without blocking: a name replaced by a pipe or a device since the
 // checks is refused with the reason instead of blocking the copy or never ending. -1 with
-// errno set otherwise (EINVAL for what is not a regular file; *what names it).
-int openSource(const QByteArray& name, QString* what) {
+// errno set otherwise (EINVAL for what is not a regular file; *what names it). st is what
+// fstat gave of the file opened.
+int openSource(const QByteArray& name, QString* what, struct stat& st) {
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return -1;
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
@@ -86,20 +88,27 @@ char* chunkBuffer(int which) {
     return buffers[which].get();
 }
 
-// Each folder made absolute and free of links, in the same places ("" for one that does
-// not resolve), so that a refusal can name the folder by its index.
-QStringList realPaths(const QStringList& folders) {
+// Each path made absolute and free of links, in the same places ("" for one that does not
+// resolve), so that a refusal can name the path by its index. The paths of a project share
+// few folders: each folder is resolved once, and a name in it that is no link adds itself.
+QStringList realPaths(const QStringList& paths) {
     QStringList out;
-    for (const QString& f : folders) out << realPath(f, nullptr);
+    QHash<QString, QString> folders;
+    for (const QString& p : paths) {
+        const qsizetype slash = p.lastIndexOf(QLatin1Char('/'));
+        const QStringView name = QStringView(p).sliced(slash + 1);
+        if (slash <= 0 || name.isEmpty() || name == u"." || name == u"..") {
+            out << realPath(p, nullptr);
+            continue;
+        }
+        const QString folder = p.left(slash);
+        auto it = folders.constFind(folder);
+        if (it == folders.constEnd()) it = folders.insert(folder, realPath(folder, nullptr));
+        struct stat st;
+        if (it->isEmpty() || ::lstat(native(p).constData(), &st) != 0 || S_ISLNK(st.st_mode)) out << realPath(p, nullptr);
+        else out << joinPath(*it, name.toString());
+    }
     return out;
-}
-
-// Whether name in the card's root folder is the very file source is (not a link of that name).
-bool sameFile(const QString& source, const CardRoot& root, const QByteArray& name) {
-    struct stat a, b;
-    return ::stat(native(source).constData(), &a) == 0 &&
-           ::fstatat(root.fd(), name.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
 }
 
 // A device number as the mount table writes it ("8:17").
@@ -130,6 +139,18 @@ bool settled(const CardSourceCopy::Stamp& s) {
 
 }  // namespace
 
+ssize_t PosixFileSystem::copyFileRange(int in, int out, size_t bytes) {
+    return ::copy_file_range(in, nullptr, out, nullptr, bytes, 0);
+}
+
+ssize_t PosixFileSystem::sendFile(int out, int in, size_t bytes) { return ::sendfile(out, in, nullptr, bytes); }
+
+namespace {
+// Whether a kernel copy that failed before its first byte cannot copy between these files at
+// all (another file system, no such call): the next way is tried.
+bool cannotCopyBetween(int e) { return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP; }
+}  // namespace
+
 FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const CardRoot& root, const QString& name,
                                                   const ChunkDone& chunk, CardSourceCopy* kept) {
     CardWrite w;
@@ -138,35 +159,31 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
         kept->stamp = {};
     }
     const QByteArray out = native(name);
-    // A target that is the source itself (a chime taken from the card's own copy) holds
-    // its bytes already: opening it for writing would empty both.
-    if (sameFile(source, root, out)) {
-        Fd same(::openat(root.fd(), out.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st;
-        if (same.fd >= 0 && kept && ::fstat(same.fd, &st) == 0) kept->stamp = stampOf(st);
-        if (same.fd < 0 || ::fsync(same.fd) != 0) { w.status = FsStatus::fromErrno(errno); w.atFlush = same.fd >= 0; }
-        return w;
-    }
     QString notAFile;
-    Fd in(openSource(native(source), &notAFile));
+    struct stat st;
+    Fd in(openSource(native(source), &notAFile, st));
     if (in.fd < 0) {
         w.status = notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
         w.atSource = true;
         return w;
     }
-    ::posix_fadvise(in.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // The stamp is taken before the first byte is read: any later change shows in it.
     if (kept) {
-        // The stamp is taken before the first byte is read: any later change shows in it.
-        struct stat st;
-        if (::fstat(in.fd, &st) != 0) { w.status = FsStatus::fromErrno(errno); w.atSource = true; return w; }
         kept->stamp = stampOf(st);
-        kept->held = S_ISREG(st.st_mode) && kept->holdUpTo > 0 && int64_t(st.st_size) <= kept->holdUpTo &&
-                     settled(kept->stamp);
+        kept->held = kept->holdUpTo > 0 && int64_t(st.st_size) <= kept->holdUpTo && settled(kept->stamp);
         kept->bytes.resize(kept->held ? qsizetype(st.st_size) : 0);
+    }
+    struct stat there;
+    const bool exists = ::fstatat(root.fd(), out.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+    // A target that is the source itself (a chime taken from the card's own copy) holds its
+    // bytes already: opening it for writing would empty both.
+    if (exists && there.st_dev == st.st_dev && there.st_ino == st.st_ino) {
+        if (kept) kept->held = false;
+        return w;
     }
     // The file is made anew: an entry of that name (a link, a read-only file, another name
     // of a file elsewhere) is removed, never written through.
-    if (::unlinkat(root.fd(), out.constData(), 0) != 0 && errno != ENOENT) {
+    if ((exists || errno != ENOENT) && ::unlinkat(root.fd(), out.constData(), 0) != 0 && errno != ENOENT) {
         w.status = FsStatus::fromErrno(errno);
         return w;
     }
@@ -184,22 +201,33 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
     struct stat made;
     if (::fstat(dst.fd, &made) != 0) return fail(errno, false);
     if (uint64_t(made.st_dev) != root.device()) return fail(EXDEV, false);
-    // The kernel copies between the files where it can; otherwise through a buffer. Bytes
-    // held for the read-back are read into the held buffer and written from there.
+    // The kernel copies between the files where it can (copy_file_range within a file
+    // system, sendfile across), otherwise through a buffer. Bytes held for the read-back are
+    // read into the held buffer and written from there. A kernel copy that fails midway
+    // leaves the rest to reads and writes, which tell whether the source or the card failed.
     const bool holding = kept && kept->held;
-    bool kernelCopy = !holding;
+    const uint64_t fromDevice = uint64_t(st.st_dev);
+    constexpr int CopyRange = 0, ReadWrite = 2;
+    int way = holding ? ReadWrite
+              : kernelCopyBetween_.from == fromDevice && kernelCopyBetween_.to == root.device() ? kernelCopyBetween_.way
+                                                                                                : CopyRange;
     char* buf = nullptr;
     int64_t done = 0;
     for (;;) {
         ssize_t n = -1;
-        if (kernelCopy) {
-            n = ::copy_file_range(in.fd, nullptr, dst.fd, nullptr, size_t(CardChunkBytes), 0);
+        if (way != ReadWrite) {
+            n = way == CopyRange ? copyFileRange(in.fd, dst.fd, size_t(CardChunkBytes)) : sendFile(dst.fd, in.fd, size_t(CardChunkBytes));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && done == 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-                kernelCopy = false;
+            if (n < 0 && done == 0 && cannotCopyBetween(errno)) {
+                kernelCopyBetween_ = {fromDevice, root.device(), ++way};
                 continue;
             }
-            if (n < 0) return fail(errno, false);
+            // Some file systems tell no size to the kernel's copy, which then copies nothing.
+            if (n < 0 || (n == 0 && done == 0 && st.st_size > 0)) {
+                if (::lseek(in.fd, done, SEEK_SET) != done || ::lseek(dst.fd, done, SEEK_SET) != done) return fail(errno, false);
+                way = ReadWrite;
+                continue;
+            }
         } else {
             const int64_t room = holding && kept->held ? int64_t(kept->bytes.size()) - done : 0;
             if (room > 0) buf = kept->bytes.data() + done;
@@ -216,7 +244,7 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
         if (chunk) chunk(done);
     }
     if (holding && kept->held) kept->bytes.resize(qsizetype(done));  // a source that shrank
-    if (::fsync(dst.fd) != 0) return fail(errno, true);
+    // The data reach the medium with the volume's sync, before the read-back.
     if (::close(dst.release()) != 0) return fail(errno, true);
     return w;
 }
@@ -230,12 +258,14 @@ namespace {
 template <typename Source>
 bool compareChunks(int card, char* cardBuf, size_t chunkBytes, Source next, FsCompare& cmp) {
     int64_t offset = 0;
+    bool cardEnded = false;  // a short chunk ended at the end of the card file
     for (;;) {
         const char* a = nullptr;
         const ssize_t na = next(chunkBytes, &a);
         if (na < 0) { cmp.sourceFailed = true; return false; }
-        const ssize_t nb = readFull(card, cardBuf, chunkBytes);
+        const ssize_t nb = cardEnded ? 0 : readFull(card, cardBuf, chunkBytes);
         if (nb < 0) return false;
+        cardEnded = size_t(nb) < chunkBytes;
         const ssize_t n = std::min(na, nb);
         if (std::memcmp(a, cardBuf, size_t(n)) != 0) {
             ssize_t i = 0;
@@ -268,9 +298,8 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
     struct stat st;
     if (::fstat(card.fd, &st) != 0) return failed(FsStatus::fromErrno(errno));
     if (uint64_t(st.st_dev) != root.device()) return failed(FsStatus::fromErrno(EXDEV));
-    // The copy was flushed, so its cached pages are clean: dropping them makes the reads
-    // below come from the medium.
-    ::fdatasync(card.fd);
+    // The volume was synced since the copy, so the file's cached pages are clean: dropping
+    // them makes the reads below come from the medium.
     ::posix_fadvise(card.fd, 0, 0, POSIX_FADV_DONTNEED);
     char* cardBuf = chunkBuffer(1);
     if (kept && kept->held) {
@@ -286,16 +315,20 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
         if (!compareChunks(card.fd, cardBuf, kReadBackChunk, next, cmp)) return failed(FsStatus::fromErrno(errno));
     } else {
         QString notAFile;
-        Fd src(openSource(native(source), &notAFile));
+        struct stat sst;
+        Fd src(openSource(native(source), &notAFile, sst));
         if (src.fd < 0) {
             cmp.sourceFailed = true;
             return failed(notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL));
         }
-        ::posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         char* srcBuf = chunkBuffer(0);
+        bool srcEnded = false;
         auto next = [&](size_t n, const char** a) {
             *a = srcBuf;
-            return readFull(src.fd, srcBuf, n);
+            if (srcEnded) return ssize_t(0);
+            const ssize_t k = readFull(src.fd, srcBuf, n);
+            srcEnded = k >= 0 && size_t(k) < n;
+            return k;
         };
         if (!compareChunks(card.fd, cardBuf, size_t(CardChunkBytes), next, cmp)) return failed(FsStatus::fromErrno(errno));
     }
@@ -317,10 +350,9 @@ FsStatus PosixFileSystem::syncVolume(const CardRoot& root) {
 
 FsStatus PosixFileSystem::checkCardSource(const QString& path, int64_t* bytes) {
     QString notAFile;
-    Fd in(openSource(native(path), &notAFile));
-    if (in.fd < 0) return notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
     struct stat st;
-    if (::fstat(in.fd, &st) != 0) return FsStatus::fromErrno(errno);
+    Fd in(openSource(native(path), &notAFile, st));
+    if (in.fd < 0) return notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
     if (bytes) *bytes = int64_t(st.st_size);
     return FsStatus::success();
 }

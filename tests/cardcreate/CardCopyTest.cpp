@@ -9,7 +9,9 @@
 #include "support/ScriptedFileSystem.h"
 #include "support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
@@ -117,6 +119,7 @@ TEST(CardCopy, ReadBackFailsOnEveryDifferenceHeldOrReadAgain) {
             const QString target = card.path(name);
             try {
                 copy.copy(source, name);
+                copy.sync();
                 EXPECT_EQ(c.verdict, Verdict::Passes) << "the difference passed";
                 EXPECT_EQ(fileBytes(target), before);
             } catch (const CardCreationError& e) {
@@ -147,16 +150,96 @@ TEST(CardCopy, AFreshlyWrittenSourceIsReadAgain) {
     ASSERT_TRUE(PosixFileSystem::openCardFolder(card.root(), root).ok);
     CardCopy copy(fs, root, nullptr);
     copy.copy(source, QStringLiteral("0001.mp3"));
+    copy.sync();
     EXPECT_EQ(fileBytes(card.path(QStringLiteral("0001.mp3"))), fileBytes(source));
 
     fs.beforeReadBack = [](const QString& src, const QString&) { flipMiddle(src); };
     try {
         copy.copy(source, QStringLiteral("0002.mp3"));
+        copy.sync();
         ADD_FAILURE() << "a source changed after the copy passed";
     } catch (const CardCreationError& e) {
         EXPECT_EQ(e.number(), card_error::ReadBackDiffers) << e.what();
     }
     EXPECT_EQ(fs.readBacksHeld, (std::vector<bool>{false, false}));
+}
+
+// The files of a batch are copied first, then the volume is synced once, then each file is
+// read back in the order copied, with the stage it was copied in. Whichever way of copying
+// the kernel lacks, refuses or fails with midway, the card gets every byte of every file.
+TEST(CardCopy, CopiesThenOneSyncThenEachReadBackBatchByBatchWhicheverWayTheKernelCopies) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("32m"));
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Sources on another file system than the card, and on the card's own (below its root).
+    ASSERT_TRUE(QDir().mkpath(card.path(QStringLiteral("sources"))));
+    const qint64 sizes[] = {2 * 1024 * 1024 + 4097, 70000, 0};  // the first in several chunks
+    QStringList across, within;
+    for (int i = 0; i < 3; ++i) {
+        across << dir.filePath(QStringLiteral("s%1.mp3").arg(i));
+        within << card.path(QStringLiteral("sources/s%1.mp3").arg(i));
+        write(across.last(), pattern(sizes[i], char('a' + i)));
+        write(within.last(), pattern(sizes[i], char('k' + i)));
+    }
+    struct Case {
+        const char* what;
+        bool sameFileSystem;
+        int copyFileRange, sendFile, failFromCall;
+        bool copyFileRangeUsed, sendFileUsed;  // whether each was called at all
+    };
+    const Case cases[] = {
+        {"copy_file_range within a file system", true, 0, 0, 0, true, false},
+        {"sendfile across file systems", false, 0, 0, 0, true, true},
+        {"copy_file_range refused across devices", true, EXDEV, 0, 0, true, true},
+        {"no kernel copy at all", true, ENOSYS, EINVAL, 0, true, true},
+        {"neither kernel copy takes the files", false, EINVAL, ENOSYS, 0, true, true},
+        {"copy_file_range failing midway", true, EIO, 0, 1, true, false},
+        {"sendfile failing midway", false, 0, EIO, 1, true, true},
+    };
+    CardRoot root;
+    ASSERT_TRUE(PosixFileSystem::openCardFolder(card.root(), root).ok);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedFileSystem fs;
+        fs.copyFileRangeFailure = c.copyFileRange;
+        fs.sendFileFailure = c.sendFile;
+        fs.failFromCall = c.failFromCall;
+        const QStringList& sources = c.sameFileSystem ? within : across;
+        std::vector<int> stages;
+        fs.beforeReadBack = [&](const QString&, const QString&) {
+            EXPECT_EQ(fs.syncs, 1);
+            EXPECT_EQ(fs.cardCopies.size(), 3);
+        };
+        CardCopy copy(fs, root, nullptr);
+        copy.holdSourceUpTo = 0;  // held bytes are always read and written
+        copy.syncFirst = 64 << 20;  // one batch
+        for (int i = 0; i < 3; ++i) copy.copy(sources[i], QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')), 11 + i);
+        EXPECT_EQ(fs.syncs, 0);
+        EXPECT_TRUE(fs.readBacksHeld.empty());
+        copy.stageChanged = [&](int stage) { stages.push_back(stage); };
+        copy.sync();
+        EXPECT_EQ(stages, (std::vector<int>{card_stage::SyncCard, 11, 12, 13}));
+        EXPECT_EQ(fs.readBacksHeld.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(fileBytes(card.path(QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')))), fileBytes(sources[i]))
+                << i;
+        EXPECT_EQ(fs.copyFileRangeCalls > 0, c.copyFileRangeUsed);
+        EXPECT_EQ(fs.sendFileCalls > 0, c.sendFileUsed);
+    }
+
+    // Batches smaller than a file: each file is synced and read back before the next is copied.
+    ScriptedFileSystem fs;
+    CardCopy copy(fs, root, nullptr);
+    copy.syncFirst = 1;
+    QStringList events;
+    copy.stageChanged = [&](int stage) { events << QString::number(stage); };
+    fs.beforeCardCopy = [&](const QString& target) { events << QFileInfo(target).fileName(); };
+    for (int i = 0; i < 3; ++i) copy.copy(across[i], QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0')), 11 + i);
+    copy.sync();
+    EXPECT_EQ(events.join(QLatin1Char(' ')), QStringLiteral("0001.mp3 30 11 0002.mp3 30 12 0003.mp3 30 13"));
+    EXPECT_EQ(fs.syncs, 3);
 }
 
 namespace {

@@ -174,6 +174,13 @@ TEST(CardCreate, FaultTable) {
              cp.p.mediaItems[2].value = CardValue(onCard);
          },
          545, 200, QStringLiteral("DCIM/sub/track.mp3 is on the CF card"), true},
+        {"a track in a folder that is a link to a folder of the card",
+         [](CardProject& cp, TmpfsCard& card) {
+             ASSERT_TRUE(QFile::copy(cp.sources[1], card.path(QStringLiteral("DCIM/sub/linked.mp3"))));
+             ASSERT_TRUE(QFile::link(card.path(QStringLiteral("DCIM/sub")), cp.t.path(QStringLiteral("linked"))));
+             cp.p.mediaItems[2].value = CardValue(cp.t.path(QStringLiteral("linked/linked.mp3")));
+         },
+         545, 200, QStringLiteral("/linked/linked.mp3 is on the CF card"), true},
         {"the internal chime kept on the card itself",
          [](CardProject& cp, TmpfsCard& card) {
              cp.internalChime();

@@ -1,6 +1,7 @@
 #include "support/ScriptedFileSystem.h"
 
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 
 void ScriptedFileSystem::lookedUp(const QString& path) {
@@ -77,8 +78,25 @@ FsStatus ScriptedFileSystem::compareWithSource(const QString& source, const Card
 }
 
 FsStatus ScriptedFileSystem::syncVolume(const CardRoot& root) {
+    ++syncs;
     if (syncFailure) return FsStatus::fromErrno(syncFailure);
     return PosixFileSystem::syncVolume(root);
+}
+
+ssize_t ScriptedFileSystem::copyFileRange(int in, int out, size_t bytes) {
+    if (const int call = copyFileRangeCalls++; copyFileRangeFailure && call >= failFromCall) {
+        errno = copyFileRangeFailure;
+        return -1;
+    }
+    return PosixFileSystem::copyFileRange(in, out, bytes);
+}
+
+ssize_t ScriptedFileSystem::sendFile(int out, int in, size_t bytes) {
+    if (const int call = sendFileCalls++; sendFileFailure && call >= failFromCall) {
+        errno = sendFileFailure;
+        return -1;
+    }
+    return PosixFileSystem::sendFile(out, in, bytes);
 }
 
 void ScriptedFileSystem::countCardVolumeQuery() {

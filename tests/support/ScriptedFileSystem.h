@@ -29,8 +29,15 @@ public:
     std::function<void(const QString& source, const QString& cardFile)> beforeReadBack;
     // For each read-back, whether it compared with the source bytes held from the copy.
     std::vector<bool> readBacksHeld;
-    // The volume sync fails with this errno when not 0.
+    // The volume sync fails with this errno when not 0; how many syncs ran.
     int syncFailure = 0;
+    int syncs = 0;
+    // The kernel's copies of a card copy (copy_file_range, sendfile) fail with these errnos
+    // when not 0, from their call number failFromCall on (counted from 0 over the run); the
+    // calls each got.
+    int copyFileRangeFailure = 0, sendFileFailure = 0;
+    int failFromCall = 0;
+    int copyFileRangeCalls = 0, sendFileCalls = 0;
     // When set, the answer to every card-volume query instead of the real one (a card root
     // is then opened on the folder without judging it).
     std::optional<CardVolume> volume;
@@ -59,6 +66,8 @@ private:
     FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,
                                const CardSourceCopy* kept, FsCompare* result) override;
     FsStatus syncVolume(const CardRoot& root) override;
+    ssize_t copyFileRange(int in, int out, size_t bytes) override;
+    ssize_t sendFile(int out, int in, size_t bytes) override;
     CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;
     CardVolume openCardRoot(const QString& folder, const QStringList& keepOff, CardRoot& root) override;
     CardVolume cardRootVolume(const CardRoot& root, const QStringList& keepOff) override;
