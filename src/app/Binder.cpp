@@ -305,7 +305,9 @@ void listWidget(QListWidget* w, ListBox& c) {
             const auto sel = w->selectedItems();
             const int row = sel.isEmpty() ? -1 : w->row(sel.first());
             if (row >= 0) c.setListIndex(row);
-            else if (c.listIndex() >= 0) c.setListIndex(-1);
+            // A click below the rows takes the view's selection away, which the operator
+            // cannot do to the list itself: the row stays selected, as the list has it.
+            else if (c.listIndex() >= 0) syncListSelection(w, c);
         }
     });
     follow(w, c, [&c](QListWidget* p, ControlEvent e, int row) {

@@ -109,7 +109,12 @@ private:
         const auto sel = w_->selectedItems();
         const int row = sel.isEmpty() ? -1 : w_->row(sel.first());
         if (row >= 0) list.setListIndex(row);
-        else if (list.listIndex() >= 0) list.setListIndex(-1);
+        // A click below the rows takes the widget's selection away, which the operator
+        // cannot do to the list itself: the row stays selected, as the list has it.
+        else if (list.listIndex() >= 0) {
+            QSignalBlocker block(w_);
+            syncSelection(list);
+        }
     }
 
     Project& project_;

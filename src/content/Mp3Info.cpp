@@ -45,7 +45,8 @@ void Mp3Info::showMusicTrackNow() {
     // Showing a track is no edit, although the file box passes through "" on its way.
     struct KeepMark { bool& mark; const bool was; ~KeepMark() { mark = was; } } keep{project_.changed, project_.changed};
     MusicControls& m = controls_;
-    const QString track = musiclists::shownTracks(project_).selectedText();
+    const ListBox& tracks = musiclists::shownTracks(project_);
+    const QString track = tracks.selectedText();
     const QString list = project_.lstMuList.selectedText();
     for (const CardRecord& item : project_.mediaItems) {
         if (item.kind.toText() == kMusic && item.name == track && item.group == list) {
@@ -64,7 +65,10 @@ void Mp3Info::showMusicTrackNow() {
         m.lblMuFileSize.setCaption(QStringLiteral("0.0 MB"));
     }
     const QString path = m.txtMuFile.text();
-    if (!path.isEmpty()) {
+    if (path.isEmpty() && tracks.listIndex() < 0) {
+        // The labels of the track shown before must not stand beside an empty file box.
+        showNoTrack();
+    } else if (!path.isEmpty()) {
         const Result<Mp3Tags> tags = tags_.read(path);
         if (!tags) {
             dialogs_.message(tags.why + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
@@ -76,6 +80,17 @@ void Mp3Info::showMusicTrackNow() {
         m.lblMP3tagAlbum.setCaption(pickTag(tags->first.album, tags->second.album));
     }
     refreshCardTotals();
+}
+
+void Mp3Info::showNoTrack() {
+    MusicControls& m = controls_;
+    const bool wasChanged = project_.changed;
+    m.txtMuFile.setText(QString());
+    project_.changed = wasChanged;
+    m.lblMuFileSize.setCaption(QStringLiteral("0 MB"));
+    m.lblMP3tagTitle.setCaption(QString());
+    m.lblMP3tagArtist.setCaption(QString());
+    m.lblMP3tagAlbum.setCaption(QString());
 }
 
 QString Mp3Info::statusLine(int64_t totalBytes, int64_t tracks, const QString& firmwareVersion) {

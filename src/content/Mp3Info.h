@@ -19,7 +19,11 @@ public:
     // watcher, the totals ask again only about files whose folders reported a change.
     Mp3Info(Project& project, MusicControls& controls, Label& statusBar, Dialogs& dialogs, FileSystem& fs,
             TagReader& tags, FolderWatcher* watcher = nullptr);
+    // Shows the selected track's file, size and tags; with no track row selected, and no
+    // file of an unnamed track to show, nothing: as showNoTrack.
     void showMusicTrack();
+    // No track shown: empty file box, "0 MB", empty tag labels. Leaves changed as it was.
+    void showNoTrack();
     // Recounts totalBytes, trackCount and missingFile and rewrites the status bar.
     // totalBytes and trackCount are kept as decimal texts (they outgrow 16 bits);
     // read them with toText().toLongLong().

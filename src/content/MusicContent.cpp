@@ -94,7 +94,13 @@ QString MusicContent::addTrack(const QString& list, const QString& name) {
 
 void MusicContent::buttAddMuList_Click() { addMusicList(controls_.txtNewMuList.text()); }
 
-void MusicContent::buttAddMuTrack_Click() { addTrack(shownListName(), controls_.txtNewMuTrack.text()); }
+void MusicContent::buttAddMuTrack_Click() {
+    addTrack(shownListName(), controls_.txtNewMuTrack.text());
+    // The operator adds one track, most often to give it its file next: the new row is
+    // selected as a click on it selects it.
+    ListBox& tracks = shownTracks();
+    if (tracks.count() > 0) tracks.setListIndex(tracks.count() - 1);
+}
 
 // ---- Renaming ----
 
@@ -293,14 +299,7 @@ void MusicContent::syncBrowse() {
 }
 
 void MusicContent::clearShownTrack() {
-    MusicControls& m = controls_;
-    const bool wasChanged = project_.changed;
-    m.txtMuFile.setText(QString());
-    project_.changed = wasChanged;
-    m.lblMuFileSize.setCaption(QStringLiteral("0 MB"));
-    m.lblMP3tagTitle.setCaption(QString());
-    m.lblMP3tagArtist.setCaption(QString());
-    m.lblMP3tagAlbum.setCaption(QString());
+    mp3_.showNoTrack();
     syncBrowse();
 }
 
@@ -312,8 +311,8 @@ void MusicContent::lstMuTrack_Click() {
         syncBrowse();
         mp3_.showMusicTrack();
     } else {
-        m.buttAddMuFile.setEnabled(false);
-        m.txtMuFile.setText(QString());
+        // A track of no selected list has no file to show, nor the labels of another.
+        clearShownTrack();
     }
 }
 

@@ -23,10 +23,13 @@ public:
     QString addMusicList(const QString& name);
     // Adds the track name, numbered when the list has it, to the music list list; a list
     // that is not the shown one is selected first, one that is not there gets nothing ("").
-    // Returns the name it was given, which lastTrackName keeps too.
+    // The new row is not selected (the Add button selects it afterwards): a batch of adds
+    // leaves the track selection where it was. Returns the name it was given, which
+    // lastTrackName keeps too.
     QString addTrack(const QString& list, const QString& name);
 
-    // The Add buttons: addMusicList and addTrack (to the shown list) with the box's text.
+    // The Add buttons: addMusicList and addTrack (to the shown list) with the box's text;
+    // the track's Add then selects the new row, which runs lstMuTrack_Click.
     void buttAddMuList_Click();
     void buttAddMuTrack_Click();
     void buttEditMuList_Click();

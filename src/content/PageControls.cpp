@@ -8,13 +8,17 @@ SpeechControls::SpeechControls() {
     buttAddLang.setCaption(QStringLiteral("Add"));
     buttAddLang.setEnabled(false);
     buttEditLang.setCaption(QStringLiteral("Edit"));
+    buttEditLang.setEnabled(false);
     buttDelLang.setCaption(QStringLiteral("Remove"));
+    buttDelLang.setEnabled(false);
     imgLangsUp.setToolTip(QStringLiteral("Raise the selected language one position in the list order.  The ZEV-100 displays languages in this order."));
     imgLangsDn.setToolTip(QStringLiteral("Lower the selected language one position in the list order.  The ZEV-100 displays languages in this order."));
     buttAddSpTitle.setCaption(QStringLiteral("Add"));
     buttAddSpTitle.setEnabled(false);
     buttEditSpTitle.setCaption(QStringLiteral("Edit"));
+    buttEditSpTitle.setEnabled(false);
     buttDelSpTitle.setCaption(QStringLiteral("Remove"));
+    buttDelSpTitle.setEnabled(false);
     imgSpUp.setToolTip(QStringLiteral("Raise the selected title one position in the list order.  The ZEV-100 displays speech titles in this order."));
     imgSpDn.setToolTip(QStringLiteral("Lower the selected title one position in the list order.  The ZEV-100 displays speech titles in this order."));
     for (Button* b : {&imgLangsUp, &imgLangsDn, &imgSpUp, &imgSpDn}) b->picture = true;

@@ -58,6 +58,7 @@ void SpeechContent::buttAddLang_Click() {
     s.txtNewLang.setText(QString());
     s.buttAddLang.setEnabled(false);
     project_.changed = true;
+    syncRowButtons();
 }
 
 void SpeechContent::buttAddSpTitle_Click() {
@@ -67,6 +68,7 @@ void SpeechContent::buttAddSpTitle_Click() {
     project_.lstSpTitles.addItem(s.txtNewSpTitle.text());
     s.txtNewSpTitle.setText(QString());
     s.buttAddSpTitle.setEnabled(false);
+    syncRowButtons();
 }
 
 // ---- Renaming ----
@@ -86,6 +88,7 @@ void SpeechContent::buttEditLang_Click() {
     langs.removeItem(k);
     langs.insertItem(k, name);
     syncBrowse();  // no language is selected now
+    syncRowButtons();
 }
 
 void SpeechContent::buttEditSpTitle_Click() {
@@ -109,6 +112,7 @@ void SpeechContent::buttEditSpTitle_Click() {
     titles.removeItem(k);
     titles.insertItem(k, name);
     syncBrowse();  // no title is selected now
+    syncRowButtons();
 }
 
 // ---- Removing ----
@@ -129,6 +133,7 @@ void SpeechContent::buttDelLang_Click() {
         s.txtSpeechFile.setText(QString());
         s.buttAddSpFile.setEnabled(false);
     }
+    syncRowButtons();
     mp3_.refreshCardTotals();
 }
 
@@ -153,6 +158,7 @@ void SpeechContent::buttDelSpTitle_Click() {
         s.txtSpeechFile.setText(QString());
         s.buttAddSpFile.setEnabled(false);
     }
+    syncRowButtons();
     mp3_.refreshCardTotals();
 }
 
@@ -183,8 +189,7 @@ void SpeechContent::imgSpDn_Click() { moveRow(project_.lstSpTitles, +1); }
 
 void SpeechContent::lstSpTitles_Click() {
     SpeechControls& s = controls_;
-    s.buttDelSpTitle.setEnabled(true);
-    s.buttEditSpTitle.setEnabled(true);
+    syncRowButtons();
     if (project_.lstLangs.listIndex() >= 0) {
         s.buttAddSpFile.setEnabled(true);
         showSpeechFile();
@@ -196,6 +201,7 @@ void SpeechContent::lstSpTitles_Click() {
 
 void SpeechContent::lstLangs_Click() {
     SpeechControls& s = controls_;
+    syncRowButtons();
     if (project_.lstSpTitles.listIndex() >= 0) {
         s.buttAddSpFile.setEnabled(true);
         showSpeechFile();
@@ -231,10 +237,9 @@ void SpeechContent::txtNewSpTitle_Change() {
         s.buttAddSpTitle.setEnabled(false);
         s.buttAddSpTitle.setDefault(false);
     }
-    s.buttEditSpTitle.setEnabled(false);
-    s.buttDelSpTitle.setEnabled(false);
     project_.lstSpTitles.setListIndex(-1);
     syncBrowse();
+    syncRowButtons();
 }
 
 bool SpeechContent::keyAllowed(TextBox& box, int limit, int code) {
@@ -315,4 +320,15 @@ void SpeechContent::clearShownFile() {
     project_.changed = wasChanged;
     s.lblSpFilesize.setCaption(QStringLiteral("0 MB"));
     syncBrowse();
+    syncRowButtons();
+}
+
+void SpeechContent::syncRowButtons() {
+    SpeechControls& s = controls_;
+    const bool lang = project_.lstLangs.listIndex() >= 0;
+    const bool title = project_.lstSpTitles.listIndex() >= 0;
+    s.buttEditLang.setEnabled(lang);
+    s.buttDelLang.setEnabled(lang);
+    s.buttEditSpTitle.setEnabled(title);
+    s.buttDelSpTitle.setEnabled(title);
 }

@@ -42,12 +42,14 @@ public:
     void txtSpeechFile_Change();
 
     // A cleared or reopened project shows no file of the one before: empty file box,
-    // "0 MB", "Browse..." disabled. Leaves changed as it was.
+    // "0 MB", "Browse...", Edit and Remove disabled. Leaves changed as it was.
     void clearShownFile();
 
 private:
     // "Browse..." is usable only with a title and a language selected.
     void syncBrowse();
+    // Edit and Remove of each list are usable only with a row of that list selected.
+    void syncRowButtons();
     void moveRow(ListBox& list, int step);
     bool keyAllowed(TextBox& box, int limit, int code);
     Project& project_;

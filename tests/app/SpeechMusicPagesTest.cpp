@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST_F(Pages, TheTrackWidgetFollowsTheShownTrackList) {
     EXPECT_EQ(tracks->item(1)->text(), "R2");
     tracks->setCurrentRow(1);
     EXPECT_EQ(c.p.lstMuTrack(0).listIndex(), 1);
-    EXPECT_EQ(c.p.lstMuTrack(1).listIndex(), -1);
+    EXPECT_EQ(c.p.lstMuTrack(1).listIndex(), 0);  // J1, selected by its Add
     EXPECT_TRUE(c.f.music.buttEditMuTrack.enabled());
 
     // After the project is cleared the widget shows the one track list left.
@@ -99,6 +100,61 @@ TEST_F(Pages, TheTrackWidgetFollowsTheShownTrackList) {
     EXPECT_EQ(tracks->item(0)->text(), "P1");
     tracks->setCurrentRow(0);
     EXPECT_EQ(c.p.lstMuTrack(c.p.curMuList).listIndex(), 0);
+}
+
+// A click in the empty part of a list, below its rows, leaves the selected row selected, in
+// the widget as in the list: the next track clicked shows its file and can be browsed for.
+TEST_F(Pages, AClickBelowTheRowsKeepsTheSelection) {
+    Core& c = *t;
+    MusicControls& m = c.f.music;
+    w.tabs()->setCurrentIndex(1);
+    auto* lists = find<QListWidget>("lstMuList");
+    auto* tracks = find<QListWidget>("lstMuTrack");
+    ASSERT_TRUE(lists && tracks);
+    m.txtNewMuList.setText(QStringLiteral("Rock"));
+    c.music->buttAddMuList_Click();
+    for (const char* name : {"R1", "R2"}) {
+        m.txtNewMuTrack.setText(QString::fromLatin1(name));
+        c.music->buttAddMuTrack_Click();
+    }
+    c.p.lstMuTrack(c.p.curMuList).setListIndex(0);
+    t.dialogs.files.push_back(t.makeFile(QStringLiteral("r1.mp3"), 2500000));
+    m.buttAddMuFile.click();
+    ASSERT_EQ(m.lblMuFileSize.caption(), QStringLiteral("2.5 MB"));
+    const int clicks = int(t.dialogs.fileRequests.size());
+
+    auto clickBelowTheRows = [](QListWidget* l) {
+        const QRect last = l->visualItemRect(l->item(l->count() - 1));
+        const QPoint below(last.center().x(), last.bottom() + 12);
+        ASSERT_TRUE(l->viewport()->rect().contains(below));
+        ASSERT_EQ(l->itemAt(below), nullptr);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, below);
+    };
+    auto clickRow = [](QListWidget* l, int row) {
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    };
+    for (QListWidget* l : {lists, tracks}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        clickBelowTheRows(l);
+        EXPECT_EQ(c.p.lstMuList.listIndex(), 0);
+        EXPECT_EQ(c.p.lstMuTrack(c.p.curMuList).listIndex(), 0);
+        ASSERT_EQ(lists->selectedItems().size(), 1);
+        EXPECT_EQ(lists->row(lists->selectedItems().first()), 0);
+        ASSERT_EQ(tracks->selectedItems().size(), 1);
+        EXPECT_EQ(tracks->row(tracks->selectedItems().first()), 0);
+        EXPECT_TRUE(m.buttAddMuFile.enabled());
+        EXPECT_EQ(m.lblMuFileSize.caption(), QStringLiteral("2.5 MB"));
+    }
+
+    // The next track clicked is shown with its list, and Browse takes a file for it.
+    clickRow(tracks, 1);
+    EXPECT_EQ(c.p.lstMuTrack(c.p.curMuList).listIndex(), 1);
+    EXPECT_TRUE(m.buttAddMuFile.enabled());
+    clickRow(tracks, 0);
+    EXPECT_EQ(m.txtMuFile.text(), t.path(QStringLiteral("r1.mp3")));
+    t.dialogs.files.push_back(std::nullopt);
+    QTest::mouseClick(find<QPushButton>("buttAddMuFile"), Qt::LeftButton);
+    EXPECT_EQ(int(t.dialogs.fileRequests.size()), clicks + 1);
 }
 
 }

@@ -215,6 +215,15 @@ const Case cases[] = {
          clickRow(l, 1);
      },
      [](Core& c) { c.p.lstLangs.setListIndex(1); }},
+    {"single list clicked below its rows: the row stays selected", addLanguages,
+     [](Window& w) {
+         auto* l = w.find<QListWidget>("lstLangs");
+         clickRow(l, 1);
+         const QRect last = l->visualItemRect(l->item(l->count() - 1));
+         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 12));
+         EXPECT_EQ(l->selectedItems().size(), 1);
+     },
+     [](Core& c) { c.p.lstLangs.setListIndex(1); }},
     {"multiple list rows toggled",
      [](Core& c) { addLanguages(c); c.f.Tabs.select(4); },
      [](Window& w) {

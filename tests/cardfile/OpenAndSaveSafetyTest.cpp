@@ -180,7 +180,7 @@ TEST(ProjectClear, NewAndOpenLeaveNoTextOfTheProjectBefore) {
         EXPECT_FALSE(t.p().changed);  // showing a track is no edit
         t.dialogs.files.push_back(withMusic);
         t.f().mnuFileOpen.click();
-        expectNothingShown("0.0 MB");  // the list selected at the end has no track selected
+        expectNothingShown("0 MB");  // the list selected at the end has no track selected
         EXPECT_EQ(t.p().lstDefaultLangs.rows(), QStringList({"EN"}));
         EXPECT_FALSE(t.p().changed);  // read whole: the lists made while reading are no edit
     }

@@ -1,6 +1,7 @@
 #include "content/MusicContent.h"
 #include "support/TestCore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 // Readable failures.
@@ -237,6 +238,7 @@ TEST_F(MusicRefs, RemovingAListEmptiesEveryAssignmentOfIt) {
 TEST_F(Music, EditWithoutASelectedRowDoesNothing) {
     addList(QStringLiteral("Rock"));
     addTrack(QStringLiteral("Song"));
+    shown().setListIndex(-1);                      // Add selected the track
     m.txtNewMuList.setText(QStringLiteral("x"));  // clears the list selection
     t.dialogs.inputs.push_back(QStringLiteral("New"));
     t.dialogs.inputs.push_back(QStringLiteral("New"));
@@ -356,8 +358,9 @@ TEST_F(MusicMoves, ListMovesExchangeRowsAndKeepTheTrackLists) {
 
 namespace {
 
-// The adds by name do what the name typed into the entry box and Add do: the same handlers
-// run in the same order and leave the same page, wherever the page stood before.
+// The adds by name do what the name typed into the entry box and Add do, but for the track
+// Add's selection of the new row: the same handlers run in the same order and leave the same
+// page, wherever the page stood before.
 struct AddTrace {
     QStringList runs;
     explicit AddTrace(TestCore& t) {
@@ -426,6 +429,9 @@ TEST(MusicAdds, ByNameAsByTheEntryBoxAndAdd) {
             for (const char* track : {"Song", "Song", ""}) {
                 typed(byBox, byBox.f().music.txtNewMuTrack, track, &MusicContent::buttAddMuTrack_Click);
                 EXPECT_EQ(byName->music->addTrack(listName, QString::fromUtf8(track)), byBox.p().lastTrackName.toText());
+                // Add then selects the new row, as a click on it does.
+                ListBox& shown = byName->music->shownTracks();
+                shown.setListIndex(shown.count() - 1);
             }
         }
         EXPECT_FALSE(boxRuns.runs.isEmpty());
@@ -447,6 +453,84 @@ TEST_F(Music, ATrackAddedToAListNotShownSelectsItFirst) {
     const QStringList before = musicPage(t);
     EXPECT_EQ(t->music->addTrack(QStringLiteral("Blues"), QStringLiteral("Song")), QString());
     EXPECT_EQ(musicPage(t), before);
+}
+
+}  // namespace
+
+namespace {
+
+class MusicShown : public Music {
+protected:
+    void SetUp() override {
+        addList(QStringLiteral("Rock"));
+        addTrack(QStringLiteral("Song"));
+        song = assign(QStringLiteral("song.mp3"), 2500000);
+        t.tags.table[song] = Mp3Tags{{QStringLiteral("Title"), QStringLiteral("Artist"), QStringLiteral("Album")}, {}};
+        selectTrack(QStringLiteral("Song"));
+        addList(QStringLiteral("Jazz"));
+        addTrack(QStringLiteral("Blue"));
+        selectList(QStringLiteral("Rock"));
+    }
+    QStringList page() const {
+        return {m.txtMuFile.text(), m.lblMuFileSize.caption(), m.lblMP3tagTitle.caption(),
+                m.lblMP3tagArtist.caption(), m.lblMP3tagAlbum.caption(),
+                m.buttAddMuFile.enabled() ? "Browse" : "no Browse"};
+    }
+    QStringList songShown() const { return {song, "2.5 MB", "Title", "Artist", "Album", "Browse"}; }
+    const QStringList nothingShown{"", "0 MB", "", "", "", "no Browse"};
+    QString song;
+};
+
+// A track added by Add is selected, as a click on it selects it: its file can be browsed for
+// at once.
+TEST_F(MusicShown, AddSelectsTheNewTrack) {
+    ASSERT_EQ(page(), songShown());
+    int clicks = 0;
+    p.onMuTrackClick = [this, &clicks, inner = p.onMuTrackClick] { ++clicks; inner(); };
+    addTrack(QStringLiteral("Song"));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(shown().rows(), (QStringList{"Song", "01 Song"}));
+    EXPECT_EQ(shown().listIndex(), 1);
+    EXPECT_TRUE(m.buttEditMuTrack.enabled());
+    EXPECT_TRUE(m.buttDelMuTrack.enabled());
+    EXPECT_EQ(m.txtMuFile.text(), "");
+    EXPECT_TRUE(m.buttAddMuFile.enabled());
+    const QString other = assign(QStringLiteral("other.mp3"), 1500000);
+    EXPECT_EQ(p.mediaItems.back().name, "01 Song");
+    EXPECT_EQ(m.txtMuFile.text(), other);
+    EXPECT_EQ(m.lblMuFileSize.caption(), "1.5 MB");
+
+    // An empty list: its first track is selected too.
+    addList(QStringLiteral("Pop"));
+    addTrack(QStringLiteral("First"));
+    EXPECT_EQ(shown().listIndex(), 0);
+    EXPECT_TRUE(m.buttAddMuFile.enabled());
+    EXPECT_EQ(clicks, 2);
+}
+
+// Where no track is selected, the page shows no file, size or tags of the track shown before.
+TEST_F(MusicShown, NoTrackSelectedShowsNothingOfTheTrackBefore) {
+    using Step = std::function<void()>;
+    const struct { const char* what; Step act; bool song; } steps[] = {
+        {"a list with no track selected", [&] { p.lstMuTrack(1).setListIndex(-1); selectList(QStringLiteral("Jazz")); }, false},
+        {"back to the list whose track stays selected", [&] { selectList(QStringLiteral("Rock")); }, true},
+        {"a new list", [&] { addList(QStringLiteral("Empty")); }, false},
+        {"back again", [&] { selectList(QStringLiteral("Rock")); }, true},
+        {"a track clicked while no list is selected", [&] {
+             m.txtNewMuList.setText(QStringLiteral("N"));  // clears the list selection
+             m.txtNewMuList.setText(QString());
+             selectTrack(QStringLiteral("Song"));
+         }, false},
+        {"back again", [&] { selectList(QStringLiteral("Rock")); }, true},
+        {"every list removed", [&] { while (p.lstMuList.count() > 0) m.buttDelMuList.click(); }, false},
+    };
+    ASSERT_EQ(page(), songShown());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(page(), step.song ? songShown() : nothingShown);
+    }
+    EXPECT_TRUE(t.dialogs.messages.empty());
 }
 
 }  // namespace

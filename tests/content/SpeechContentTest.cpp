@@ -1,7 +1,9 @@
+#include "cardfile/CardFileCommands.h"
 #include "content/SpeechContent.h"
 #include "support/TestCore.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,6 +156,54 @@ TEST_F(Speech, EditOrRemoveWithoutASelectedRowChangesNoRecord) {
     ASSERT_EQ(p.mediaItems.size(), before.size());
     EXPECT_EQ(p.mediaItems[1].kind, "speech");
     EXPECT_EQ(p.triggers[0].value, "speech");
+}
+
+// Edit and Remove of each list are usable exactly while a row of their own list is selected,
+// through every change of the page, New and Open included.
+TEST_F(Speech, EditAndRemoveAreUsableOnlyWithARowOfTheirListSelected) {
+    const QString saved = t.path(QStringLiteral("saved.crd3"));
+    auto selectBoth = [&] { p.lstLangs.setListIndex(0); p.lstSpTitles.setListIndex(0); };
+    struct Step { const char* what; std::function<void()> act; bool lang, title; };
+    const Step steps[] = {
+        {"at start", [] {}, false, false},
+        {"rows added", [&] { addLang("English"); addLang("German"); addTitle("Hello"); addTitle("Bye"); }, false, false},
+        {"a language selected", [&] { p.lstLangs.setListIndex(1); }, true, false},
+        {"a title selected", [&] { p.lstSpTitles.setListIndex(0); }, true, true},
+        {"a language added beside the selected one", [&] { addLang("French"); }, true, true},
+        {"a title typed", [&] { s.txtNewSpTitle.setText("x"); }, true, false},
+        {"the typed title added", [&] { s.buttAddSpTitle.click(); }, true, false},
+        {"a title moved", [&] { p.lstSpTitles.setListIndex(2); s.imgSpUp.click(); }, true, true},
+        {"the language renamed", [&] { t.dialogs.inputs.push_back("Deutsch"); s.buttEditLang.click(); }, false, true},
+        {"the title renamed", [&] { t.dialogs.inputs.push_back("Hi"); s.buttEditSpTitle.click(); }, false, false},
+        {"a language removed: the next row is selected", [&] { p.lstLangs.setListIndex(0); s.buttDelLang.click(); }, true, false},
+        {"a title removed: the next row is selected", [&] { p.lstSpTitles.setListIndex(2); s.buttDelSpTitle.click(); }, true, true},
+        {"every language removed", [&] { while (p.lstLangs.count() > 0) s.buttDelLang.click(); }, false, true},
+        {"every title removed", [&] { while (p.lstSpTitles.count() > 0) s.buttDelSpTitle.click(); }, false, false},
+        {"New", [&] {
+             addLang("English"); addTitle("Hello");
+             ASSERT_TRUE(t->cardFile->savePath(saved).ok);
+             selectBoth();
+             t.dialogs.answers = {MsgAnswer::Yes};
+             t.f().mnuFileNew.click();
+         }, false, false},
+        {"Open", [&] {
+             addLang("English"); addTitle("Hello");
+             selectBoth();
+             ASSERT_TRUE(t->cardFile->openPath(saved).ok);
+             ASSERT_EQ(p.lstLangs.rows(), QStringList{"English"});
+         }, false, false},
+        {"rows of the opened file selected", selectBoth, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(s.buttEditLang.enabled(), step.lang);
+        EXPECT_EQ(s.buttDelLang.enabled(), step.lang);
+        EXPECT_EQ(s.buttEditSpTitle.enabled(), step.title);
+        EXPECT_EQ(s.buttDelSpTitle.enabled(), step.title);
+        EXPECT_EQ(p.lstLangs.listIndex() >= 0, step.lang);
+        EXPECT_EQ(p.lstSpTitles.listIndex() >= 0, step.title);
+    }
 }
 
 // Title assignments of every kind, to check rename and removal against.
