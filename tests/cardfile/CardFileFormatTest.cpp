@@ -470,9 +470,10 @@ TEST_F(CardFileFormat, TenThousandTracksOfOneNameSaveAndOpenAgainWhole) {
     auto& m = t.f().music;
     m.txtNewMuList.setText(QStringLiteral("Mozart"));
     t->music->buttAddMuList_Click();
+    // Added by name, as Add does it; the Add button would also select and show each new
+    // track, recounting the totals 10,000 times.
     for (int i = 0; i < 10000; ++i) {
-        m.txtNewMuTrack.setText(QStringLiteral("Wolfgang Amadeus"));
-        t->music->buttAddMuTrack_Click();
+        t->music->addTrack(QStringLiteral("Mozart"), QStringLiteral("Wolfgang Amadeus"));
         mediafile::assign(t.p().mediaItems, false, QStringLiteral("music"), t.p().lastTrackName.toText(),
                           QStringLiteral("Mozart"), QStringLiteral("/cards/%1.mp3").arg(i));
     }
