@@ -4,6 +4,7 @@
 #include "form/Core.h"
 #include "model/Cp1252.h"
 #include "platform/FileSystem.h"
+#include "platform/InotifyFolderWatcher.h"
 #include "platform/ScriptedDialogs.h"
 #include "platform/TagReader.h"
 
@@ -21,14 +22,21 @@ public:
     RealTags() : TagLibReader(cp1252::decode) {}
 };
 
-template <class FS = PosixFileSystem, class Tags = NoTags>
+// With watched, the card totals learn of changes from the kernel, as in the window and the
+// command line; without, they ask every file at every recount.
+template <class FS = PosixFileSystem, class Tags = NoTags, bool watched = false>
 struct BenchCore {
     ScriptedDialogs dialogs;
     FS fs;
     Tags tags;
-    Core core{Platform{dialogs, fs, tags, nullptr, QString()}};
+    InotifyFolderWatcher watcher;
+    Core core{Platform{dialogs, fs, tags, nullptr, QString(), watched ? &watcher : nullptr}};
     BenchCore() {
         core.p.resetToStartup();
         core.p.firmwareVersion = QStringLiteral("3.04");
     }
 };
+
+// The core of the benchmarks at the card's limits: the program's tag reader on real tagged
+// files, and the card totals watched as the program watches them.
+using LimitCore = BenchCore<PosixFileSystem, RealTags, true>;

@@ -21,7 +21,7 @@ QString cardOf(Kind kind);
 
 // A core with the program's tag reader on the real file system.
 struct Session {
-    BenchCore<PosixFileSystem, RealTags> b;
+    LimitCore b;
     Core& core = b.core;
     // File > Open of the card file of kind, with the file dialog answered; false (with the
     // reason in error) when it could not be made or opened whole.

@@ -82,7 +82,7 @@ void BM_ImageBuild(benchmark::State& state) {
         return;
     }
     QTemporaryDir work;
-    BenchCore<PosixFileSystem, RealTags> b;
+    LimitCore b;
     b.core.p.workDir = work.path();
     const auto r = b.core.cardFile->openPath(card);
     if (!r.ok || r.damaged) {
@@ -125,7 +125,7 @@ void BM_FolderImportPaired(benchmark::State& state) {
     std::vector<double> imports, loops, ratios;
     int tracks = 0;
     for (auto _ : state) {
-        auto b = std::make_unique<BenchCore<PosixFileSystem, RealTags>>();
+        auto b = std::make_unique<LimitCore>();
         const Clock::time_point t0 = Clock::now();
         b->core.folderImport->importFolder(folder);
         const double import = secondsSince(t0);

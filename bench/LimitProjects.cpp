@@ -127,7 +127,7 @@ QString savedCard(const QString& name, forged::Shape shape) {
         error() = QStringLiteral("cannot write ") + forgedCard;
         return {};
     }
-    BenchCore<PosixFileSystem, RealTags> b;
+    LimitCore b;
     const auto opened = b.core.cardFile->openPath(forgedCard);
     const int items = shape.speechTitles * shape.languages + shape.musicLists * shape.tracksPerList;
     if (!opened.ok || opened.damaged || int(b.core.p.mediaItems.size()) - 1 != items) {
