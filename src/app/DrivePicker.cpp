@@ -37,11 +37,6 @@ bool choosable(const QTreeWidgetItem* row) {
 
 }  // namespace
 
-QString volumeSizeText(int64_t bytes) {
-    if (bytes >= 1000000000) return QStringLiteral("%1 GB").arg(double(bytes) / 1e9, 0, 'f', 1);
-    return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', 1);
-}
-
 std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, const std::vector<VolumeChoice>& volumes) {
     QDialog dlg(owner);
     dlg.setObjectName(QStringLiteral("CFpick"));

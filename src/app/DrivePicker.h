@@ -13,5 +13,3 @@ class QWidget;
 
 // The chosen volume's mount point; nullopt when cancelled.
 std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, const std::vector<VolumeChoice>& volumes);
-// "7.9 GB", "512.0 MB".
-QString volumeSizeText(int64_t bytes);

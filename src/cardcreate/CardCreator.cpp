@@ -76,10 +76,8 @@ QString CardCreator::volumeToErase() const {
     const QString folder = fs_.resolveCardDrive(drive);
     for (const VolumeChoice& v : fs_.listVolumes(checks_.keepOffFolders())) {
         if (v.mountPoint != folder) continue;
-        const QString size = v.totalBytes >= 1000000000 ? QStringLiteral("%1 GB").arg(double(v.totalBytes) / 1e9, 0, 'f', 1)
-                                                        : QStringLiteral("%1 MB").arg(double(v.totalBytes) / 1e6, 0, 'f', 1);
         return QStringLiteral("The volume to erase: %1, %2, mounted at %3")
-            .arg(v.label.isEmpty() ? QStringLiteral("(no label)") : v.label, size, v.mountPoint);
+            .arg(v.label.isEmpty() ? QStringLiteral("(no label)") : v.label, volumeSizeText(v.totalBytes), v.mountPoint);
     }
     return QStringLiteral("The folder to erase: ") + drive;
 }

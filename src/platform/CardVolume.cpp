@@ -220,3 +220,8 @@ CardVolume judgeCardVolume(const QString& path, const std::vector<MountEntry>& m
     v.state = CardVolume::State::Ready;
     return v;
 }
+
+QString volumeSizeText(int64_t bytes) {
+    if (bytes >= 1000000000) return QStringLiteral("%1 GB").arg(double(bytes) / 1e9, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', 1);
+}

@@ -61,6 +61,9 @@ bool isPseudoFileSystem(const QString& fsType);
 // memory file systems of /run and /dev/shm.
 bool isListedVolume(const MountEntry& m);
 
+// A volume's size as the operator reads it: "7.9 GB", "512.0 MB".
+QString volumeSizeText(int64_t bytes);
+
 // A volume as the drive picker shows it.
 struct VolumeChoice {
     QString mountPoint;
