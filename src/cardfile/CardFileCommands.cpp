@@ -52,6 +52,9 @@ std::optional<QString> CardFileCommands::dlgCrdFile(FileDialogRequest request) {
 
 void CardFileCommands::mnuFileNew_Click() {
     if (dialogs_.messageBox(loseChangesQuestion()) != MsgAnswer::Yes) return;
+    // The new project is no file yet: Save asks for a name rather than write it over the
+    // file of the project before.
+    fileName_.clear();
     clearProject();
     hooks_.formLoad();
     mp3_.refreshCardTotals();

@@ -275,7 +275,7 @@ TEST_F(DesktopWindowTest, TheTitleFollowsTheFileAndItsUnsavedChanges) {
 }
 
 // The title names the file Save writes to, "Untitled" while there is none: a failed Open
-// keeps the title of the project that stays, and New keeps the name Save still uses.
+// keeps the title of the project that stays, and New is untitled again (Save then asks for a name).
 TEST_F(DesktopWindowTest, TheTitleSaysUntitledUntilTheProjectHasAFile) {
     const QString untitled = QStringLiteral("Untitled[*] \u2014 ZEV300 Loadwise");
     const auto named = [](const char* name) { return QLatin1String(name) + QStringLiteral("[*] \u2014 ZEV300 Loadwise"); };
@@ -293,7 +293,7 @@ TEST_F(DesktopWindowTest, TheTitleSaysUntitledUntilTheProjectHasAFile) {
          named("tour.crd3")},
         {"failed Open after Save As", [&] { x.t.dialogs.files.push_back(broken); trigger("mnuFileOpen"); },
          named("tour.crd3")},
-        {"New after Save As", [&] { x.t.dialogs.answers = {MsgAnswer::Yes}; trigger("mnuFileNew"); }, named("tour.crd3")},
+        {"New after Save As", [&] { x.t.dialogs.answers = {MsgAnswer::Yes}; trigger("mnuFileNew"); }, untitled},
         {"Open", [&] { x.t.dialogs.files.push_back(other); trigger("mnuFileOpen"); }, named("other.crd3")},
     };
     for (const auto& s : steps) {

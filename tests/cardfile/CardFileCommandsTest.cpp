@@ -65,9 +65,7 @@ TEST_F(CardFileCommandsTest, SaveAsShowsTheDialogThenSaveUsesTheRememberedName) 
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_FALSE(t.p().changed);
 
-    // The name survives New and a cancelled Open.
-    t.dialogs.answers = {MsgAnswer::Yes};
-    t.f().mnuFileNew.click();
+    // The name survives a cancelled Open.
     t.f().mnuFileOpen.click();  // dialog cancelled
     addLanguage(QStringLiteral("FR"));
     t.f().mnuFileSave.click();
@@ -75,6 +73,19 @@ TEST_F(CardFileCommandsTest, SaveAsShowsTheDialogThenSaveUsesTheRememberedName) 
     EXPECT_EQ(t.dialogs.fileRequests[1].fileName, file);
     EXPECT_TRUE(fileBytes(file).contains("FR"));
     EXPECT_FALSE(t.p().changed);
+
+    // New forgets it: Save asks for a name rather than write the new project over the file
+    // of the one before, which stays as it was when that dialog is cancelled.
+    t.dialogs.answers = {MsgAnswer::Yes};
+    t.f().mnuFileNew.click();
+    const QByteArray before = fileBytes(file);
+    addLanguage(QStringLiteral("DE"));
+    t.f().mnuFileSave.click();  // Save As, cancelled
+    ASSERT_EQ(t.dialogs.fileRequests.size(), 3u);
+    EXPECT_TRUE(t.dialogs.fileRequests[2].save);
+    EXPECT_TRUE(t.dialogs.fileRequests[2].fileName.isEmpty());
+    EXPECT_EQ(fileBytes(file), before);
+    EXPECT_TRUE(t.p().changed);
 
     // A cancelled Save As writes nothing and keeps changed.
     t.p().changed = true;
