@@ -4,7 +4,7 @@
 #include "model/RecordKinds.h"
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"
-#include "triggers/SystemTextForm.h"
+#include "triggers/SetupControls.h"
 
 using namespace records;
 
@@ -12,18 +12,13 @@ CardFileData::CardFileData() {
     project.resetToStartup();
     // The display-text dialog is loaded at start-up: its boxes and the project's display
     // texts hold the original texts.
-    static_assert(SystemTextForm::TextCount == CardSettings::DisplayTextCount, "one original for each display text");
-    const QStringList& originals = SystemTextForm::originalTexts();
+    settings = startUpCardSettings();
     for (int i = 0; i < CardSettings::DisplayTextCount; ++i) {
         CardRecord& r = project.systemTexts[size_t(i)];
         r.kind = CardValue(kDisplayText);
-        r.group = CardValue(originals[i]);
+        r.group = CardValue(settings.displayTexts[size_t(i)]);
         r.name = CardValue::integer(int16_t(i));
-        settings.displayTexts[size_t(i)] = originals[i];
     }
-    // The option buttons selected when the Setup page is made.
-    settings.playExtChime = true;
-    settings.chimeAlways = true;
 }
 
 CardFileData::Opened CardFileData::open(FileSystem& fs, TagReader& tags, const QString& path) {

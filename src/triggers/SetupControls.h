@@ -1,6 +1,12 @@
 #pragma once
 #include "controls/ControlMacros.h"
 #include "controls/Controls.h"
+#include "model/CardSettings.h"
+
+// The card settings as the program starts: no card titles, the external chime before each
+// language, jog mode off, the display texts as the player's originals. The Setup page's
+// option buttons and a project read without the window start from it.
+CardSettings startUpCardSettings();
 
 // Controls of the "Setup Items" page (lstDefaultLangs belongs to the project).
 struct SetupControls {

@@ -5,6 +5,7 @@
 #include "form/Core.h"
 #include "platform/FileSystem.h"
 #include "support/TestCore.h"
+#include "triggers/SetupControls.h"
 #include "triggers/SystemTextForm.h"
 #include "support/TestFiles.h"
 
@@ -22,15 +23,11 @@ struct Card {
     QTemporaryDir dir;
     PosixFileSystem fs;
     Project p;
-    CardSettings s;
+    CardSettings s = startUpCardSettings();
 
     Card() {
         p.resetToStartup();
         p.workDir = path(QStringLiteral("work"));
-        // The chime options as at start-up: external chime, before each language.
-        s.playExtChime = true;
-        s.chimeAlways = true;
-        for (int i = 0; i < CardSettings::DisplayTextCount; ++i) s.displayTexts[size_t(i)] = SystemTextForm::originalTexts()[i];
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     QString makeFile(const QString& name) const {
