@@ -44,6 +44,15 @@ struct Outcomes {
     QByteArray hex;   // image only
 };
 
+// Save as the window's commands ended: what Save says of lists without a place, then the file.
+void saveInTheWindow(HeadlessCore& h, const QString& out, Outcomes& r) {
+    if (const QString lost = h.core.cardFile->unsavedListsMessage(); !lost.isEmpty())
+        r.err += errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const CardFileResult saved = h.core.cardFile->savePath(out);
+    if (!saved.ok) r.err += errorLine(saved.why);
+    r.code = saved.ok ? 0 : 1;
+}
+
 // convert as it ran in the window: the start-up, Open, then Save.
 Outcomes convertInTheWindow(const QString& in, const QString& out) {
     HeadlessCore h;
@@ -54,11 +63,7 @@ Outcomes convertInTheWindow(const QString& in, const QString& out) {
         r.err += errorLine(opened.why + QStringLiteral("  Nothing was written."));
         r.code = 1;
     } else {
-        if (const QString lost = h.core.cardFile->unsavedListsMessage(); !lost.isEmpty())
-            r.err += errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        const CardFileResult saved = h.core.cardFile->savePath(out);
-        if (!saved.ok) r.err += errorLine(saved.why);
-        r.code = saved.ok ? 0 : 1;
+        saveInTheWindow(h, out, r);
     }
     r.file = fileBytes(out);
     return r;
@@ -288,11 +293,7 @@ Outcomes importInTheWindow(const QString& old, const QString& out, const QString
         }
         r.code = 1;
     } else {
-        if (const QString lost = h.core.cardFile->unsavedListsMessage(); !lost.isEmpty())
-            r.err += errorLine(QString(lost).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        const CardFileResult saved = h.core.cardFile->savePath(out);
-        if (!saved.ok) r.err += errorLine(saved.why);
-        r.code = saved.ok ? 0 : 1;
+        saveInTheWindow(h, out, r);
     }
     r.file = fileBytes(out);
     return r;
