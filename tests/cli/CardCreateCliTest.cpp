@@ -253,7 +253,9 @@ TEST(CardCli, OptionsParseOrSayWhatIsWrong) {
         {"check", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x, QStringLiteral("--yes")}, "check: unknown option --yes"},
         {"update-firmware", {QStringLiteral("--settings-only"), QStringLiteral("--drive"), x}, "update-firmware: unknown option --settings-only"},
         {"check", {QStringLiteral("--drive"), x}, "usage: check IN.crd3 --drive DIR [--program-dir DIR]"},
-        {"create", {QStringLiteral("a.crd3")}, "usage: create IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]"},
+        {"create", {QStringLiteral("a.crd3")}, "usage: create IN.crd3 --drive DIR [--drive DIR ...] [--settings-only] --yes [--program-dir DIR]"},
+        {"check", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x, QStringLiteral("--drive"), QStringLiteral("/y")}, "check takes one --drive"},
+        {"update-firmware", {QStringLiteral("--drive"), x, QStringLiteral("--drive"), QStringLiteral("/y")}, "update-firmware takes one --drive"},
         {"update-firmware", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x}, "usage: update-firmware --drive DIR --yes [--program-dir DIR]"},
     };
     for (const Case& c : cases) {
