@@ -377,24 +377,28 @@ bool CardCreator::operatorFileOnCard() const {
 }
 
 void CardCreator::buttEject_Click() {
+    if (checks_.selection().several()) {
+        several_->ejectCards();
+        return;
+    }
     const QString drive = project_.cfDrive.toText();
     const CardVolume v = checks_.judgeDrive(drive);
     const QString mountPoint = v.mount.mountPoint.isEmpty() ? drive : v.mount.mountPoint;
     const EjectResult r = fs_.ejectVolume(mountPoint);
+    if (r.state == EjectResult::State::Ejected) controls_.buttEject.setEnabled(false);
+    dialogs_.message(ejectMessage(mountPoint, r),
+                     r.state == EjectResult::State::Failed ? MsgIcon::Exclamation : MsgIcon::Information);
+}
+
+QString CardCreator::ejectMessage(const QString& mountPoint, const EjectResult& r) {
     switch (r.state) {
     case EjectResult::State::Ejected:
-        controls_.buttEject.setEnabled(false);
-        dialogs_.message(QStringLiteral("The CF card at %1 was unmounted.  It can be removed now.").arg(mountPoint),
-                         MsgIcon::Information);
-        break;
+        return QStringLiteral("The CF card at %1 was unmounted.  It can be removed now.").arg(mountPoint);
     case EjectResult::State::NoService:
-        dialogs_.message(QStringLiteral("The CF card at %1 can be removed once it is unmounted (for example with \"umount %1\").")
-                             .arg(mountPoint),
-                         MsgIcon::Information);
-        break;
+        return QStringLiteral("The CF card at %1 can be removed once it is unmounted (for example with \"umount %1\").")
+            .arg(mountPoint);
     case EjectResult::State::Failed:
-        dialogs_.message(QStringLiteral("The CF card at %1 could not be ejected: %2").arg(mountPoint, r.error),
-                         MsgIcon::Exclamation);
         break;
     }
+    return QStringLiteral("The CF card at %1 could not be ejected: %2").arg(mountPoint, r.error);
 }

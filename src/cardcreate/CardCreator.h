@@ -46,6 +46,8 @@ public:
     void buttCreateCard_Click();
     void buttCreateXD3_Click();
     void buttEject_Click();
+    // What Eject says of the card at mountPoint.
+    static QString ejectMessage(const QString& mountPoint, const EjectResult& r);
 
     // The whole procedure, full or settings-only after settingsOnly. True after
     // "Card successfully created!"; with several cards chosen, once every one was created.

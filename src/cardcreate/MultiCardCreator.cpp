@@ -15,6 +15,7 @@
 #include "triggers/SetupControls.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -226,7 +227,13 @@ void MultiCardCreator::writeCards(std::vector<Card>& cards) {
     showStates(cards, board.states(), totals);
     c_.dialogs_.processEvents();
     std::vector<std::thread> threads;
-    for (auto& w : workers) threads.emplace_back([worker = w.get()] { worker->run(); });
+    for (auto& w : workers) {
+        try {
+            threads.emplace_back([worker = w.get()] { worker->run(); });
+        } catch (const std::system_error&) {
+            w->run();  // no thread to be had: this card is written here, the others meanwhile
+        }
+    }
     // The main thread follows the workers: a change wakes it, and the window repaints at
     // least every few milliseconds meanwhile.
     uint64_t version = 0;
@@ -320,4 +327,19 @@ void MultiCardCreator::deleteTemporaryFiles(const std::vector<Card>& cards) {
         if (!card.cardFile.isEmpty()) temps << card.cardFile;
     for (const QString& path : temps)
         if (c_.fs_.fileExists(path)) (void)c_.fs_.deleteFile(path);
+}
+
+void MultiCardCreator::ejectCards() {
+    QStringList lines;
+    bool allEjected = true, anyFailed = false;
+    for (const QString& drive : c_.checks_.selection().drives()) {
+        const CardVolume v = c_.checks_.judgeDrive(drive);
+        const QString mountPoint = v.mount.mountPoint.isEmpty() ? drive : v.mount.mountPoint;
+        const EjectResult r = c_.fs_.ejectVolume(mountPoint);
+        allEjected = allEjected && r.state == EjectResult::State::Ejected;
+        anyFailed = anyFailed || r.state == EjectResult::State::Failed;
+        lines << CardCreator::ejectMessage(mountPoint, r);
+    }
+    if (allEjected) c_.controls_.buttEject.setEnabled(false);
+    c_.dialogs_.message(lines.join(QLatin1Char('\n')), anyFailed ? MsgIcon::Exclamation : MsgIcon::Information);
 }

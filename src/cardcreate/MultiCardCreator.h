@@ -20,6 +20,8 @@ public:
 
     // True when every card was created.
     bool createCards();
+    // "Eject" for every card chosen: one message that says what became of each.
+    void ejectCards();
 
 private:
     // How one card ended.

@@ -253,3 +253,56 @@ TEST(SeveralCards, ThePageJudgesEachCardAndBlocksOnlyWhenNoneCanBeWritten) {
     cp.p.cfDrive = CardValue(absent);
     EXPECT_EQ(cp.t->checks->selection().drives(), QStringList{absent});
 }
+
+// What fails before any card is touched fails every card, and the summary says so for each;
+// "Update Settings only" keeps each card's MP3 files; "Eject" ejects every card.
+TEST(SeveralCards, FailuresBeforeTheCardsSettingsOnlyAndEject) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard a, b;
+    ASSERT_TRUE(a.ok() && b.ok());
+    CardProject cp;
+    choose(cp, {a.root(), b.root()});
+    const QString missing = cp.sources[1];
+    const QByteArray kept = fileBytes(missing);
+    QFile::remove(missing);
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    EXPECT_FALSE(cp.t->creator->createCard());
+    const QString cannot = QStringLiteral("Error # 513 (Loadwise Error 200): Cannot find file ") + missing;
+    EXPECT_EQ(cp.t.dialogs.lastText(), QStringLiteral("0 of 2 cards created.\n\nNOT created:\n  %1: %3\n  %2: %3")
+                                           .arg(a.root(), b.root(), cannot));
+    EXPECT_TRUE(cardNames(a.root()).isEmpty());
+    EXPECT_FALSE(cp.t.f().create.buttEject.enabled());
+
+    // Written whole, then updated: the MP3 files stay, the settings are written again.
+    QFile f(missing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(kept) == kept.size());
+    f.close();
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(cp.t->creator->createCard()) << cp.t.dialogs.lastText().toStdString();
+    for (const TmpfsCard* card : {&a, &b}) {
+        QFile extra(card->path(QStringLiteral("0099.mp3")));
+        ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+        QFile::remove(card->path(QStringLiteral("0002.xd3")));
+    }
+    cp.t.dialogs.answers = {MsgAnswer::Yes};
+    cp.t.dialogs.messages.clear();
+    cp.t.f().create.buttCreateXD3.click();
+    ASSERT_EQ(cp.t.dialogs.messages.size(), 2u);
+    EXPECT_TRUE(cp.t.dialogs.messages[0].request.text.startsWith(QStringLiteral("This will only update card settings")));
+    EXPECT_EQ(cp.t.dialogs.messages[0].request.detail.count(QStringLiteral("The volume to update: ")), 2);
+    EXPECT_EQ(cp.t.dialogs.lastText(), QStringLiteral("All 2 cards successfully created!\n\nCreated:\n  %1\n  %2").arg(a.root(), b.root()));
+    EXPECT_FALSE(cp.p.settingsOnly);
+    for (const TmpfsCard* card : {&a, &b}) {
+        EXPECT_TRUE(cardNames(card->root()).contains(QStringLiteral("0099.mp3")));
+        EXPECT_TRUE(cardNames(card->root()).contains(QStringLiteral("0002.xd3")));
+        EXPECT_EQ(fileBytes(card->path(QStringLiteral("0001.mp3"))), fileBytes(cp.sources[0]));
+    }
+
+    cp.t.fs.eject = EjectResult{EjectResult::State::Ejected, {}};
+    cp.t.f().create.buttEject.click();
+    EXPECT_EQ(cp.t.fs.ejectRequests, (QStringList{a.root(), b.root()}));
+    EXPECT_EQ(cp.t.dialogs.lastText(), QStringLiteral("The CF card at %1 was unmounted.  It can be removed now.\n"
+                                                      "The CF card at %2 was unmounted.  It can be removed now.")
+                                           .arg(a.root(), b.root()));
+    EXPECT_FALSE(cp.t.f().create.buttEject.enabled());
+}
