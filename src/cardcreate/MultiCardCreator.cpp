@@ -224,6 +224,7 @@ void MultiCardCreator::writeCards(std::vector<Card>& cards) {
         cards[i].writing = true;
         workers.push_back(std::make_unique<CardWorker>(c_.fs_.forCardWorker(), cards[i].folder, kept, plans[i], board, i));
     }
+    c_.controls_.lblCopyProgress.setCaption(QStringLiteral("Writing %1 cards at once...").arg(workers.size()));
     showStates(cards, board.states(), totals);
     c_.dialogs_.processEvents();
     std::vector<std::thread> threads;
