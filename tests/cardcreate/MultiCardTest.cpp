@@ -249,6 +249,13 @@ TEST(SeveralCards, ThePageJudgesEachCardAndBlocksOnlyWhenNoneCanBeWritten) {
     ASSERT_FALSE(cp.t.dialogs.messages.empty());
     EXPECT_EQ(cp.t.dialogs.messages.back().request.icon, MsgIcon::Exclamation);
     EXPECT_TRUE(cp.t.dialogs.lastText().contains(QStringLiteral("/ is the system's own volume"))) << cp.t.dialogs.lastText().toStdString();
+    // More than the page shows bars for: nothing is taken.
+    QStringList nine;
+    for (int i = 0; i < 9; ++i) nine << cp.t.path(QStringLiteral("card%1").arg(i));
+    cp.t.dialogs.driveSets.push_back(nine);
+    cp.t.f().create.buttSelectCF.click();
+    EXPECT_EQ(cp.t.dialogs.lastText(), QStringLiteral("At most 8 CF cards are written at once; 9 were chosen."));
+    EXPECT_EQ(cp.t->checks->selection().drives(), (QStringList{a.root(), absent}));
     // Open or New of another drive drops the others.
     cp.p.cfDrive = CardValue(absent);
     EXPECT_EQ(cp.t->checks->selection().drives(), QStringList{absent});
