@@ -313,3 +313,24 @@ TEST(SeveralCards, FailuresBeforeTheCardsSettingsOnlyAndEject) {
                                            .arg(a.root(), b.root()));
     EXPECT_FALSE(cp.t.f().create.buttEject.enabled());
 }
+
+// The operator's card file kept on one of the cards is erased with it: afterwards the project
+// counts as saved only when that card's own card file, which names that card's drive, is the
+// operator's file and names the drive the project names (the first).
+TEST(SeveralCards, TheOperatorsFileOnACardIsSavedOnlyByThatCardsOwnCardFile) {
+    LW_NEED_TMPFS_CARD();
+    for (const bool onFirst : {true, false}) {
+        SCOPED_TRACE(onFirst ? "on the first card" : "on the second card");
+        TmpfsCard a, b;
+        ASSERT_TRUE(a.ok() && b.ok());
+        CardProject cp;
+        const QString file = (onFirst ? a : b).path(QStringLiteral("0000.crd3"));
+        ASSERT_TRUE(cp.t->cardFile->savePath(file).ok);
+        cp.t->cardFile->setFileName(file);
+        choose(cp, {a.root(), b.root()});
+        cp.p.changed = false;
+        cp.t.dialogs.answers = {MsgAnswer::Yes};
+        ASSERT_TRUE(cp.t->creator->createCard()) << cp.t.dialogs.lastText().toStdString();
+        EXPECT_EQ(cp.p.changed, !onFirst);
+    }
+}
