@@ -15,6 +15,7 @@
 #include "triggers/SetupControls.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <thread>
 
