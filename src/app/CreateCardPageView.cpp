@@ -110,6 +110,20 @@ QGroupBox* panel(QWidget* parent, Frame& frame, std::initializer_list<std::pair<
     return box;
 }
 
+// Several cards written at once: a label and a bar for each card.
+QGridLayout* cardBars(QWidget* page, CreateCardControls& k) {
+    auto* bars = new QGridLayout;
+    for (int i = 0; i < CreateCardControls::MaxCards; ++i) {
+        bars->addWidget(parts::label(page, k.lblCardProgress[size_t(i)]), i, 0);
+        auto* bar = new QProgressBar(page);
+        bar->setTextVisible(false);
+        bind::progressBar(bar, k.barCard[size_t(i)]);
+        bars->addWidget(bar, i, 1);
+    }
+    bars->setColumnStretch(1, 1);
+    return bars;
+}
+
 }  // namespace
 
 QWidget* buildCreateCardPage(CreateCardControls& k, CardCreator& creator, Dialogs& dialogs, QWidget* parent) {
@@ -122,7 +136,7 @@ QWidget* buildCreateCardPage(CreateCardControls& k, CardCreator& creator, Dialog
     grid->addWidget(panel(page, k.fraCC3, {{&k.crcSpTitleCheck, &k.lblSpTitleCheck}}, &k.lstBadSpTitles), 0, 2);
     grid->addWidget(panel(page, k.fraCC4, {{&k.crcSelectCF, &k.lblSelectCF}}, nullptr, &k.buttSelectCF), 1, 0);
     grid->addWidget(panel(page, k.fraCC5, {{&k.crcCFCardPresent, &k.lblCFCardPresent}, {&k.crcCFCardBigEnough, &k.lblCFCardBigEnough}},
-                          nullptr, &k.buttCFCheckAgain), 1, 1);
+                          &k.lstBadCards, &k.buttCFCheckAgain), 1, 1);
     grid->addWidget(panel(page, k.fraCC6, {{&k.crcCheckTrackCount, &k.lblCheckTrackCount}}), 1, 2);
     grid->addWidget(panel(page, k.fraCC7, {{&k.crcCharacterCheck, &k.lblCharacterCheck}}, &k.lstBadCharacters), 2, 0, 1, 3);
 
@@ -146,6 +160,7 @@ QWidget* buildCreateCardPage(CreateCardControls& k, CardCreator& creator, Dialog
     grid->addWidget(bar, 4, 0, 1, 3);
     QLabel* progress = parts::label(page, k.lblCopyProgress);
     grid->addWidget(progress, 5, 0, 1, 3);
+    grid->addLayout(cardBars(page, k), 6, 0, 1, 3);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
 

@@ -14,7 +14,8 @@
 
 namespace {
 
-QTreeWidgetItem* makeRow(const VolumeChoice& v) {
+// A row; with several, a volume that may be a card has a check box.
+QTreeWidgetItem* makeRow(const VolumeChoice& v, bool several) {
     auto* row = new QTreeWidgetItem;
     row->setText(0, v.label.isEmpty() ? QStringLiteral("(no label)") : v.label);
     row->setText(1, volumeSizeText(v.totalBytes));
@@ -27,6 +28,9 @@ QTreeWidgetItem* makeRow(const VolumeChoice& v) {
         row->setText(4, v.refusal);
         for (int c = 0; c < 5; ++c) row->setToolTip(c, v.refusal);
         row->setFlags(Qt::NoItemFlags);
+    } else if (several) {
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(0, Qt::Unchecked);
     }
     return row;
 }
@@ -35,14 +39,16 @@ bool choosable(const QTreeWidgetItem* row) {
     return row && (row->flags() & Qt::ItemIsEnabled) && (row->flags() & Qt::ItemIsSelectable);
 }
 
-}  // namespace
-
-std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+// The picker of one volume, or with several of as many volumes as are checked (a selected
+// row alone when none is).
+std::optional<QStringList> runPicker(QWidget* owner, const QString& prompt, const std::vector<VolumeChoice>& volumes,
+                                     bool several) {
     QDialog dlg(owner);
     dlg.setObjectName(QStringLiteral("CFpick"));
     dlg.setWindowTitle(QStringLiteral("Select Drive"));
     auto* v = new QVBoxLayout(&dlg);
     v->addWidget(new QLabel(prompt, &dlg));
+    if (several) v->addWidget(new QLabel(QStringLiteral("Check each card to write: several cards are written at once."), &dlg));
     auto* list = new QTreeWidget(&dlg);
     list->setObjectName(QStringLiteral("lstVolumes"));
     list->setRootIsDecorated(false);
@@ -62,8 +68,8 @@ std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, cons
     int removable = 0;
     bool hasOthers = false;
     for (const VolumeChoice& c : volumes) {
-        if (!c.refusal.isEmpty()) list->addTopLevelItem(makeRow(c));
-        else if (c.removable) list->insertTopLevelItem(removable++, makeRow(c));
+        if (!c.refusal.isEmpty()) list->addTopLevelItem(makeRow(c, several));
+        else if (c.removable) list->insertTopLevelItem(removable++, makeRow(c, several));
         else hasOthers = true;
     }
     // Wide enough for every column, the reasons included, within the screen.
@@ -85,11 +91,23 @@ std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, cons
         const QList<QTreeWidgetItem*> sel = list->selectedItems();
         return !sel.isEmpty() && choosable(sel.first()) ? sel.first() : nullptr;
     };
-    QObject::connect(list, &QTreeWidget::itemSelectionChanged, &dlg, [=] { ok->setEnabled(chosen() != nullptr); });
-    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dlg, [&dlg](QTreeWidgetItem* row) {
-        if (choosable(row)) dlg.accept();
+    const auto checked = [list] {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = list->topLevelItem(i);
+            if (choosable(row) && row->checkState(0) == Qt::Checked) out << row->data(0, Qt::UserRole).toString();
+        }
+        return out;
+    };
+    const auto canTake = [=] { return chosen() != nullptr || !checked().isEmpty(); };
+    QObject::connect(list, &QTreeWidget::itemSelectionChanged, &dlg, [=] { ok->setEnabled(canTake()); });
+    QObject::connect(list, &QTreeWidget::itemChanged, &dlg, [=] { ok->setEnabled(canTake()); });
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, &dlg, [&dlg, several](QTreeWidgetItem* row) {
+        if (!choosable(row)) return;
+        if (several) row->setCheckState(0, Qt::Checked);  // taken with the others checked
+        dlg.accept();
     });
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] { if (chosen()) dlg.accept(); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] { if (canTake()) dlg.accept(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(other, &QPushButton::clicked, &dlg, [&] {
         const auto answer = QMessageBox::question(
@@ -100,12 +118,25 @@ std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, cons
         if (answer != QMessageBox::Yes) return;
         int at = removable;
         for (const VolumeChoice& c : volumes)
-            if (c.refusal.isEmpty() && !c.removable) list->insertTopLevelItem(at++, makeRow(c));
+            if (c.refusal.isEmpty() && !c.removable) list->insertTopLevelItem(at++, makeRow(c, several));
         other->setEnabled(false);
         none->setVisible(false);
     });
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    if (const QStringList many = checked(); several && !many.isEmpty()) return many;
     const QTreeWidgetItem* row = chosen();
     if (!row) return std::nullopt;
-    return row->data(0, Qt::UserRole).toString();
+    return QStringList{row->data(0, Qt::UserRole).toString()};
+}
+
+}  // namespace
+
+std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    const std::optional<QStringList> picked = runPicker(owner, prompt, volumes, false);
+    if (!picked || picked->isEmpty()) return std::nullopt;
+    return picked->first();
+}
+
+std::optional<QStringList> pickCardDrives(QWidget* owner, const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    return runPicker(owner, prompt, volumes, true);
 }

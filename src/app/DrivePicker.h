@@ -6,6 +6,7 @@
 // the operator.
 #include "platform/CardVolume.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -13,3 +14,7 @@ class QWidget;
 
 // The chosen volume's mount point; nullopt when cancelled.
 std::optional<QString> pickCardDrive(QWidget* owner, const QString& prompt, const std::vector<VolumeChoice>& volumes);
+// The same picker with a check box on each volume that may be a card: the mount points
+// checked, in the picker's order (the selected row alone when none is checked); nullopt
+// when cancelled.
+std::optional<QStringList> pickCardDrives(QWidget* owner, const QString& prompt, const std::vector<VolumeChoice>& volumes);

@@ -189,6 +189,10 @@ std::optional<QString> QtDialogs::pickDrive(const QString& prompt, const std::ve
     return pickCardDrive(owner_, prompt, volumes);
 }
 
+std::optional<QStringList> QtDialogs::pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    return pickCardDrives(owner_, prompt, volumes);
+}
+
 QWidget* QtDialogs::form(const QString& name) {
     auto it = forms_.find(name);
     if (it != forms_.end() && it->second) return it->second;

@@ -35,6 +35,10 @@ std::optional<QString> RememberingDialogs::pickDrive(const QString& prompt, cons
     return modal([&] { return QtDialogs::pickDrive(prompt, volumes); });
 }
 
+std::optional<QStringList> RememberingDialogs::pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    return modal([&] { return QtDialogs::pickDrives(prompt, volumes); });
+}
+
 void RememberingDialogs::showForm(const QString& form, bool isModal) {
     if (!isModal) {
         QtDialogs::showForm(form, false);

@@ -2,6 +2,7 @@
 
 #include "cardcreate/CardCopy.h"
 #include "cardcreate/CardErrors.h"
+#include "cardcreate/CardSelection.h"
 #include "cardcreate/CreateCardControls.h"
 #include "cardimage/ImageLayout.h"
 #include "model/Cp1252.h"
@@ -66,11 +67,14 @@ CardChecks::CardChecks(CardChecksParts parts)
       dialogs_(parts.dialogs),
       fs_(parts.fs),
       programDir_(std::move(parts.programDir)),
-      hooks_(std::move(parts.hooks)) {
+      hooks_(std::move(parts.hooks)),
+      selection_(std::make_unique<CardSelection>(project_, controls_, *this)) {
     CreateCardControls& k = controls_;
     k.buttSelectCF.onClick = [this] { buttSelectCF_Click(); };
     k.buttCFCheckAgain.onClick = [this] { buttCFCheckAgain_Click(); };
 }
+
+CardChecks::~CardChecks() = default;
 
 std::vector<CardChecks::KeptFolder> CardChecks::keptFolders() const {
     std::vector<KeptFolder> out{{QStringLiteral("/"), QStringLiteral("the system's root folder")},
@@ -94,7 +98,7 @@ QStringList CardChecks::pathsOf(const std::vector<KeptFolder>& kept) {
 
 QStringList CardChecks::keepOffFolders() const { return pathsOf(keptFolders()); }
 
-CardVolume CardChecks::explained(CardVolume v, const std::vector<KeptFolder>& kept) const {
+CardVolume CardChecks::explained(CardVolume v, const std::vector<KeptFolder>& kept) {
     if (v.state != CardVolume::State::Refused || v.keptFolder < 0 || size_t(v.keptFolder) >= kept.size()) return v;
     v.reason = holdsKeptFolder(v.mount.mountPoint, kept[size_t(v.keptFolder)]);
     return v;
@@ -123,8 +127,12 @@ CardVolume CardChecks::judgeDrive(const QString& drive) const {
 }
 
 CardVolume CardChecks::openCard(const QString& folder, CardRoot& root) const {
-    const std::vector<KeptFolder> kept = keptFolders();
-    const CardVolume v = explained(fs_.openCardRoot(folder, pathsOf(kept), root), kept);
+    return openCardWith(fs_, keptFolders(), folder, root);
+}
+
+CardVolume CardChecks::openCardWith(FileSystem& fs, const std::vector<KeptFolder>& kept, const QString& folder,
+                                    CardRoot& root) {
+    const CardVolume v = explained(fs.openCardRoot(folder, pathsOf(kept), root), kept);
     if (v.state == CardVolume::State::NotReady)
         CardCopy::raise(card_error::CardNotReady, QStringLiteral("CF Card not inserted: ") + v.reason);
     if (v.state == CardVolume::State::Refused) CardCopy::raise(card_error::NotACard, v.reason);
@@ -133,7 +141,12 @@ CardVolume CardChecks::openCard(const QString& folder, CardRoot& root) const {
 }
 
 QString CardChecks::cardChangedSince(const CardRoot& root, const CardVolume& before, bool* gone) const {
-    const CardVolume now = fs_.cardRootVolume(root, keepOffFolders());
+    return cardChangedWith(fs_, keepOffFolders(), root, before, gone);
+}
+
+QString CardChecks::cardChangedWith(FileSystem& fs, const QStringList& keepOff, const CardRoot& root,
+                                    const CardVolume& before, bool* gone) {
+    const CardVolume now = fs.cardRootVolume(root, keepOff);
     if (gone) *gone = now.state == CardVolume::State::NotReady;
     if (now.state != CardVolume::State::Ready) return now.reason;
     if (now.mount.id != before.mount.id || now.mount.device != before.mount.device) {
@@ -160,15 +173,19 @@ void CardChecks::buttCFCheckAgain_Click() { refreshCardChecks(); }
 
 void CardChecks::buttSelectCF_Click() {
     // Only another drive is an edit: Save writes the drive.
-    const CardValue before = project_.cfDrive;
-    const auto take = [&](const QString& drive) {
-        project_.cfDrive = CardValue(drive);
-        if (drive != before.toText()) project_.changed = true;
-    };
+    const auto take = [&](const QString& drive) { selection_->take({drive}); };
     const std::vector<KeptFolder> kept = keptFolders();
-    const std::optional<QString> picked = dialogs_.pickDrive(QStringLiteral("Select the CompactFlash Card Drive:"),
-                                                             pickerRows(fs_.listVolumes(pathsOf(kept)), kept));
-    if (!picked || picked->isEmpty()) return;
+    const std::optional<QStringList> pickedSet = dialogs_.pickDrives(QStringLiteral("Select the CompactFlash Card Drive:"),
+                                                                     pickerRows(fs_.listVolumes(pathsOf(kept)), kept));
+    if (!pickedSet || pickedSet->isEmpty()) return;
+    if (pickedSet->size() > 1) {
+        // Several cards at once: each is judged on its own.
+        selection_->pick(*pickedSet, dialogs_);
+        refreshCardChecks();
+        return;
+    }
+    const QString* picked = &pickedSet->first();
+    if (picked->isEmpty()) return;
     const CardVolume v = judgeDrive(*picked);
     if (v.state == CardVolume::State::NotReady) {
         // No card in the drive: the drive is taken, and the page says so.
@@ -291,6 +308,8 @@ void CardChecks::checkCharacters() {
 
 bool CardChecks::checkDrive(int64_t totalBytesBefore) {
     CreateCardControls& k = controls_;
+    if (selection_->several()) return selection_->showChecks(totalBytesBefore);
+    selection_->hideCardList();
     const QString drive = project_.cfDrive.toText();
     if (drive.isEmpty()) {
         k.crcSelectCF.setColor(Indicator::Red);

@@ -4,8 +4,10 @@
 #include "controls/Controls.h"
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CardSelection;
 class Dialogs;
 class FileSystem;
 class Project;
@@ -36,6 +38,7 @@ struct CardChecksParts {
 class CardChecks {
 public:
     explicit CardChecks(CardChecksParts parts);
+    ~CardChecks();
 
     // Recomputes every check and sets the page's indicators, messages and buttons; a
     // failing step never stops the ones after it.
@@ -70,6 +73,14 @@ public:
     // is: a card pulled during writing leaves its folder. With gone, whether the card is
     // no longer there at all (rather than still there but no card any more).
     QString cardChangedSince(const CardRoot& root, const CardVolume& before, bool* gone = nullptr) const;
+    // openCard and cardChangedSince through the file system of another thread, which
+    // writes one of several cards.
+    static CardVolume openCardWith(FileSystem& fs, const std::vector<KeptFolder>& kept, const QString& folder,
+                                   CardRoot& root);
+    static QString cardChangedWith(FileSystem& fs, const QStringList& keepOff, const CardRoot& root,
+                                   const CardVolume& before, bool* gone = nullptr);
+    // The cards chosen: the one of cfDrive, or several picked at once.
+    CardSelection& selection() const { return *selection_; }
     // Whether a ready volume is too large for a CompactFlash card.
     static bool tooLargeForCard(int64_t totalBytes);
     // Why such a volume is not written.
@@ -85,7 +96,7 @@ public:
 
 private:
     // A refusal for holding a kept folder names what that folder is.
-    CardVolume explained(CardVolume v, const std::vector<KeptFolder>& kept) const;
+    static CardVolume explained(CardVolume v, const std::vector<KeptFolder>& kept);
     static QString holdsKeptFolder(const QString& mountPoint, const KeptFolder& k);
     static QStringList pathsOf(const std::vector<KeptFolder>& kept);
     bool checkGroups(const ListBox& groups, const QString& kind, ComboBox& offenders, Indicator& crc, Label& message,
@@ -105,4 +116,5 @@ private:
     FileSystem& fs_;
     QString programDir_;
     CardChecksHooks hooks_;
+    std::unique_ptr<CardSelection> selection_;
 };

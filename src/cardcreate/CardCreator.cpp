@@ -2,8 +2,11 @@
 
 #include "cardcreate/CardChecks.h"
 #include "cardcreate/CardCopy.h"
+#include "cardcreate/CardErase.h"
 #include "cardcreate/CardErrors.h"
+#include "cardcreate/CardSelection.h"
 #include "cardcreate/CreateCardControls.h"
+#include "cardcreate/MultiCardCreator.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
 #include "model/CardFileNames.h"
@@ -14,7 +17,6 @@
 #include "triggers/SetupControls.h"
 
 #include <QElapsedTimer>
-#include <cerrno>
 
 namespace {
 using namespace cardfiles;
@@ -36,12 +38,15 @@ CardCreator::CardCreator(CardCreatorParts parts)
       fs_(parts.fs),
       checks_(parts.checks),
       cardFile_(parts.cardFile),
-      hooks_(std::move(parts.hooks)) {
+      hooks_(std::move(parts.hooks)),
+      several_(std::make_unique<MultiCardCreator>(*this)) {
     CreateCardControls& k = controls_;
     k.buttCreateCard.onClick = [this] { buttCreateCard_Click(); };
     k.buttCreateXD3.onClick = [this] { buttCreateXD3_Click(); };
     k.buttEject.onClick = [this] { buttEject_Click(); };
 }
+
+CardCreator::~CardCreator() = default;
 
 void CardCreator::setStage(int stage) { project_.errorStage = CardValue::integer(int16_t(stage)); }
 
@@ -103,7 +108,7 @@ void CardCreator::checkReadable(const QString& path, int64_t* bytes) {
     if (const FsStatus s = fs_.checkCardSource(path, bytes); !s) CardCopy::raise(s, path);
 }
 
-void CardCreator::checkSources() {
+QStringList CardCreator::checkSources() {
     setStage(card_stage::Sources);
     // A file that cannot be read is looked up only then: one that is not there is missing.
     auto checkFile = [this](const QString& path, int missing, const QString& missingText) {
@@ -133,6 +138,7 @@ void CardCreator::checkSources() {
     // The program's own files too: one kept on the card (through a link) is erased with it.
     files << joinPath(project_.firmwareDir, kFirmware) << joinPath(project_.filesDir, kCalibration) << joinPath(project_.filesDir, kConfig);
     checkSourcesOffCard(files);
+    return files;
 }
 
 // Erasing the card would take a file of the project kept on the card with it, before it
@@ -201,41 +207,13 @@ void CardCreator::checkCardStillThere() {
 }
 
 void CardCreator::clearCard() {
-    setStage(card_stage::ListCard);
-    const FsListing l = fs_.listCardRoot(card_);
-    if (!l.ok) CardCopy::raise(FsStatus::failure(l.error, l.code), card_.path());
-    setStage(card_stage::DeleteFiles);
-    for (const QString& f : l.files)
-        if (const FsStatus s = fs_.deleteCardFile(card_, f); !s) CardCopy::raise(s, card_.pathOf(f));
-    setStage(card_stage::DeleteFolders);
-    for (const QString& f : l.folders)
-        if (const auto d = fs_.deleteCardFolder(card_, f); !d.status) CardCopy::raise(d.status, d.failed);
+    CardErase::clearCard(fs_, card_, [this](int stage) { setStage(stage); });
 }
 
 void CardCreator::clearSettings() {
-    // A folder in the place of a file this run writes would stop it halfway: it is found
-    // while the card's settings are still whole.
-    const std::pair<int, QString> written[] = {{card_stage::CopySettings, kSettings},   {card_stage::CopyFirmware, kFirmware},
-                                               {card_stage::CopyCalibration, kCalibration}, {card_stage::CopyConfig, kConfig},
-                                               {card_stage::CopyChime, kChime},          {card_stage::CopyCardFile, kCardFile}};
-    setStage(card_stage::ListCard);
-    const FsListing l = fs_.listCardRoot(card_);
-    if (!l.ok) CardCopy::raise(FsStatus::failure(l.error, l.code), card_.path());
     const SetupControls& s = setup_;
-    const bool chime = s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty();
-    for (const auto& [stage, name] : written)
-        if (l.folders.contains(name) && (chime || name != kChime)) {
-            setStage(stage);
-            CardCopy::raise(FsStatus::fromErrno(EISDIR), card_.pathOf(name));
-        }
-    const std::pair<int, QString> files[] = {{card_stage::DeleteSettings, kSettings},
-                                             {card_stage::DeleteFirmware, kFirmware},
-                                             {card_stage::DeleteCalibration, kCalibration}};
-    for (const auto& [stage, name] : files) {
-        setStage(stage);
-        if (!fs_.cardFileExists(card_, name)) continue;
-        if (const FsStatus s = fs_.deleteCardFile(card_, name); !s) CardCopy::raise(s, card_.pathOf(name));
-    }
+    CardErase::clearSettings(fs_, card_, s.buttPlayIntChime.selected() && !s.txtChimeFileName.text().isEmpty(),
+                             [this](int stage) { setStage(stage); });
 }
 
 void CardCreator::copyTracks(CardCopy& copy) {
@@ -346,6 +324,7 @@ void CardCreator::finish() {
 }
 
 bool CardCreator::createCard() {
+    if (checks_.selection().several()) return several_->createCards();
     const bool unsaved = project_.changed;  // a card made is no save of the operator's file
     // While the card is written the project counts as changed (the items get their card
     // numbers); at the end the mark is put back as it was.
@@ -398,24 +377,28 @@ bool CardCreator::operatorFileOnCard() const {
 }
 
 void CardCreator::buttEject_Click() {
+    if (checks_.selection().several()) {
+        several_->ejectCards();
+        return;
+    }
     const QString drive = project_.cfDrive.toText();
     const CardVolume v = checks_.judgeDrive(drive);
     const QString mountPoint = v.mount.mountPoint.isEmpty() ? drive : v.mount.mountPoint;
     const EjectResult r = fs_.ejectVolume(mountPoint);
+    if (r.state == EjectResult::State::Ejected) controls_.buttEject.setEnabled(false);
+    dialogs_.message(ejectMessage(mountPoint, r),
+                     r.state == EjectResult::State::Failed ? MsgIcon::Exclamation : MsgIcon::Information);
+}
+
+QString CardCreator::ejectMessage(const QString& mountPoint, const EjectResult& r) {
     switch (r.state) {
     case EjectResult::State::Ejected:
-        controls_.buttEject.setEnabled(false);
-        dialogs_.message(QStringLiteral("The CF card at %1 was unmounted.  It can be removed now.").arg(mountPoint),
-                         MsgIcon::Information);
-        break;
+        return QStringLiteral("The CF card at %1 was unmounted.  It can be removed now.").arg(mountPoint);
     case EjectResult::State::NoService:
-        dialogs_.message(QStringLiteral("The CF card at %1 can be removed once it is unmounted (for example with \"umount %1\").")
-                             .arg(mountPoint),
-                         MsgIcon::Information);
-        break;
+        return QStringLiteral("The CF card at %1 can be removed once it is unmounted (for example with \"umount %1\").")
+            .arg(mountPoint);
     case EjectResult::State::Failed:
-        dialogs_.message(QStringLiteral("The CF card at %1 could not be ejected: %2").arg(mountPoint, r.error),
-                         MsgIcon::Exclamation);
         break;
     }
+    return QStringLiteral("The CF card at %1 could not be ejected: %2").arg(mountPoint, r.error);
 }

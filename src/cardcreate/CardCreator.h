@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class CardChecks;
 class CardCopy;
@@ -14,6 +15,7 @@ class CardFileCommands;
 class CardImageBuilder;
 class Dialogs;
 class FileSystem;
+class MultiCardCreator;
 class Project;
 struct CreateCardControls;
 struct SetupControls;
@@ -39,13 +41,16 @@ struct CardCreatorParts {
 class CardCreator {
 public:
     explicit CardCreator(CardCreatorParts parts);
+    ~CardCreator();
 
     void buttCreateCard_Click();
     void buttCreateXD3_Click();
     void buttEject_Click();
+    // What Eject says of the card at mountPoint.
+    static QString ejectMessage(const QString& mountPoint, const EjectResult& r);
 
     // The whole procedure, full or settings-only after settingsOnly. True after
-    // "Card successfully created!".
+    // "Card successfully created!"; with several cards chosen, once every one was created.
     bool createCard();
 
     // A creation runs: the window takes no other input.
@@ -58,11 +63,14 @@ public:
     int recheckMs = 500;
 
 private:
+    // Several cards are written with the checks and the image made here once.
+    friend class MultiCardCreator;
     bool confirm();
     // The card's volume as the erase question names it (label, size, mount point).
     QString volumeToErase() const;
     // Everything the card receives is checked and made before anything on it changes.
-    void checkSources();
+    // The files every card receives from this computer (their check on the card needs folder_).
+    QStringList checkSources();
     void checkSourcesOffCard(const QStringList& files);
     void checkProgramFiles();
     void checkReadable(const QString& path, int64_t* bytes = nullptr);
@@ -98,4 +106,5 @@ private:
     CardVolume judged_;  // what it was judged
     bool erasesOperatorFile_ = false;  // the card file being worked on lies on the card erased
     QElapsedTimer sinceCheck_;         // since the card was last judged while it is written
+    std::unique_ptr<MultiCardCreator> several_;
 };

@@ -17,6 +17,8 @@ constexpr int FlushFailed = 542;         // a card file could not be flushed to 
 constexpr int SyncFailed = 543;          // the card volume could not be synced
 constexpr int CardFileFailed = 544;      // the card file could not be written in the work folder
 constexpr int SourceOnCard = 545;        // a file of the project lies on the card that is about to be erased
+constexpr int CardTooSmall = 546;        // one of several cards cannot hold the project (the page blocks a single one)
+constexpr int CardRepeated = 547;        // one of several cards is the volume of another one chosen
 }
 
 namespace card_stage {

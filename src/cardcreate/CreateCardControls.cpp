@@ -20,4 +20,11 @@ CreateCardControls::CreateCardControls() {
     lblCopyProgress.setCaption(QStringLiteral("File Transfer-  % Done"));
     Bar1.setVisible(false);
     lblCopyProgress.setVisible(false);
+    lstBadCards.setVisible(false);
+    for (int i = 0; i < MaxCards; ++i) {
+        barCard[size_t(i)].setName(QStringLiteral("barCard(%1)").arg(i));
+        barCard[size_t(i)].setVisible(false);
+        lblCardProgress[size_t(i)].setName(QStringLiteral("lblCardProgress(%1)").arg(i));
+        lblCardProgress[size_t(i)].setVisible(false);
+    }
 }

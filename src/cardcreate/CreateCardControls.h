@@ -2,6 +2,8 @@
 #include "controls/ControlMacros.h"
 #include "controls/Controls.h"
 
+#include <array>
+
 // Controls of the "Create Card" page.
 struct CreateCardControls {
     CreateCardControls();
@@ -42,4 +44,10 @@ struct CreateCardControls {
     LW_CONTROL(Button, buttEject);
     LW_CONTROL(ProgressBar, Bar1);
     LW_CONTROL(Label, lblCopyProgress);
+    // Several cards written at once: the cards that cannot be written, and a progress bar
+    // with its label for each card written (barCard(0) to barCard(7)).
+    LW_CONTROL(ComboBox, lstBadCards);
+    static constexpr int MaxCards = 8;
+    std::array<ProgressBar, MaxCards> barCard;
+    std::array<Label, MaxCards> lblCardProgress;
 };

@@ -5,6 +5,7 @@
 
 #include "cardcreate/CardChecks.h"
 #include "cardcreate/CardCreator.h"
+#include "cardcreate/CardSelection.h"
 #include "cardcreate/FirmwareUpdate.h"
 #include "cardfile/CardFileCommands.h"
 #include "form/Core.h"
@@ -93,7 +94,7 @@ QStringList panelLines(const CreateCardControls& k, bool failingOnly) {
         {k.fraCC2, {{&k.crcLangCheck, &k.lblLangCheck}}, &k.lstBadLangs},
         {k.fraCC3, {{&k.crcSpTitleCheck, &k.lblSpTitleCheck}}, &k.lstBadSpTitles},
         {k.fraCC4, {{&k.crcSelectCF, &k.lblSelectCF}}, nullptr},
-        {k.fraCC5, {{&k.crcCFCardPresent, &k.lblCFCardPresent}, {&k.crcCFCardBigEnough, &k.lblCFCardBigEnough}}, nullptr},
+        {k.fraCC5, {{&k.crcCFCardPresent, &k.lblCFCardPresent}, {&k.crcCFCardBigEnough, &k.lblCFCardBigEnough}}, &k.lstBadCards},
         {k.fraCC6, {{&k.crcCheckTrackCount, &k.lblCheckTrackCount}}, nullptr},
         {k.fraCC7, {{&k.crcCharacterCheck, &k.lblCharacterCheck}}, &k.lstBadCharacters},
     };
@@ -222,23 +223,27 @@ Result<CardCliOptions> parseCardCliOptions(const QString& command, const QString
         }
         const bool takesFolder = a == QLatin1String("--drive") || a == QLatin1String("--program-dir");
         if (takesFolder && i + 1 >= args.size()) return Outcome::failure(a + QStringLiteral(" needs a folder"));
-        if (a == QLatin1String("--drive")) o.drive = args[++i];
+        if (a == QLatin1String("--drive")) o.drives << args[++i];
         else if (a == QLatin1String("--program-dir")) o.programDir = args[++i];
         else if (a == QLatin1String("--yes") && command != QLatin1String("check")) o.yes = true;
         else if (a == QLatin1String("--settings-only") && command == QLatin1String("create")) o.settingsOnly = true;
         else if (a.startsWith(QLatin1String("--"))) return Outcome::failure(QStringLiteral("%1: unknown option %2").arg(command, a));
         else positional << a;
     }
-    if (positional.size() != (needsCard ? 1 : 0) || o.drive.isEmpty())
+    const bool several = command == QLatin1String("create");
+    if (positional.size() != (needsCard ? 1 : 0) || o.drives.isEmpty() || o.drives.contains(QString()))
         return Outcome::failure(
             command == QLatin1String("check") ? QStringLiteral("usage: check IN.crd3 --drive DIR [--program-dir DIR]")
-            : command == QLatin1String("create")
-                ? QStringLiteral("usage: create IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]")
+            : several
+                ? QStringLiteral("usage: create IN.crd3 --drive DIR [--drive DIR ...] [--settings-only] --yes [--program-dir DIR]")
                 : QStringLiteral("usage: update-firmware --drive DIR --yes [--program-dir DIR]"));
+    if (!several && o.drives.size() > 1) return Outcome::failure(command + QStringLiteral(" takes one --drive"));
     if (needsCard) o.cardFile = positional[0];
     // The drive is kept in the card file written to the card: a folder relative to this
     // shell's working folder would mean nothing there.
-    o.drive = QDir::cleanPath(QDir::current().absoluteFilePath(o.drive));
+    for (QString& d : o.drives) d = QDir::cleanPath(QDir::current().absoluteFilePath(d));
+    o.drives.removeDuplicates();
+    o.drive = o.drives.first();
     return o;
 }
 
@@ -257,7 +262,55 @@ int runCardCheck(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE* 
     return core.checks->creationAllowed() && refusal.isEmpty() ? 0 : 1;
 }
 
+// Several cards at once: the drives taken as "Select..." takes several picked at once; a
+// card that is not ready is named in the summary, and the others are written.
+int runSeveralCardsCreate(Core& core, ScriptedDialogs& d, const CardCliOptions& o, size_t& shown, FILE* out, FILE* err) {
+    d.driveSets.push_back(o.drives);
+    core.f.create.buttSelectCF.click();
+    d.drivePrompts.clear();
+    printMessages(d, shown, out);
+    // A drive the picker refused (never a card, too large) is not written at all.
+    const QStringList taken = core.checks->selection().drives();
+    bool allTaken = true;
+    for (const QString& drive : o.drives)
+        if (!taken.contains(drive)) {
+            allTaken = false;
+            line(err, QStringLiteral("loadwise-cli: %1 is not taken as a CF card.").arg(drive));
+        }
+    if (!core.checks->creationAllowed()) {
+        for (const QString& l : panelLines(core.f.create, true)) line(out, l);
+        printMissingFiles(core, err);
+        line(err, QStringLiteral("loadwise-cli: no card is created: the readiness checks do not pass."));
+        return 1;
+    }
+    CreateCardControls& k = core.f.create;
+    std::vector<Control::Subscription> progress;
+    progress.push_back(showProgress(core, err));
+    for (Label& l : k.lblCardProgress)
+        progress.push_back(l.listen([&l, err](ControlEvent e, int) {
+            if (e == ControlEvent::Caption) line(err, l.caption());
+        }));
+    d.answers.push_back(MsgAnswer::Yes);
+    if (o.settingsOnly) {
+        core.p.changed = true;
+        core.p.settingsOnly = true;
+    }
+    const bool created = core.creator->createCard();
+    printMessages(d, shown, out);
+    return created && allTaken ? 0 : 1;
+}
+
 int runCardCreate(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE* out, FILE* err) {
+    if (o.drives.size() > 1) {
+        if (!o.yes) {
+            line(err, QStringLiteral("loadwise-cli: create erases the cards at %1; give --yes to go ahead.")
+                          .arg(o.drives.join(QStringLiteral(", "))));
+            return 1;
+        }
+        size_t shown = d.messages.size();
+        if (const int r = openCard(core, d, o, shown, out, err)) return r;
+        return runSeveralCardsCreate(core, d, o, shown, out, err);
+    }
     if (!o.yes) {
         line(err, QStringLiteral("loadwise-cli: create erases the card at %1; give --yes to go ahead.").arg(o.drive));
         return 1;

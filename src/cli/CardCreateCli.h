@@ -10,7 +10,8 @@ class ScriptedDialogs;
 
 struct CardCliOptions {
     QString cardFile;    // IN.crd3 (check and create)
-    QString drive;       // --drive DIR
+    QString drive;       // --drive DIR (the first one)
+    QStringList drives;  // every --drive DIR (create takes several cards at once)
     QString programDir;  // --program-dir DIR: the folder holding files/, firmware/ and Chimes/
     bool settingsOnly = false;
     bool yes = false;

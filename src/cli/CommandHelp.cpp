@@ -41,17 +41,18 @@ const CommandHelp kCommands[] = {
      "  --                  what follows is a file name, even when it starts with \"-\"\n"
      "Exit status: 0 the card can be created, 1 it cannot, 2 a usage error or a card file\n"
      "that does not open whole.\n"},
-    {"create", "IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]",
+    {"create", "IN.crd3 --drive DIR [--drive DIR ...] [--settings-only] --yes [--program-dir DIR]",
      "erase the card at DIR and write the project onto it",
      "Arguments:\n"
      "  IN.crd3             the card file\n"
      "Options:\n"
-     "  --drive DIR         the mounted volume of the card; everything on it is erased\n"
+     "  --drive DIR         the mounted volume of the card; everything on it is erased;\n"
+     "                      given more than once, every card is written at the same time\n"
      "  --yes               go ahead (without it nothing is written)\n"
      "  --settings-only     keep the MP3 files on the card and write the rest\n" LW_PROGRAM_DIR_OPTION LW_HELP_OPTION
      "  --                  what follows is a file name, even when it starts with \"-\"\n"
-     "Exit status: 0 the card was created, 1 refused or failed, 2 a usage error or a card\n"
-     "file that does not open whole.\n"},
+     "Exit status: 0 the card was created (every card), 1 refused or failed (any card), 2 a\n"
+     "usage error or a card file that does not open whole.\n"},
     {"update-firmware", "--drive DIR --yes [--program-dir DIR]", "replace only the firmware on the card at DIR",
      "Options:\n"
      "  --drive DIR         the mounted volume of the card\n"

@@ -40,6 +40,7 @@ const char* pickCommand(ScriptDialogs::PickKind k) {
     case ScriptDialogs::PickKind::Folder: return "answer-folder";
     case ScriptDialogs::PickKind::Drive: return "answer-drive";
     case ScriptDialogs::PickKind::Cancel: return "answer-cancel";
+    case ScriptDialogs::PickKind::Drives: return "answer-drives";
     }
     return "";
 }
@@ -52,7 +53,9 @@ QStringList ScriptDialogs::unusedAnswers() const {
     for (const QString& t : texts_) out << QStringLiteral("answer-text ") + quote(t);
     for (const Pick& p : picks_) {
         QString line = QString::fromLatin1(pickCommand(p.kind));
-        if (p.kind != PickKind::Cancel) line += QLatin1Char(' ') + quote(p.path);
+        if (p.kind == PickKind::Drives)
+            for (const QString& d : p.paths) line += QLatin1Char(' ') + quote(d);
+        else if (p.kind != PickKind::Cancel) line += QLatin1Char(' ') + quote(p.path);
         out << line;
     }
     return out;
@@ -136,6 +139,30 @@ std::optional<QString> ScriptDialogs::pickFolder(const QString& caption, const Q
 }
 
 std::optional<QString> ScriptDialogs::pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    printDriveRows(volumes);
+    return take(PickKind::Drive, QStringLiteral("drive-dialog ") + quote(prompt) + QStringLiteral(" -> "));
+}
+
+std::optional<QStringList> ScriptDialogs::pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    printDriveRows(volumes);
+    const QString shown = QStringLiteral("drive-dialog ") + quote(prompt) + QStringLiteral(" -> ");
+    for (auto it = picks_.begin(); it != picks_.end(); ++it) {
+        if (it->kind == PickKind::Drive || it->kind == PickKind::Cancel) break;
+        if (it->kind != PickKind::Drives) continue;
+        const QStringList paths = it->paths;
+        picks_.erase(it);
+        QStringList quoted;
+        for (const QString& d : paths) quoted << quote(d);
+        print_(shown + quoted.join(QLatin1Char(' ')));
+        return paths;
+    }
+    // One drive picked, as the picker of one drive does.
+    const std::optional<QString> one = take(PickKind::Drive, shown);
+    if (!one) return std::nullopt;
+    return QStringList{*one};
+}
+
+void ScriptDialogs::printDriveRows(const std::vector<VolumeChoice>& volumes) {
     // The picker's rows as the window lists them: "ready" at once, "other" after the
     // confirmation, "greyed" not choosable, with the reason.
     for (const VolumeChoice& v : volumes) {
@@ -147,7 +174,6 @@ std::optional<QString> ScriptDialogs::pickDrive(const QString& prompt, const std
         if (!v.refusal.isEmpty()) line += QLatin1Char(' ') + quote(v.refusal);
         print_(line);
     }
-    return take(PickKind::Drive, QStringLiteral("drive-dialog ") + quote(prompt) + QStringLiteral(" -> "));
 }
 
 void ScriptDialogs::showForm(const QString& form, bool modal) {

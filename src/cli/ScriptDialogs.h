@@ -17,14 +17,16 @@ struct ScriptStop {
 
 class ScriptDialogs : public Dialogs {
 public:
-    enum class PickKind { File, Folder, Drive, Cancel };
-    struct Pick { PickKind kind; QString path; };
+    enum class PickKind { File, Folder, Drive, Cancel, Drives };
+    struct Pick { PickKind kind; QString path; QStringList paths = {}; };  // paths: Drives
 
     explicit ScriptDialogs(std::function<void(const QString&)> print) : print_(std::move(print)) {}
 
     void queueAnswer(MsgAnswer a) { answers_.push_back(a); }
     void queueText(const QString& t) { texts_.push_back(t); }
     void queuePick(PickKind kind, const QString& path = {}) { picks_.push_back({kind, path}); }
+    // Several drives checked at once in the drive picker.
+    void queueDrives(const QStringList& paths) { picks_.push_back({PickKind::Drives, {}, paths}); }
     // The answers no dialog took, one script line each ("answer yes").
     QStringList unusedAnswers() const;
 
@@ -38,10 +40,12 @@ public:
     std::optional<QString> fileDialog(const FileDialogRequest& r) override;
     std::optional<QString> pickFolder(const QString& caption, const QString& startFolder) override;
     std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
+    std::optional<QStringList> pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
     void showForm(const QString& form, bool modal) override;
     void hideForm(const QString& form) override;
 
 private:
+    void printDriveRows(const std::vector<VolumeChoice>& volumes);
     // The next queued pick for a dialog of this kind (or a cancel); stops the run when none.
     // adjust turns a picked path into what the dialog gives back.
     std::optional<QString> take(PickKind kind, const QString& shown,

@@ -303,6 +303,17 @@ void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
         d_.queuePick(ScriptDialogs::PickKind::Cancel);
         return;
     }
+    if (cmd == QLatin1String("answer-drives")) {
+        // The drive picker with several volumes checked at once.
+        if (w.size() < 2) throw badLine(QStringLiteral("usage: answer-drives PATH..."));
+        QStringList paths;
+        for (size_t i = 1; i < w.size(); ++i) {
+            if (w[i].text.isEmpty()) throw badLine(cmd + QStringLiteral(" needs a path (answer-cancel cancels the dialog)"));
+            paths << w[i].text;
+        }
+        d_.queueDrives(paths);
+        return;
+    }
     if (cmd == QLatin1String("answer-text")) {
         wordCount(w, 2, "answer-text TEXT");
         d_.queueText(w[1].text);

@@ -32,7 +32,7 @@ const Nest kNests[] = {
     {"frmMain", "fraCC3", {"crcSpTitleCheck", "lblSpTitleCheck", "lstBadSpTitles"}},
     {"frmMain", "fraCC4", {"crcSelectCF", "lblSelectCF", "buttSelectCF"}},
     {"frmMain", "fraCC5", {"crcCFCardPresent", "lblCFCardPresent", "crcCFCardBigEnough", "lblCFCardBigEnough",
-                           "buttCFCheckAgain"}},
+                           "buttCFCheckAgain", "lstBadCards"}},
     {"frmMain", "fraCC6", {"crcCheckTrackCount", "lblCheckTrackCount"}},
     {"frmMain", "fraCC7", {"crcCharacterCheck", "lblCharacterCheck", "lstBadCharacters"}},
     {"frmMain", "fraCCnone", {"lblEmpty"}},

@@ -225,3 +225,15 @@ QString volumeSizeText(int64_t bytes) {
     if (bytes >= 1000000000) return QStringLiteral("%1 GB").arg(double(bytes) / 1e9, 0, 'f', 1);
     return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', 1);
 }
+
+std::vector<int> repeatedCardVolumes(const std::vector<CardVolume>& judged) {
+    std::vector<int> out(judged.size(), -1);
+    for (size_t i = 0; i < judged.size(); ++i) {
+        const CardVolume& v = judged[i];
+        if (v.state != CardVolume::State::Ready || v.mount.device.isEmpty()) continue;
+        for (size_t j = 0; j < i && out[i] < 0; ++j)
+            if (judged[j].state == CardVolume::State::Ready && out[j] < 0 && judged[j].mount.device == v.mount.device)
+                out[i] = int(j);
+    }
+    return out;
+}

@@ -131,6 +131,12 @@ private:
 CardVolume judgeCardVolume(const QString& path, const std::vector<MountEntry>& mounts, const QStringList& keepOff,
                            const std::function<int64_t(const QString&)>& sizeOf);
 
+// Several folders named as cards at once: for each, the index of an earlier one whose
+// volume is the same file system (the same volume mounted or named twice, or a folder of
+// it mounted elsewhere), or -1. Only volumes judged Ready are compared; a volume is
+// written once, never by two writers at the same time.
+std::vector<int> repeatedCardVolumes(const std::vector<CardVolume>& judged);
+
 // Result of comparing a card file with its source.
 struct FsCompare {
     bool equal = false;

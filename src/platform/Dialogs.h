@@ -2,6 +2,7 @@
 // Modal dialogs, message boxes, the text prompt, the beep and the program's own windows.
 #include "platform/CardVolume.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,13 @@ public:
     // then the refused ones greyed with their reason. The chosen mount point (a script may
     // name any folder); nullopt when cancelled.
     virtual std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) = 0;
+    // The same picker taking several volumes at once (check boxes): the chosen mount points
+    // in the picker's order; nullopt when cancelled. A picker of one volume gives it alone.
+    virtual std::optional<QStringList> pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+        const std::optional<QString> one = pickDrive(prompt, volumes);
+        if (!one) return std::nullopt;
+        return QStringList{*one};
+    }
     // The program's own windows by name ("frmAbout", "frmSystemText").
     virtual void showForm(const QString& form, bool modal) = 0;
     virtual void hideForm(const QString& form) = 0;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 
@@ -148,6 +149,9 @@ public:
     virtual FsStatus syncVolume(const CardRoot& root) = 0;
     // Whether a card copy can read path: a regular file that opens for reading, and its size.
     virtual FsStatus checkCardSource(const QString& path, int64_t* bytes) = 0;
+    // A file system of its own for writing a card on another thread: it shares no state
+    // with this one (nor with another one made so), so that several cards are written at once.
+    virtual std::unique_ptr<FileSystem> forCardWorker() = 0;
     // The kernel's mount table.
     virtual std::vector<MountEntry> mountTable() = 0;
     // Whether folder is the root of a mounted volume that may be a card (judgeCardVolume);
@@ -218,6 +222,7 @@ public:
                                const CardSourceCopy* kept, FsCompare* result) override;
     FsStatus syncVolume(const CardRoot& root) override;
     FsStatus checkCardSource(const QString& path, int64_t* bytes) override;
+    std::unique_ptr<FileSystem> forCardWorker() override { return std::make_unique<PosixFileSystem>(); }
     std::vector<MountEntry> mountTable() override;
     CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;
     std::vector<VolumeChoice> listVolumes(const QStringList& keepOff) override;

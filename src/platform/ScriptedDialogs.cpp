@@ -45,3 +45,10 @@ std::optional<QString> ScriptedDialogs::pickDrive(const QString& prompt, const s
     driveRows.push_back(volumes);
     return takeFront(drives, std::optional<QString>());
 }
+
+std::optional<QStringList> ScriptedDialogs::pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
+    if (driveSets.empty()) return Dialogs::pickDrives(prompt, volumes);
+    drivePrompts << prompt;
+    driveRows.push_back(volumes);
+    return takeFront(driveSets, std::optional<QStringList>());
+}

@@ -17,6 +17,8 @@ public:
     std::deque<std::optional<QString>> files;         // file dialog results
     std::deque<std::optional<QString>> folders;
     std::deque<std::optional<QString>> drives;
+    // Several drives picked at once; while none is queued, a picker takes one of drives.
+    std::deque<std::optional<QStringList>> driveSets;
 
     std::vector<Shown> messages;
     std::vector<Prompt> prompts;
@@ -32,6 +34,7 @@ public:
     std::optional<QString> fileDialog(const FileDialogRequest& r) override;
     std::optional<QString> pickFolder(const QString& caption, const QString& start) override;
     std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
+    std::optional<QStringList> pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
     void showForm(const QString& form, bool) override { formsShown << form; }
     void hideForm(const QString& form) override { formsHidden << form; }
 

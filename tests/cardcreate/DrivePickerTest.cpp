@@ -143,3 +143,37 @@ TEST(DrivePicker, AGreyedRowCannotBeChosen) {
               }),
               QStringLiteral("/run/media/anna/SD"));
 }
+
+// With several cards: a check box on each volume that may be a card (none on a greyed one);
+// the checked ones in the picker's order, or the selected row alone when none is checked.
+TEST(DrivePicker, SeveralVolumesAreChecked) {
+    const auto pickSeveral = [](std::function<void(QDialog*)> steps) {
+        QTimer::singleShot(0, [steps] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dlg);
+            steps(dlg);
+        });
+        return pickCardDrives(nullptr, QStringLiteral("Select the CompactFlash Card Drive:"), kVolumes);
+    };
+    bool okBefore = true, greyedCheckable = true;
+    auto picked = pickSeveral([&](QDialog* dlg) {
+        auto* list = dlg->findChild<QTreeWidget*>(QStringLiteral("lstVolumes"));
+        QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        okBefore = ok->isEnabled();
+        greyedCheckable = (list->topLevelItem(2)->flags() & Qt::ItemIsUserCheckable) != 0;
+        list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        ok->click();
+    });
+    EXPECT_FALSE(okBefore);
+    EXPECT_FALSE(greyedCheckable);
+    EXPECT_EQ(picked, (QStringList{QStringLiteral("/media/anna/CARD ONE"), QStringLiteral("/run/media/anna/SD")}));
+
+    picked = pickSeveral([](QDialog* dlg) {
+        auto* list = dlg->findChild<QTreeWidget*>(QStringLiteral("lstVolumes"));
+        list->setCurrentItem(list->topLevelItem(1));
+        dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(picked, QStringList{QStringLiteral("/run/media/anna/SD")});
+    EXPECT_EQ(pickSeveral([](QDialog* dlg) { dlg->reject(); }), std::nullopt);
+}

@@ -223,3 +223,26 @@ TEST(DrivePickerRows, ACardThatHoldsTheProgramAndMountsInsideOthers) {
          QStringLiteral("Another volume is mounted inside /tmp/lwcard-Q1x (at /tmp/lwcard-Q1x/inner), so it is not written as a card.")},
     });
 }
+
+// Several folders named as cards at once: a volume reached twice (mounted twice, a folder of
+// it mounted elsewhere) is the earlier card's; volumes that are not ready are not compared.
+TEST(VolumeTable, AVolumeChosenTwiceIsWrittenOnce) {
+    const auto v = [](const char* device, CardVolume::State state = CardVolume::State::Ready) {
+        CardVolume c;
+        c.state = state;
+        c.mount.device = QString::fromLatin1(device);
+        return c;
+    };
+    struct Case {
+        std::vector<CardVolume> judged;
+        std::vector<int> repeated;
+    };
+    const Case cases[] = {
+        {{v("8:17"), v("8:33")}, {-1, -1}},
+        {{v("8:17"), v("8:17"), v("8:33"), v("8:17")}, {-1, 0, -1, 0}},
+        {{v("8:17", CardVolume::State::NotReady), v("8:17")}, {-1, -1}},
+        {{v("8:17", CardVolume::State::Refused), v("8:17"), v("8:17")}, {-1, -1, 1}},
+        {{v(""), v("")}, {-1, -1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(repeatedCardVolumes(c.judged), c.repeated);
+}

@@ -253,7 +253,9 @@ TEST(CardCli, OptionsParseOrSayWhatIsWrong) {
         {"check", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x, QStringLiteral("--yes")}, "check: unknown option --yes"},
         {"update-firmware", {QStringLiteral("--settings-only"), QStringLiteral("--drive"), x}, "update-firmware: unknown option --settings-only"},
         {"check", {QStringLiteral("--drive"), x}, "usage: check IN.crd3 --drive DIR [--program-dir DIR]"},
-        {"create", {QStringLiteral("a.crd3")}, "usage: create IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]"},
+        {"create", {QStringLiteral("a.crd3")}, "usage: create IN.crd3 --drive DIR [--drive DIR ...] [--settings-only] --yes [--program-dir DIR]"},
+        {"check", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x, QStringLiteral("--drive"), QStringLiteral("/y")}, "check takes one --drive"},
+        {"update-firmware", {QStringLiteral("--drive"), x, QStringLiteral("--drive"), QStringLiteral("/y")}, "update-firmware takes one --drive"},
         {"update-firmware", {QStringLiteral("a.crd3"), QStringLiteral("--drive"), x}, "usage: update-firmware --drive DIR --yes [--program-dir DIR]"},
     };
     for (const Case& c : cases) {
@@ -352,4 +354,87 @@ TEST(CardCli, AScriptSeesThePickersRows) {
     EXPECT_LT(r.out.indexOf(cardRow), r.out.indexOf(dialog));
     EXPECT_LT(r.out.indexOf(cardRow), r.out.indexOf(QStringLiteral("drive-row greyed")));
     EXPECT_FALSE(r.out.contains(QStringLiteral("drive-row greyed \"/proc")));
+}
+
+// Several --drive: every card judged and written on its own, one question and one summary on
+// standard output; 0 only when every card was created.
+TEST(CardCli, CreateWritesSeveralCardsAndFailsWhenAnyFailed) {
+    LW_NEED_TMPFS_CARD();
+    SavedProject s;
+    TmpfsCard second, small(QStringLiteral("512k"));
+    ASSERT_TRUE(second.ok() && small.ok());
+    QFile(small.path(QStringLiteral("old.txt"))).open(QIODevice::WriteOnly);
+    const auto args = [&](const QStringList& drives) {
+        QStringList a{QStringLiteral("create"), s.crd};
+        for (const QString& d : drives) a << QStringLiteral("--drive") << d;
+        return a << QStringLiteral("--yes") << QStringLiteral("--program-dir") << s.cp.t.dir.path();
+    };
+    const auto cardFileDrive = [](const QString& root) {
+        TestCore other;
+        EXPECT_TRUE(other->cardFile->openPath(root + QStringLiteral("/0000.crd3")).ok) << root.toStdString();
+        return other.p().cfDrive.toText();
+    };
+
+    CliRun r = cli(args({s.card.root(), second.root()}));
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message exclamation \"\" \"This will erase the contents of 2 CF cards.  Continue?\" detail ")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("message information \"\" \"All 2 cards successfully created!\\n\\nCreated:\\n  %1\\n  %2\" -> ok\n")
+                                   .arg(s.card.root(), second.root())))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(second.root() + QStringLiteral(": created"))) << r.err.toStdString();
+    EXPECT_EQ(cardFileDrive(s.card.root()), s.card.root());
+    EXPECT_EQ(cardFileDrive(second.root()), second.root());
+
+    // One card too small: the others are written, the summary names it, the exit is 1.
+    r = cli(args({s.card.root(), small.root(), second.root()}));
+    EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"2 of 3 cards created.\\n\\nCreated:\\n  %1\\n  %2\\n\\nNOT created:\\n  %3: Error # 546 (Loadwise Error 9): ")
+                                   .arg(s.card.root(), second.root(), small.root())))
+        << r.out.toStdString();
+    EXPECT_EQ(names(small.root()), QStringList{QStringLiteral("old.txt")});
+    EXPECT_EQ(cardFileDrive(second.root()), second.root());
+
+    // A volume that is never a card is not taken, and the run fails though the rest is written.
+    r = cli(args({s.card.root(), QStringLiteral("/")}));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("loadwise-cli: / is not taken as a CF card."))) << r.err.toStdString();
+}
+
+// A script checks two cards at once in the picker (answer-drives), answers the one question
+// for both and sees the summary; the erase question keeps its yes and no.
+TEST(CardCli, AnOperatorScriptCreatesTwoCardsAtOnce) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard a, b;
+    ScriptFolder folder;
+    ScriptFolder::write(folder.prog + QStringLiteral("/files/9998.mp3"), fileBytes(folder.mp3(QStringLiteral("cal.mp3"))));
+    ScriptFolder::write(folder.prog + QStringLiteral("/files/0007.cfg"), "cfg\r\n");
+    folder.mp3(QStringLiteral("hello.mp3"), 20);
+    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), QStringLiteral(
+        "set txtNewLang English\n"
+        "click buttAddLang\n"
+        "set txtNewSpTitle Hello\n"
+        "click buttAddSpTitle\n"
+        "select lstSpTitles 0\n"
+        "select lstLangs 0\n"
+        "answer-file %DIR%/hello.mp3\n"
+        "click buttAddSpFile\n"
+        "tab 5\n"
+        "answer-drives \"%1\" \"%2\"\n"
+        "click buttSelectCF\n"
+        "print lblSelectCF\n"
+        "answer no\n"
+        "click buttCreateCard\n"
+        "answer yes\n"
+        "click buttCreateCard\n").arg(a.root(), b.root()));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("drive-dialog \"Select the CompactFlash Card Drive:\" -> \"%1\" \"%2\"\n").arg(a.root(), b.root())))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"CF Card Drives are %1, %2\"").arg(a.root(), b.root()))) << r.out.toStdString();
+    const QString question = QStringLiteral("message exclamation \"\" \"This will erase the contents of 2 CF cards.  Continue?\" detail ");
+    EXPECT_EQ(r.out.count(question), 2) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"All 2 cards successfully created!\\n\\nCreated:\\n  %1\\n  %2\" -> ok").arg(a.root(), b.root())))
+        << r.out.toStdString();
+    for (const TmpfsCard* card : {&a, &b})
+        EXPECT_EQ(fileBytes(card->path(QStringLiteral("0001.mp3"))), fileBytes(folder.path(QStringLiteral("hello.mp3"))));
 }

@@ -21,7 +21,7 @@ const Command kCommands[] = {
     {"image", "Usage: loadwise-cli image IN.crd3 OUT.hex [--bin OUT.bin]", {"--bin", "--help"}},
     {"inspect", "Usage: loadwise-cli inspect FILE", {"--help"}},
     {"check", "Usage: loadwise-cli check IN.crd3 --drive DIR [--program-dir DIR]", {"--drive", "--program-dir", "--help"}},
-    {"create", "Usage: loadwise-cli create IN.crd3 --drive DIR [--settings-only] --yes [--program-dir DIR]",
+    {"create", "Usage: loadwise-cli create IN.crd3 --drive DIR [--drive DIR ...] [--settings-only] --yes [--program-dir DIR]",
      {"--drive", "--yes", "--settings-only", "--program-dir", "--help"}},
     {"update-firmware", "Usage: loadwise-cli update-firmware --drive DIR --yes [--program-dir DIR]",
      {"--drive", "--yes", "--program-dir", "--help"}},

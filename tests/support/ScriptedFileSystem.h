@@ -53,7 +53,14 @@ public:
     // Runs before each card copy with its target's path (a card pulled in the middle of a run).
     std::function<void(const QString&)> beforeCardCopy;
 
+    // When set, makes the file system of each worker that writes one of several cards
+    // (a plain POSIX one otherwise: the faults above are this thread's).
+    std::function<std::unique_ptr<FileSystem>()> cardWorker;
+
 private:
+    std::unique_ptr<FileSystem> forCardWorker() override {
+        return cardWorker ? cardWorker() : PosixFileSystem::forCardWorker();
+    }
     void lookedUp(const QString& path);
 
     bool fileExists(const QString& path) override;
