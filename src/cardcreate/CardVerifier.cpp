@@ -6,6 +6,7 @@
 #include "cardcreate/FirmwareUpdate.h"
 #include "cardimage/CardCreationError.h"
 #include "cardimage/ImageDecoder.h"
+#include "cardimage/ImageLayout.h"
 #include "model/CardFileNames.h"
 #include "model/Project.h"
 #include "model/RecordKinds.h"
@@ -75,6 +76,7 @@ public:
         programFile(kConfig, joinPath(v_.project_.filesDir, kConfig));
         chime();
         tracks();
+        imageReferences();
         leftovers();
     }
 
@@ -197,11 +199,14 @@ private:
         if (!problems.isEmpty()) return;
         const unsigned id = unsigned(uint8_t(hex.image[0])) << 8 | uint8_t(hex.image[1]);
         report_.identifier = QStringLiteral("0x") + QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')).toUpper();
-        for (int n : d.fileNumbers) {
-            const QString name = cardcontents::cardNameOfNumber(n);
-            if (!imageNames_.contains(name)) present(name, QStringLiteral("named by the settings image"));
-            imageNames_.insert(name);
-        }
+        for (int n : d.fileNumbers) imageNames_ << cardcontents::cardNameOfNumber(n);
+        imageChime_ = uint8_t(hex.image[imagelayout::OptionFlags]) & imagelayout::FlagInternalChime;
+    }
+
+    // The MP3 files the image names that the card file does not: each must be there too.
+    void imageReferences() {
+        for (const QString& name : imageNames_)
+            if (!expected_.contains(name)) present(name, QStringLiteral("named by the settings image"));
     }
 
     void firmware() {
@@ -223,10 +228,12 @@ private:
         if (present(name, what) && fs_.fileExists(source)) compare(name, source, what);
     }
 
+    // The internal chime, when the card file or the image asks for it.
     void chime() {
-        if (card_.internalChime.isEmpty()) return;
+        if (card_.internalChime.isEmpty() && !imageChime_) return;
         const QString what = QStringLiteral("the internal chime");
-        if (present(kChime, what) && fs_.fileExists(card_.internalChime)) compare(kChime, card_.internalChime, what);
+        if (present(kChime, what) && !card_.internalChime.isEmpty() && fs_.fileExists(card_.internalChime))
+            compare(kChime, card_.internalChime, what);
     }
 
     // The MP3 file of every item of the card file, compared with its source.
@@ -290,7 +297,8 @@ private:
     cardcontents::CardFile card_;
     QSet<QString> expected_;    // the names something refers to
     QSet<QString> missing_;     // the names reported missing
-    QSet<QString> imageNames_;  // the MP3 files the image names
+    QStringList imageNames_;    // the MP3 files the image names, in its order
+    bool imageChime_ = false;   // the image plays the internal chime
 };
 
 CardVerifier::CardVerifier(CardVerifierParts parts)
