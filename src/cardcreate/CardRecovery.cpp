@@ -15,7 +15,9 @@
 
 #include <QDir>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 
 namespace {
 using namespace cardfiles;
@@ -121,7 +123,36 @@ private:
         if (card_.state == cardcontents::CardFile::State::Damaged)
             res_.problems << QStringLiteral("%1: damaged (%2); the records before were brought back").arg(kCardFile, card_.problem);
         CardFileRecords::postLoadCheck(c_.project_);
+        inCardOrder();
+        keepFillers();
         c_.cardFile_.finishOpen();
+    }
+
+    // The items in the order of their card numbers, as the image build numbered them: the
+    // card file keeps speech items before music items, the project they came from may have
+    // had them mixed. A card made again numbers every file as before.
+    void inCardOrder() {
+        auto number = [](const CardRecord& r) {
+            const QString name = isItem(r) ? cardcontents::cardNameOfTag(r.tag) : QString();
+            return name.isEmpty() ? std::numeric_limits<int>::max() : name.left(4).toInt();
+        };
+        std::vector<CardRecord>& items = c_.project_.mediaItems;
+        if (items.size() > 1)
+            std::stable_sort(items.begin() + 1, items.end(),
+                             [&](const CardRecord& a, const CardRecord& b) { return number(a) < number(b); });
+    }
+
+    // The filler slot of the GPS triggers as the project on the card had it: a project read
+    // from a file writes it as one more filler record behind the triggers, one begun anew
+    // does not. Open would always leave it so.
+    void keepFillers() {
+        bool triggersSeen = false, filler = false;
+        for (const CardRecord& r : card_.records) {
+            if (r.kind == kTrigger) triggersSeen = true;
+            else if (triggersSeen && r.kind.toText().isEmpty()) filler = true;
+        }
+        std::vector<CardRecord>& gps = c_.project_.gpsTriggers;
+        if (!gps.empty() && !filler && gps[0].kind.toText().isEmpty()) gps[0].kind = CardValue(kEmpty);
     }
 
     // The copy in the folder of the card's file name, or nothing when it cannot be made (said
