@@ -135,3 +135,26 @@ TEST(CardVerifyCli, RecoverWritesTheProjectThatMakesTheSameCardAgain) {
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("loadwise-cli: usage: recover"))) << r.err.toStdString();
     }
 }
+
+// A script sees the reports as the window shows them.
+TEST(CardVerifyCli, AScriptSeesTheReportsOfVerifyCardAndOpenFromCard) {
+    LW_NEED_TMPFS_CARD();
+    MadeCard m;
+    ASSERT_TRUE(m.card.ok());
+    const QString folder = m.cp.t.path(QStringLiteral("script-back"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString script = m.cp.t.path(QStringLiteral("verify.script"));
+    writeFile(script, QStringLiteral("answer-drive \"%1\"\ntab 5\nclick buttSelectCF\nclick buttVerifyCard\n"
+                                     "answer yes\nanswer-drive \"%1\"\nanswer-folder \"%2\"\nclick mnuFileOpenFromCard\n")
+                          .arg(m.card.root(), folder)
+                          .toUtf8());
+    const CliRun r = cli(QStringList{QStringLiteral("run")} + m.program() + QStringList{script});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("message information \"\" \"The card at %1 is whole.\" detail \"Card: %1\\nFirmware version: 03.04\\n")
+                                   .arg(m.card.root())))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"The project was brought back from the card at %1.  Its MP3 files were copied to %2.\"")
+                                   .arg(m.card.root(), folder)))
+        << r.out.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+}
