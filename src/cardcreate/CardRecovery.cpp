@@ -167,6 +167,7 @@ private:
             res_.problems << QStringLiteral("%1: missing on the card (%2)%3").arg(name, what, keeps);
             return std::nullopt;
         }
+        c_.dialogs_.processEvents();  // the window repaints between the copies
         const QString source = root_.pathOf(name);
         FsStatus last;
         for (int n = 1; n <= kMaxNumberedNames; ++n) {
