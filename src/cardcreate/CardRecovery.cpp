@@ -44,10 +44,15 @@ bool refused(QChar c) {
 
 QString CardRecovery::safeFileName(const QString& stem, const QString& fallback) {
     QString s;
-    for (QChar c : stem) s += refused(c) ? QChar(u'_') : c;
+    for (QChar c : stem)
+        if (c != QChar(0xFEFF)) s += refused(c) ? QChar(u'_') : c;  // a byte order mark names nothing
     // No hidden file, nothing a shell or a FAT volume trims.
-    while (!s.isEmpty() && (s.front() == u'.' || s.front().isSpace())) s.remove(0, 1);
-    // Cut to the byte limit on a whole character (a surrogate pair stays whole).
+    qsizetype lead = 0;
+    while (lead < s.size() && (s[lead] == u'.' || s[lead].isSpace())) ++lead;
+    s.remove(0, lead);
+    // Cut to the byte limit on a whole character (a surrogate pair stays whole); no
+    // character takes less than a byte.
+    if (s.size() > kMaxNameBytes) s.truncate(s[kMaxNameBytes].isLowSurrogate() ? kMaxNameBytes - 1 : kMaxNameBytes);
     while (s.toUtf8().size() > kMaxNameBytes) s.chop(s.size() >= 2 && s.back().isLowSurrogate() ? 2 : 1);
     while (!s.isEmpty() && (s.back() == u'.' || s.back().isSpace())) s.chop(1);
     return s.isEmpty() ? fallback : s;

@@ -45,7 +45,7 @@ public:
     RecoveryResult recover(const QString& drive, const QString& folder);
 
     // A file name for a copy made from a title or track name: no path separators, control
-    // characters or characters a FAT volume refuses, no leading dot or blank, at most
+    // characters, characters a FAT volume refuses or byte order marks, no leading dot or blank, at most
     // kMaxNameBytes bytes of UTF-8 before the extension; fallback when nothing is left.
     static QString safeFileName(const QString& stem, const QString& fallback);
     // The name the copy of an item's MP3 file is given: "Welcome - English.mp3" for a

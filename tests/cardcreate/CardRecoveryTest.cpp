@@ -222,6 +222,8 @@ TEST(CardRecovery, CopyNamesAreSafeFileNames) {
         {kMusic, QStringLiteral("../../etc/passwd"), {}, QStringLiteral("_.._etc_passwd.mp3")},
         {kMusic, QStringLiteral(" .hidden. "), {}, QStringLiteral("hidden.mp3")},
         {kMusic, QStringLiteral("..."), {}, QStringLiteral("Track.mp3")},
+        // Byte order marks read from a card file's text are no part of a name.
+        {kMusic, QStringLiteral("\uFEFF\uFEFFEN\uFEFF"), {}, QStringLiteral("EN.mp3")},
         {kMusic, QString(), {}, QStringLiteral("Track.mp3")},
         {kMusic, QStringLiteral("tab\there\nnul") + QChar(0), {}, QStringLiteral("tab_here_nul_.mp3")},
         {kMusic, longName, {}, QString(120, QLatin1Char('x')) + QStringLiteral(".mp3")},
