@@ -241,6 +241,10 @@ void CardRecovery::report(const RecoveryResult& r) {
     else
         m.text = QStringLiteral("The project was brought back from the card at %1 only in part.  Its MP3 files were copied to %2.")
                      .arg(r.card, r.folder);
-    m.detail = r.problems.join(QLatin1Char('\n'));
+    // A card of many missing files names the first of them; the command line names all.
+    constexpr int shown = 30;
+    QStringList lines = r.problems.mid(0, shown);
+    if (r.problems.size() > shown) lines << QStringLiteral("... and %1 more").arg(r.problems.size() - shown);
+    m.detail = lines.join(QLatin1Char('\n'));
     dialogs_.messageBox(m);
 }

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 
 namespace {
@@ -47,7 +48,7 @@ QString CardReport::verdict() const {
     return whole() ? QStringLiteral("The card at %1 is whole.").arg(folder) : QStringLiteral("The card at %1 is not whole.").arg(folder);
 }
 
-QStringList CardReport::lines() const {
+QStringList CardReport::lines(int findingsShown) const {
     QStringList out;
     out << QStringLiteral("Card: ") + folder;
     out << QStringLiteral("Firmware version: ") + (firmwareVersion.isEmpty() ? QStringLiteral("none") : firmwareVersion);
@@ -57,7 +58,9 @@ QStringList CardReport::lines() const {
     if (!notCompared.isEmpty())
         out << QStringLiteral("MP3 files not compared, their sources are not on this computer: ") +
                    notCompared.join(QStringLiteral(", "));
-    for (const CardFinding& f : findings) out << f.text();
+    const int shown = findingsShown < 0 ? int(findings.size()) : std::min(findingsShown, int(findings.size()));
+    for (int i = 0; i < shown; ++i) out << findings[size_t(i)].text();
+    if (shown < int(findings.size())) out << QStringLiteral("... and %1 more findings").arg(int(findings.size()) - shown);
     return out;
 }
 
@@ -328,6 +331,6 @@ void CardVerifier::buttVerifyCard_Click() {
     MessageRequest m;
     m.text = report.verdict();
     m.icon = report.whole() ? MsgIcon::Information : MsgIcon::Exclamation;
-    m.detail = report.lines().join(QLatin1Char('\n'));
+    m.detail = report.lines(kFindingsShown).join(QLatin1Char('\n'));
     dialogs_.messageBox(m);
 }

@@ -33,8 +33,9 @@ struct CardReport {
     QStringList notCompared;  // MP3 files on the card whose sources are not on this computer
     std::vector<CardFinding> findings;
     bool whole() const { return findings.empty(); }
-    // The report as lines: what was looked at, then one line per finding.
-    QStringList lines() const;
+    // The report as lines: what was looked at, then one line per finding; with
+    // findingsShown, the findings beyond it are counted in one line.
+    QStringList lines(int findingsShown = -1) const;
     // "The card at DIR is whole." or "The card at DIR is not whole."
     QString verdict() const;
 };
@@ -54,6 +55,8 @@ public:
     // Verifies the card of the chosen drive and shows the report; the open project, when it
     // has MP3 files, is what the card is compared with.
     void buttVerifyCard_Click();
+    // The findings the window's message names one by one; the command line prints all.
+    static constexpr int kFindingsShown = 30;
 
     // The report on the card at drive. sources: the project the card was made from, whose
     // MP3 files the card's are compared with; null for the sources named in the card's own

@@ -8,6 +8,7 @@
 #include "cardcreate/TreeSnapshot.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -160,6 +161,14 @@ TEST(CardVerify, TheButtonReportsThroughTheDialogs) {
     EXPECT_EQ(broken.text, QStringLiteral("The card at %1 is not whole.").arg(m.card.root()));
     EXPECT_EQ(broken.icon, MsgIcon::Exclamation);
     EXPECT_TRUE(broken.detail.endsWith(QStringLiteral("\nmissing: 0002.mp3 (track \"One\" of \"Pop\")"))) << broken.detail.toStdString();
+
+    // Many findings: the message names the first, and counts the rest.
+    for (int i = 0; i < 40; ++i) writeFile(m.card.path(QStringLiteral("extra%1.txt").arg(i, 2, 10, QLatin1Char('0'))), "x");
+    k.buttVerifyCard.click();
+    const QStringList lines = m.cp.t.dialogs.messages.back().request.detail.split(u'\n');
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(missing|unexpected): "))).size(), CardVerifier::kFindingsShown);
+    EXPECT_EQ(lines.last(), QStringLiteral("... and 11 more findings"));
+    EXPECT_EQ(m.cp.t->verifier->verify(m.card.root(), nullptr).findings.size(), 41u);
 
     // No drive chosen, or one that is no card: said, and nothing is read.
     m.cp.p.cfDrive = CardValue(QString());
