@@ -87,6 +87,10 @@ public:
             res_.problems << QStringLiteral("%1: %2; no project could be brought back").arg(kCardFile, card_.problem);
             return;
         }
+        if (onTheCard(res_.folder)) {
+            res_.problems << QStringLiteral("%1: the folder is on the card; choose a folder on this computer").arg(res_.folder);
+            return;
+        }
         if (const FsStatus s = fs_.makeFolders(res_.folder); !s) {
             res_.problems << QStringLiteral("%1: the folder could not be made: %2").arg(res_.folder, s.error);
             return;
@@ -98,6 +102,19 @@ public:
     }
 
 private:
+    // Whether folder (which may not exist yet) lies on the card: the copies go to this computer.
+    bool onTheCard(const QString& folder) const {
+        QString existing = folder, rest;
+        while (!fs_.folderExists(existing) && existing.contains(u'/') && existing != QLatin1String("/")) {
+            const qsizetype slash = existing.lastIndexOf(u'/');
+            rest.prepend(existing.mid(slash));
+            existing = slash == 0 ? QStringLiteral("/") : existing.left(slash);
+        }
+        const QString real = QDir::cleanPath(fs_.resolveCardDrive(existing) + rest);
+        const QString card = root_.path();
+        return real == card || real.startsWith(card.endsWith(u'/') ? card : card + QLatin1Char('/'));
+    }
+
     void load() {
         // The project gives way to the card's, read as Open reads a file.
         c_.mp3_.beginBatch();

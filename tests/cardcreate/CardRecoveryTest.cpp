@@ -179,6 +179,18 @@ TEST(CardRecovery, WhatACardLacksIsToldFileByFileAndTheRestBroughtBack) {
     EXPECT_EQ(cp.p.mediaItems[2].value.toText(), folder + QStringLiteral("/One (2).mp3"));
     EXPECT_EQ(cp.p.lstMuList.rows(), QStringList{QStringLiteral("Pop")});
 
+    // The copies go to this computer, never onto the card read, also through a link.
+    const QString link = cp.t.path(QStringLiteral("to-card"));
+    ASSERT_TRUE(QFile::link(card.root(), link));
+    for (const QString& onCard : {card.path(QStringLiteral("sub/back")), link + QStringLiteral("/back")}) {
+        const auto cardBefore = snapshot(card.root());
+        const RecoveryResult refused = cp.t->recovery->recover(card.root(), onCard);
+        EXPECT_FALSE(refused.loaded);
+        EXPECT_EQ(refused.problems, QStringList{QStringLiteral("%1: the folder is on the card; choose a folder on this computer")
+                                                    .arg(onCard)});
+        EXPECT_EQ(snapshot(card.root()), cardBefore);
+    }
+
     // A card file cut short: the records before the cut are the project.
     QByteArray crd = fileBytes(card.path(QStringLiteral("0000.crd3")));
     writeFile(card.path(QStringLiteral("0000.crd3")), crd.left(crd.size() - 200));
