@@ -113,22 +113,19 @@ private:
         return true;
     }
 
-    // Whether name is on the card as a regular file; a finding when it is not.
+    // Whether name is on the card as a regular file; a finding when it is not, once for a
+    // name that several records call for.
     bool present(const QString& name, const QString& what) {
         expected_.insert(name);
-        if (listing_.folders.contains(name)) {
-            find(Kind::Unreadable, name, what + QStringLiteral(": a folder, not a file"));
+        const bool reported = failed_.contains(name);
+        auto fail = [&](Kind k, const QString& detail) {
+            if (!reported) find(k, name, detail);
+            failed_.insert(name);
             return false;
-        }
-        if (!listing_.files.contains(name)) {
-            if (!missing_.contains(name)) find(Kind::Missing, name, what);
-            missing_.insert(name);
-            return false;
-        }
-        if (!listing_.regular.contains(name)) {
-            find(Kind::Unreadable, name, what + QStringLiteral(": not a regular file"));
-            return false;
-        }
+        };
+        if (listing_.folders.contains(name)) return fail(Kind::Unreadable, what + QStringLiteral(": a folder, not a file"));
+        if (!listing_.files.contains(name)) return fail(Kind::Missing, what);
+        if (!listing_.regular.contains(name)) return fail(Kind::Unreadable, what + QStringLiteral(": not a regular file"));
         return true;
     }
 
@@ -299,7 +296,7 @@ private:
     FsListing listing_;
     cardcontents::CardFile card_;
     QSet<QString> expected_;    // the names something refers to
-    QSet<QString> missing_;     // the names reported missing
+    QSet<QString> failed_;      // the names reported missing or no file
     QStringList imageNames_;    // the MP3 files the image names, in its order
     bool imageChime_ = false;   // the image plays the internal chime
 };
