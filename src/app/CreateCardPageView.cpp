@@ -150,7 +150,7 @@ QWidget* buildCreateCardPage(CreateCardControls& k, CardCreator& creator, Dialog
 
     // The creation buttons and the progress display.
     auto* actions = new QHBoxLayout;
-    for (Button* b : {&k.buttCreateCard, &k.buttCreateXD3, &k.buttUpdateFirmware, &k.buttEject})
+    for (Button* b : {&k.buttCreateCard, &k.buttCreateXD3, &k.buttUpdateFirmware, &k.buttEject, &k.buttVerifyCard})
         actions->addWidget(parts::pushButton(page, *b));
     actions->addStretch(1);
     grid->addLayout(actions, 3, 0, 1, 3);

@@ -17,6 +17,7 @@ CreateCardControls::CreateCardControls() {
     buttUpdateFirmware.setEnabled(false);
     buttEject.setCaption(QStringLiteral("Eject"));
     buttEject.setEnabled(false);
+    buttVerifyCard.setCaption(QStringLiteral("Verify Card"));
     lblCopyProgress.setCaption(QStringLiteral("File Transfer-  % Done"));
     Bar1.setVisible(false);
     lblCopyProgress.setVisible(false);

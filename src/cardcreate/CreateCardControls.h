@@ -42,6 +42,7 @@ struct CreateCardControls {
     LW_CONTROL(Button, buttCreateXD3);
     LW_CONTROL(Button, buttUpdateFirmware);
     LW_CONTROL(Button, buttEject);
+    LW_CONTROL(Button, buttVerifyCard);
     LW_CONTROL(ProgressBar, Bar1);
     LW_CONTROL(Label, lblCopyProgress);
     // Several cards written at once: the cards that cannot be written, and a progress bar

@@ -257,6 +257,7 @@ int Decoder::trackTables() {
                 problems_.add(QStringLiteral("Track %1 of music list %2 has the speech bit set in its file reference.").arg(k - 1).arg(i + 1));
             if (ref != L::Nothing && (ref & L::FileNumberMask) == 0)
                 problems_.add(QStringLiteral("Track %1 of music list %2 refers to file number 0.").arg(k - 1).arg(i + 1));
+            else if (ref != L::Nothing) d_.fileNumbers << int(ref & L::FileNumberMask);
         }
         tracks_.push_back(names);
         off += L::trackBlockSize(std::max(e, 0));
@@ -293,6 +294,7 @@ int Decoder::speechFileTables(int trackEnd) {
                 problems_.add(QStringLiteral("Speech title %1 in language %2 lacks the speech bit in its file reference.").arg(s).arg(lang));
             if (ref != L::Nothing && (ref & L::FileNumberMask) == 0)
                 problems_.add(QStringLiteral("Speech title %1 in language %2 refers to file number 0.").arg(s).arg(lang));
+            else if (ref != L::Nothing) d_.fileNumbers << int(ref & L::FileNumberMask);
         }
         next = unsigned(table + 2 * (t_ + 1));
     }

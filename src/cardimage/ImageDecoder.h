@@ -23,6 +23,9 @@ HexCheck readImageHex(const QByteArray& text);
 struct Description {
     QString text;          // the decoded image, one item a line
     QStringList problems;  // inconsistencies found while decoding
+    // The card file numbers (NNNN of NNNN.mp3) the track and speech file tables refer to,
+    // in the order of the tables.
+    QList<int> fileNumbers;
 };
 Description describeImage(const QByteArray& image);
 

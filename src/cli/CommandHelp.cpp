@@ -57,6 +57,30 @@ const CommandHelp kCommands[] = {
      "Options:\n"
      "  --drive DIR         the mounted volume of the card\n"
      "  --yes               go ahead (without it nothing is written)\n" LW_PROGRAM_DIR_OPTION LW_HELP_OPTION},
+    {"verify", "--drive DIR [IN.crd3] [--program-dir DIR]", "tell whether the card at DIR is whole, never writing to it",
+     "Arguments:\n"
+     "  IN.crd3             the project the card was made from, whose MP3 files the card's\n"
+     "                      are compared with (default: the sources named in the card's\n"
+     "                      own card file, where they are on this computer)\n"
+     "Options:\n"
+     "  --drive DIR         the mounted volume of the card\n" LW_PROGRAM_DIR_OPTION LW_HELP_OPTION
+     "  --                  what follows is a file name, even when it starts with \"-\"\n"
+     "Prints what was looked at, then one line per finding (missing, differing, unexpected,\n"
+     "unreadable), each naming its file.\n"
+     "Exit status: 0 the card is whole, 1 it is not, 2 a usage error or a card file that\n"
+     "does not open whole.\n"},
+    {"recover", "--drive DIR --mp3-dir DIR OUT.crd3 [--program-dir DIR]", "bring a project back from the card at DIR",
+     "Arguments:\n"
+     "  OUT.crd3            the card file to write; an existing file is never replaced\n"
+     "Options:\n"
+     "  --drive DIR         the mounted volume of the card (only read)\n"
+     "  --mp3-dir DIR       the folder that receives a copy of every MP3 file of the card,\n"
+     "                      named after its title and language or its track; no file\n"
+     "                      there is ever replaced\n" LW_PROGRAM_DIR_OPTION LW_HELP_OPTION
+     "  --                  what follows is a file name, even when it starts with \"-\"\n"
+     "What cannot be brought back is told on standard error, file by file.\n"
+     "Exit status: 0 the whole project was brought back, 1 only a part or nothing,\n"
+     "2 a usage error.\n"},
     {"import-old", "OLD.crd NEW.crd3 [--mp3-dir DIR]", "convert an older model's card file",
      "Arguments:\n"
      "  OLD.crd             the older model's card file\n"

@@ -3,6 +3,8 @@
 #include "cardcreate/CardChecks.h"
 #include "cardcreate/CardCreator.h"
 #include "cardcreate/FirmwareUpdate.h"
+#include "cardcreate/CardRecovery.h"
+#include "cardcreate/CardVerifier.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardImageBuilder.h"
 #include "cardfile/OldCardImport.h"
@@ -36,6 +38,8 @@ Core::Core(Platform platform) : pf(platform) {
     creator = std::make_unique<CardCreator>(CardCreatorParts{p, f.create, f.setup, pf.dialogs, pf.fs, *checks, *cardFile,
                                                              {[this] { return imageBuilder(); }}});
     firmware = std::make_unique<FirmwareUpdate>(p, f.create, pf.dialogs, pf.fs, *checks);
+    verifier = std::make_unique<CardVerifier>(CardVerifierParts{p, f.create, pf.dialogs, pf.fs, *checks});
+    recovery = std::make_unique<CardRecovery>(CardRecoveryParts{p, f.mnuFileOpenFromCard, *cardFile, *mp3, pf.dialogs, pf.fs, *checks});
     const MusicImportParts importParts{p, f.music, *music, pf.dialogs, pf.fs, pf.tags, *mp3};
     playlistImport = std::make_unique<PlaylistImport>(importParts);
     folderImport = std::make_unique<FolderImport>(importParts);

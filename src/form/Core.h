@@ -24,6 +24,8 @@ class CardFileCommands;
 class CardChecks;
 class CardCreator;
 class FirmwareUpdate;
+class CardVerifier;
+class CardRecovery;
 class PlaylistImport;
 class FolderImport;
 class OldCardImport;
@@ -60,6 +62,8 @@ public:
     std::unique_ptr<CardChecks> checks;
     std::unique_ptr<CardCreator> creator;
     std::unique_ptr<FirmwareUpdate> firmware;
+    std::unique_ptr<CardVerifier> verifier;
+    std::unique_ptr<CardRecovery> recovery;
     std::unique_ptr<PlaylistImport> playlistImport;
     std::unique_ptr<FolderImport> folderImport;
     std::unique_ptr<OldCardImport> oldCardImport;

@@ -38,6 +38,7 @@ MainForm::MainForm() {
     mnuFileNew.setCaption(QStringLiteral("New"));
     mnuFileOpen.setCaption(QStringLiteral("Open..."));
     mnuFileImport.setCaption(QStringLiteral("Import..."));
+    mnuFileOpenFromCard.setCaption(QStringLiteral("Open from Card..."));
     mnuFileSave.setCaption(QStringLiteral("Save"));
     mnuFileSaveAs.setCaption(QStringLiteral("S&ave As..."));
     mnuFileSep.setSeparator(true);

@@ -47,13 +47,14 @@ struct MainForm {
     LW_CONTROL(MenuItem, mnuFileNew);
     LW_CONTROL(MenuItem, mnuFileOpen);
     LW_CONTROL(MenuItem, mnuFileImport);
+    LW_CONTROL(MenuItem, mnuFileOpenFromCard);
     LW_CONTROL(MenuItem, mnuFileSave);
     LW_CONTROL(MenuItem, mnuFileSaveAs);
     LW_CONTROL(MenuItem, mnuFileSep);
     LW_CONTROL(MenuItem, mnuFileExit);
     LW_CONTROL(MenuItem, mnuHelp);
     LW_CONTROL(MenuItem, mnuHelpAbout);
-    std::vector<MenuItem*> fileMenu() { return {&mnuFileNew, &mnuFileOpen, &mnuFileImport, &mnuFileSave, &mnuFileSaveAs, &mnuFileSep, &mnuFileExit}; }
+    std::vector<MenuItem*> fileMenu() { return {&mnuFileNew, &mnuFileOpen, &mnuFileImport, &mnuFileOpenFromCard, &mnuFileSave, &mnuFileSaveAs, &mnuFileSep, &mnuFileExit}; }
 
     DefaultRole defaultRole;  // the window's default button
 

@@ -48,7 +48,7 @@ TEST(MainWindow, ShowsTabsMenusAndStatusBarOfTheStartedProgram) {
     QMenu* help = w.menuBar()->findChild<QMenu*>("mnuHelp");
     ASSERT_TRUE(file && help);
     EXPECT_EQ(file->title(), "&File");
-    EXPECT_EQ(actionTexts(file), (QStringList{"New", "Open...", "Import...", "Save", "S&ave As...", "-", "E&xit"}));
+    EXPECT_EQ(actionTexts(file), (QStringList{"New", "Open...", "Import...", "Open from Card...", "Save", "S&ave As...", "-", "E&xit"}));
     EXPECT_EQ(help->title(), "&Help");
     EXPECT_EQ(actionTexts(help), QStringList{"&About "});
 

@@ -3,8 +3,10 @@
 #include "app/PageViews.h"
 #include "cardcreate/CardChecks.h"
 #include "cardcreate/CardCreator.h"
+#include "app/MainWindow.h"
 #include "cardcreate/CardProject.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -56,4 +58,27 @@ TEST(CreateCardPage, NoInputWhileACardIsWrittenAndTheCloseWaitsForTheEnd) {
     cp.t.dialogs.drives = {std::nullopt};
     QTest::mouseClick(select, Qt::LeftButton);
     EXPECT_EQ(cp.t.dialogs.drivePrompts.size(), 1);
+}
+
+// "Verify Card" and "Open from Card..." in the window run the core's handlers, whose
+// messages are the core's dialogs.
+TEST(CreateCardPage, VerifyCardAndOpenFromCardRunTheCore) {
+    CardProject cp;
+    QWidget top;
+    QWidget* page = buildCreateCardPage(cp.t->f.create, *cp.t->creator, cp.t->dialogs(), &top);
+    top.show();
+    auto* verify = page->findChild<QPushButton*>(QStringLiteral("buttVerifyCard"));
+    ASSERT_TRUE(verify);
+    EXPECT_EQ(verify->text(), QStringLiteral("Verify Card"));
+    QTest::mouseClick(verify, Qt::LeftButton);
+    EXPECT_EQ(cp.t.dialogs.lastText(), QStringLiteral("No CF card drive is selected.  Choose the card with \"Select...\" first."));
+
+    MainWindow w(*cp.t);
+    auto* open = w.findChild<QAction*>(QStringLiteral("mnuFileOpenFromCard"));
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->text(), QStringLiteral("Open from Card..."));
+    cp.p.changed = false;
+    cp.t.dialogs.drives = {std::nullopt};
+    open->trigger();
+    EXPECT_EQ(cp.t.dialogs.drivePrompts, QStringList{QStringLiteral("Select the CompactFlash Card Drive:")});
 }

@@ -27,6 +27,9 @@ const Command kCommands[] = {
      {"--drive", "--yes", "--program-dir", "--help"}},
     {"import-old", "Usage: loadwise-cli import-old OLD.crd NEW.crd3 [--mp3-dir DIR]", {"--mp3-dir", "--help"}},
     {"run", "Usage: loadwise-cli run [--program-dir DIR] [--] SCRIPT|-", {"--program-dir", "--help"}},
+    {"verify", "Usage: loadwise-cli verify --drive DIR [IN.crd3] [--program-dir DIR]", {"--drive", "--program-dir", "--help"}},
+    {"recover", "Usage: loadwise-cli recover --drive DIR --mp3-dir DIR OUT.crd3 [--program-dir DIR]",
+     {"--drive", "--mp3-dir", "--program-dir", "--help"}},
 };
 
 TEST(CliHelp, EveryCommandAnswersItsHelpInEachForm) {

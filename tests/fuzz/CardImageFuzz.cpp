@@ -19,6 +19,9 @@ void describe(const QByteArray& image) {
     // Every line stands for at least one byte of a table, besides a few header lines.
     if (d.text.count(QLatin1Char('\n')) > 100 + image.size()) fault("the description outgrows the image");
     if (d.problems.size() > 21) fault("more problems listed than are shown");
+    // Every file an image names is a card file number.
+    for (int n : d.fileNumbers)
+        if (n < 1 || n > 4095) fault("a file number the image cannot name");
 }
 }  // namespace
 
