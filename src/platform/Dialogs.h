@@ -2,6 +2,7 @@
 // Modal dialogs, message boxes, the text prompt, the beep and the program's own windows.
 #include "platform/CardVolume.h"
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     // then the refused ones greyed with their reason. The chosen mount point (a script may
     // name any folder); nullopt when cancelled.
     virtual std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) = 0;
+    // One of rows, chosen in a list below the prompt; nullopt when cancelled.
+    virtual std::optional<QString> pickItem(const QString& prompt, const QString& title, const QStringList& rows) = 0;
     // The program's own windows by name ("frmAbout", "frmSystemText").
     virtual void showForm(const QString& form, bool modal) = 0;
     virtual void hideForm(const QString& form) = 0;

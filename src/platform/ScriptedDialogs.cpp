@@ -45,3 +45,9 @@ std::optional<QString> ScriptedDialogs::pickDrive(const QString& prompt, const s
     driveRows.push_back(volumes);
     return takeFront(drives, std::optional<QString>());
 }
+
+std::optional<QString> ScriptedDialogs::pickItem(const QString& prompt, const QString& title, const QStringList& rows) {
+    itemPrompts.push_back({prompt, title, QString()});
+    itemRows.push_back(rows);
+    return takeFront(items, std::optional<QString>());
+}

@@ -17,12 +17,15 @@ public:
     std::deque<std::optional<QString>> files;         // file dialog results
     std::deque<std::optional<QString>> folders;
     std::deque<std::optional<QString>> drives;
+    std::deque<std::optional<QString>> items;         // list choices (nullopt = cancel)
 
     std::vector<Shown> messages;
     std::vector<Prompt> prompts;
     std::vector<FileDialogRequest> fileRequests;
     QStringList folderCaptions, drivePrompts;
     std::vector<std::vector<VolumeChoice>> driveRows;  // the rows of each drive picker shown
+    std::vector<Prompt> itemPrompts;                  // of each list choice (proposed unused)
+    std::vector<QStringList> itemRows;                // the rows of each list choice shown
     QStringList formsShown, formsHidden;
     int beeps = 0;
 
@@ -32,6 +35,7 @@ public:
     std::optional<QString> fileDialog(const FileDialogRequest& r) override;
     std::optional<QString> pickFolder(const QString& caption, const QString& start) override;
     std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
+    std::optional<QString> pickItem(const QString& prompt, const QString& title, const QStringList& rows) override;
     void showForm(const QString& form, bool) override { formsShown << form; }
     void hideForm(const QString& form) override { formsHidden << form; }
 

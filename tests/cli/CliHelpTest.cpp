@@ -26,6 +26,9 @@ const Command kCommands[] = {
     {"update-firmware", "Usage: loadwise-cli update-firmware --drive DIR --yes [--program-dir DIR]",
      {"--drive", "--yes", "--program-dir", "--help"}},
     {"import-old", "Usage: loadwise-cli import-old OLD.crd NEW.crd3 [--mp3-dir DIR]", {"--mp3-dir", "--help"}},
+    {"import-gpx", "Usage: loadwise-cli import-gpx IN.crd3 WAYPOINTS.gpx OUT.crd3 [--distance NM] [--replace]",
+     {"--distance", "--replace", "--help"}},
+    {"export-gpx", "Usage: loadwise-cli export-gpx IN.crd3 OUT.gpx", {"--help"}},
     {"run", "Usage: loadwise-cli run [--program-dir DIR] [--] SCRIPT|-", {"--program-dir", "--help"}},
 };
 
