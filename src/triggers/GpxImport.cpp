@@ -40,8 +40,8 @@ const QString& GpxImport::takenReason() {
 }
 
 QString GpxImport::stopText(const Report& r) {
-    return QStringLiteral("The import stopped at %1: a card holds at most %2 GPS triggers.  It and the %3 waypoints after it were not added.")
-        .arg(r.stoppedAt, QString::number(kMaxGpsTriggers), QString::number(r.notReached));
+    return QStringLiteral("The import stopped at %1, the first waypoint not added: a card holds at most %2 GPS triggers.")
+        .arg(r.stoppedAt, QString::number(kMaxGpsTriggers));
 }
 
 // ---- What the names play ----
@@ -162,8 +162,7 @@ int GpxImport::gpsTriggerCount() const {
 GpxImport::Report GpxImport::apply(const std::vector<Planned>& plan, bool replace) {
     Report r;
     int count = gpsTriggerCount();
-    for (size_t i = 0; i < plan.size(); ++i) {
-        const Planned& w = plan[i];
+    for (const Planned& w : plan) {
         if (!w.refusal.isEmpty()) {
             r.left << w.label + QStringLiteral(": ") + w.refusal;
             continue;
@@ -186,7 +185,6 @@ GpxImport::Report GpxImport::apply(const std::vector<Planned>& plan, bool replac
         }
         if (count >= kMaxGpsTriggers) {
             r.stoppedAt = w.label;
-            r.notReached = int(plan.size() - i - 1);
             break;
         }
         if (p_.gpsTriggers.empty()) p_.gpsTriggers = Project::oneSlot();

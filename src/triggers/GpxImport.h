@@ -56,8 +56,7 @@ public:
     struct Report {
         int added = 0, replaced = 0;
         QStringList left;  // "<label>: <why>", one per waypoint not added, in file order
-        QString stoppedAt;  // the waypoint the import stopped at (255 GPS triggers), with those after it
-        int notReached = 0;  // waypoints after it
+        QString stoppedAt;  // the first waypoint not added once there are 255 GPS triggers
         bool complete() const { return left.isEmpty() && stoppedAt.isEmpty(); }
     };
     // Adds the planned GPS triggers; with replace, one for a selection that has a GPS
