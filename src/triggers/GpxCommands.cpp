@@ -14,6 +14,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Import GPX");
 const QString kNothingImported = QStringLiteral("  No GPS trigger was imported.");
+constexpr qsizetype kMaxListed = 200;  // waypoints named in the end message
 }  // namespace
 
 GpxCommands::GpxCommands(GpxCommandsParts parts) : x_(parts) {
@@ -92,7 +93,13 @@ void GpxCommands::importFile(const QString& path) {
 
     QString text = QStringLiteral("GPS triggers imported from %1: %2 added, %3 replaced.")
                        .arg(path, QString::number(report.added), QString::number(report.replaced));
-    if (!report.left.isEmpty()) text += kCrLf + kCrLf + QStringLiteral("Not added:") + kCrLf + report.left.join(kCrLf);
+    if (!report.left.isEmpty()) {
+        // A message box of thousands of lines could not be read nor shown in good time.
+        const QStringList shown = report.left.mid(0, kMaxListed);
+        text += kCrLf + kCrLf + QStringLiteral("Not added:") + kCrLf + shown.join(kCrLf);
+        if (report.left.size() > kMaxListed)
+            text += kCrLf + QStringLiteral("and %1 more waypoints").arg(report.left.size() - kMaxListed);
+    }
     if (!report.stoppedAt.isEmpty()) text += kCrLf + kCrLf + GpxImport::stopText(report);
     x_.dialogs.message(text, report.complete() ? MsgIcon::Information : MsgIcon::Exclamation, MsgButtons::Ok, kTitle);
 }

@@ -304,6 +304,16 @@ TEST_F(GpxTest, WhatIsNoGpxIsRefusedWhole) {
               "The distance must be a number of nautical miles from 0.25 to 127.5.  No GPS trigger was imported.");
 }
 
+TEST_F(GpxTest, TheEndMessageNamesTwoHundredWaypointsAndCountsTheRest) {
+    QString body;
+    for (int i = 0; i < 203; ++i) body += wpt("1", "1", "Nowhere");
+    importGpx(body);
+    const QStringList lines = lastMessage().text.split(kCrLf);
+    ASSERT_EQ(lines.size(), 1 + 1 + 1 + 200 + 1);
+    EXPECT_EQ(lines[202], "\"Nowhere\" (line 202): no speech title or music track has this name");
+    EXPECT_EQ(lines.back(), "and 3 more waypoints");
+}
+
 TEST_F(GpxTest, TheImportStopsAt255GpsTriggers) {
     for (int i = 0; i < 253; ++i) addGpsTrigger(p, kSp, QStringLiteral("T%1").arg(i), "00100.00000100.000", "001");
     addGpsTrigger(p, kSp, "cleared", "00100.00000100.000", "001").kind = CardValue(kEmpty);  // not counted
