@@ -150,6 +150,17 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     return dlg.textValue();
 }
 
+std::optional<QString> QtDialogs::pickItem(const QString& prompt, const QString& title, const QStringList& rows) {
+    QInputDialog dlg(owner_);
+    dlg.setWindowTitle(title.isEmpty() ? MainForm::programName() : title);
+    dlg.setLabelText(prompt);
+    dlg.setComboBoxItems(rows);
+    dlg.setComboBoxEditable(false);
+    if (auto* label = dlg.findChild<QLabel*>()) label->setTextFormat(Qt::PlainText);
+    if (rows.isEmpty() || dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue();
+}
+
 void QtDialogs::beep() { QApplication::beep(); }
 
 QStringList QtDialogs::nameFilters(const QString& filter) { return filefilter::dialogFilters(filter); }

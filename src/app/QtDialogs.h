@@ -22,6 +22,7 @@ public:
     std::optional<QString> pickFolder(const QString& caption, const QString& start) override;
     std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
     std::optional<QStringList> pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
+    std::optional<QString> pickItem(const QString& prompt, const QString& title, const QStringList& rows) override;
     void showForm(const QString& form, bool modal) override;
     void hideForm(const QString& form) override;
     void setBusy(bool busy) override;

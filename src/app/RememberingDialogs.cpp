@@ -31,6 +31,10 @@ std::optional<QString> RememberingDialogs::pickFolder(const QString& caption, co
     return modal([&] { return QtDialogs::pickFolder(caption, start); });
 }
 
+std::optional<QString> RememberingDialogs::pickItem(const QString& prompt, const QString& title, const QStringList& rows) {
+    return modal([&] { return QtDialogs::pickItem(prompt, title, rows); });
+}
+
 std::optional<QString> RememberingDialogs::pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) {
     return modal([&] { return QtDialogs::pickDrive(prompt, volumes); });
 }

@@ -188,6 +188,11 @@ QWidget* buildTriggerPage(TriggerControls& controls, Project& project, QWidget* 
     auto* right = new QVBoxLayout;
     right->addWidget(triggerRows(controls, page));
     right->addWidget(gpsFrame(controls, page));
+    auto* gpx = new QHBoxLayout;
+    gpx->addWidget(parts::pushButton(page, controls.buttGPSimport));
+    gpx->addWidget(parts::pushButton(page, controls.buttGPSexport));
+    gpx->addStretch(1);
+    right->addLayout(gpx);
     right->addStretch(1);
     columns->addLayout(right, 1);
     return page;

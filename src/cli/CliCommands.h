@@ -10,6 +10,8 @@ int cliShow(const QStringList& args);
 int cliImage(const QStringList& args);
 int cliInspect(const QStringList& args);
 int cliImportOld(const QStringList& args);
+int cliImportGpx(const QStringList& args);
+int cliExportGpx(const QStringList& args);
 int cliRun(const QStringList& args);
 int cliVerify(const QStringList& args);
 int cliRecover(const QStringList& args);

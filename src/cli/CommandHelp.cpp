@@ -89,6 +89,30 @@ const CommandHelp kCommands[] = {
      "  --mp3-dir DIR       the folder that receives the MP3 files of OLD.crd that are not\n"
      "                      on this computer (copied from the folder of OLD.crd)\n" LW_HELP_OPTION
      "  --                  what follows is a file name, even when it starts with \"-\"\n"},
+    {"import-gpx", "IN.crd3 WAYPOINTS.gpx OUT.crd3 [--distance NM] [--replace]",
+     "make the waypoints of a GPX file GPS triggers",
+     "Arguments:\n"
+     "  IN.crd3             the card file\n"
+     "  WAYPOINTS.gpx       the GPX file: its waypoints, or its route points when it has\n"
+     "                      none; each named after a speech title or \"LIST/TRACK\"\n"
+     "  OUT.crd3            the card file to write, with the GPS triggers added\n"
+     "Options:\n"
+     "  --distance NM       the distance of the waypoints whose description gives none\n"
+     "                      (0.25 to 127.5 nautical miles; default 0.5); they trigger\n"
+     "                      every time\n"
+     "  --replace           a waypoint for a selection that has a GPS trigger replaces it\n"
+     "                      (without it such a waypoint is left out)\n" LW_HELP_OPTION
+     "  --                  what follows is a file name, even when it starts with \"-\"\n"
+     "Exit status: 0 every waypoint became a GPS trigger, 1 some were left out (each is\n"
+     "named; OUT.crd3 holds the others) or a file could not be read or written, 2 a usage\n"
+     "error.\n"},
+    {"export-gpx", "IN.crd3 OUT.gpx", "write the GPS triggers as the waypoints of a GPX file",
+     "Arguments:\n"
+     "  IN.crd3             the card file\n"
+     "  OUT.gpx             the GPX 1.1 file: one waypoint per GPS trigger, named after\n"
+     "                      what it plays, its distance and repeat option in its description\n"
+     "Options:\n" LW_HELP_OPTION
+     "  --                  what follows is a file name, even when it starts with \"-\"\n"},
     {"run", "[--program-dir DIR] [--] SCRIPT|-", "run an operator script (the window's actions by control name)",
      "Arguments:\n"
      "  SCRIPT              the script file; \"-\" reads it from standard input\n"

@@ -39,6 +39,7 @@ const char* pickCommand(ScriptDialogs::PickKind k) {
     case ScriptDialogs::PickKind::File: return "answer-file";
     case ScriptDialogs::PickKind::Folder: return "answer-folder";
     case ScriptDialogs::PickKind::Drive: return "answer-drive";
+    case ScriptDialogs::PickKind::Item: return "answer-item";
     case ScriptDialogs::PickKind::Cancel: return "answer-cancel";
     case ScriptDialogs::PickKind::Drives: return "answer-drives";
     }
@@ -174,6 +175,16 @@ void ScriptDialogs::printDriveRows(const std::vector<VolumeChoice>& volumes) {
         if (!v.refusal.isEmpty()) line += QLatin1Char(' ') + quote(v.refusal);
         print_(line);
     }
+}
+
+std::optional<QString> ScriptDialogs::pickItem(const QString& prompt, const QString& title, const QStringList& rows) {
+    for (const QString& row : rows) print_(QStringLiteral("item-row ") + quote(row));
+    const std::optional<QString> row =
+        take(PickKind::Item, QStringLiteral("item-dialog ") + quote(title) + QLatin1Char(' ') + quote(prompt) + QStringLiteral(" -> "));
+    // The list offers its rows and nothing else.
+    if (row && !rows.contains(*row))
+        throw ScriptStop{2, QStringLiteral("the list offers no row ") + quote(*row)};
+    return row;
 }
 
 void ScriptDialogs::showForm(const QString& form, bool modal) {

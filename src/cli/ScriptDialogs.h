@@ -17,7 +17,7 @@ struct ScriptStop {
 
 class ScriptDialogs : public Dialogs {
 public:
-    enum class PickKind { File, Folder, Drive, Cancel, Drives };
+    enum class PickKind { File, Folder, Drive, Item, Cancel, Drives };
     struct Pick { PickKind kind; QString path; QStringList paths = {}; };  // paths: Drives
 
     explicit ScriptDialogs(std::function<void(const QString&)> print) : print_(std::move(print)) {}
@@ -41,6 +41,7 @@ public:
     std::optional<QString> pickFolder(const QString& caption, const QString& startFolder) override;
     std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
     std::optional<QStringList> pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
+    std::optional<QString> pickItem(const QString& prompt, const QString& title, const QStringList& rows) override;
     void showForm(const QString& form, bool modal) override;
     void hideForm(const QString& form) override;
 

@@ -314,6 +314,11 @@ void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
         d_.queueDrives(paths);
         return;
     }
+    if (cmd == QLatin1String("answer-item")) {
+        wordCount(w, 2, "answer-item ROW");
+        d_.queuePick(ScriptDialogs::PickKind::Item, w[1].text);
+        return;
+    }
     if (cmd == QLatin1String("answer-text")) {
         wordCount(w, 2, "answer-text TEXT");
         d_.queueText(w[1].text);

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("import-old")) return cliImportOld(args);
     if (cmd == QLatin1String("verify")) return cliVerify(args);
     if (cmd == QLatin1String("recover")) return cliRecover(args);
+    if (cmd == QLatin1String("import-gpx")) return cliImportGpx(args);
+    if (cmd == QLatin1String("export-gpx")) return cliExportGpx(args);
     if (cmd == QLatin1String("run")) return cliRun(args);
     std::fprintf(stderr, "loadwise-cli: unknown command '%s' (see loadwise-cli --help)\n", qPrintable(cmd));
     return 2;

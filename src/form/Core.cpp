@@ -16,6 +16,7 @@
 #include "content/SpeechContent.h"
 #include "form/DesktopActions.h"
 #include "form/StartUp.h"
+#include "triggers/GpxCommands.h"
 #include "triggers/SetupPage.h"
 #include "triggers/SystemTextDialog.h"
 #include "triggers/TriggerPage.h"
@@ -25,6 +26,7 @@ Core::Core(Platform platform) : pf(platform) {
     speech = std::make_unique<SpeechContent>(p, f.speech, pf.dialogs, pf.fs, pf.tags, *mp3);
     music = std::make_unique<MusicContent>(p, f.music, pf.dialogs, pf.tags, *mp3);
     triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);
+    gpx = std::make_unique<GpxCommands>(GpxCommandsParts{p, f.trig, triggers->gps(), pf.dialogs, pf.fs});
     setup = std::make_unique<SetupPage>(p, f.setup, pf.dialogs, pf.tags, [this] { mp3->refreshCardTotals(); },
                                         [this] { return mp3->inBatch(); });
     systemText = std::make_unique<SystemTextDialog>(p, f.systemText, f.setup, pf.dialogs);

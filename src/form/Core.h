@@ -18,6 +18,7 @@ class MusicContent;
 class Mp3Info;
 class FolderWatcher;
 class TriggerPage;
+class GpxCommands;
 class SetupPage;
 class SystemTextDialog;
 class CardFileCommands;
@@ -56,6 +57,7 @@ public:
     std::unique_ptr<MusicContent> music;
     std::unique_ptr<Mp3Info> mp3;
     std::unique_ptr<TriggerPage> triggers;
+    std::unique_ptr<GpxCommands> gpx;
     std::unique_ptr<SetupPage> setup;
     std::unique_ptr<SystemTextDialog> systemText;
     std::unique_ptr<CardFileCommands> cardFile;

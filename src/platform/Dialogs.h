@@ -63,6 +63,8 @@ public:
         if (!one) return std::nullopt;
         return QStringList{*one};
     }
+    // One of rows, chosen in a list below the prompt; nullopt when cancelled.
+    virtual std::optional<QString> pickItem(const QString& prompt, const QString& title, const QStringList& rows) = 0;
     // The program's own windows by name ("frmAbout", "frmSystemText").
     virtual void showForm(const QString& form, bool modal) = 0;
     virtual void hideForm(const QString& form) = 0;

@@ -52,3 +52,9 @@ std::optional<QStringList> ScriptedDialogs::pickDrives(const QString& prompt, co
     driveRows.push_back(volumes);
     return takeFront(driveSets, std::optional<QStringList>());
 }
+
+std::optional<QString> ScriptedDialogs::pickItem(const QString& prompt, const QString& title, const QStringList& rows) {
+    itemPrompts.push_back({prompt, title, QString()});
+    itemRows.push_back(rows);
+    return takeFront(items, std::optional<QString>());
+}

@@ -19,12 +19,15 @@ public:
     std::deque<std::optional<QString>> drives;
     // Several drives picked at once; while none is queued, a picker takes one of drives.
     std::deque<std::optional<QStringList>> driveSets;
+    std::deque<std::optional<QString>> items;         // list choices (nullopt = cancel)
 
     std::vector<Shown> messages;
     std::vector<Prompt> prompts;
     std::vector<FileDialogRequest> fileRequests;
     QStringList folderCaptions, drivePrompts;
     std::vector<std::vector<VolumeChoice>> driveRows;  // the rows of each drive picker shown
+    std::vector<Prompt> itemPrompts;                  // of each list choice (proposed unused)
+    std::vector<QStringList> itemRows;                // the rows of each list choice shown
     QStringList formsShown, formsHidden;
     int beeps = 0;
 
@@ -35,6 +38,7 @@ public:
     std::optional<QString> pickFolder(const QString& caption, const QString& start) override;
     std::optional<QString> pickDrive(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
     std::optional<QStringList> pickDrives(const QString& prompt, const std::vector<VolumeChoice>& volumes) override;
+    std::optional<QString> pickItem(const QString& prompt, const QString& title, const QStringList& rows) override;
     void showForm(const QString& form, bool) override { formsShown << form; }
     void hideForm(const QString& form) override { formsHidden << form; }
 

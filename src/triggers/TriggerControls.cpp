@@ -52,4 +52,6 @@ TriggerControls::TriggerControls() {
     lblGPSPlayOnce.setCaption(QStringLiteral("Trigger first time only"));
     buttGPSapply.setCaption(QStringLiteral("Apply"));
     buttGPSclear.setCaption(QStringLiteral("Clear"));
+    buttGPSimport.setCaption(QStringLiteral("Import GPX..."));
+    buttGPSexport.setCaption(QStringLiteral("Export GPX..."));
 }

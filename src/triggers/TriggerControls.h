@@ -60,4 +60,7 @@ struct TriggerControls {
     LW_CONTROL(Label, lblGPSPlayOnce);
     LW_CONTROL(Button, buttGPSapply);
     LW_CONTROL(Button, buttGPSclear);
+    // Beside the frame: GPS triggers from and to a GPX file.
+    LW_CONTROL(Button, buttGPSimport);
+    LW_CONTROL(Button, buttGPSexport);
 };

@@ -136,6 +136,27 @@ TEST(WindowPlacement, MessageBoxesAndPromptsAreWideEnoughForTheirTitle) {
     withModal([&] { EXPECT_EQ(d.inputBox("Name:", {}, "x"), ""); }, wideEnough);
 }
 
+// The list choice offers its rows and nothing typed; OK gives the row chosen, Cancel none.
+TEST(WindowPlacement, TheListChoiceGivesOneOfItsRows) {
+    QWidget owner;
+    QtDialogs d(&owner);
+    const QStringList rows = {"Hello", "Bye", "Rock/R1"};
+    withModal([&] { EXPECT_EQ(d.pickItem("Play:", "Import GPX", rows), std::nullopt); }, [](QWidget*) {});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dlg);
+        seen = true;
+        EXPECT_EQ(dlg->windowTitle(), "Import GPX");
+        EXPECT_EQ(dlg->comboBoxItems(), rows);
+        EXPECT_FALSE(dlg->isComboBoxEditable());
+        dlg->setTextValue("Rock/R1");
+        dlg->accept();
+    });
+    EXPECT_EQ(d.pickItem("Play:", "Import GPX", rows), "Rock/R1");
+    EXPECT_TRUE(seen);
+}
+
 TEST(WindowPlacement, AMessageListingManyFilesKeepsItsButtonOnTheScreen) {
     QWidget owner;
     QtDialogs d(&owner);

@@ -158,4 +158,52 @@ click mnuFileSaveAs
     }).join(QLatin1Char('\n')));
 }
 
+// The GPX import as a script runs it: the file dialog, the one choice for the waypoints
+// that name nothing (a row of its list, or cancel), the replace question, the end message.
+TEST(TriggerScript, TheGpxImportTakesItsChoiceFromTheScript) {
+    ScriptFolder f;
+    ScriptFolder::write(f.path("tour.gpx"),
+                        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+                        "<wpt lat=\"1\" lon=\"2\"><name>Nowhere</name></wpt>\n"
+                        "<wpt lat=\"3\" lon=\"4\"><name>Hello</name></wpt>\n</gpx>\n");
+    const QString setup = QStringLiteral(R"(type txtNewSpTitle Hello
+click buttAddSpTitle
+type txtNewSpTitle Bye
+click buttAddSpTitle
+tab 3
+answer-file %DIR%/tour.gpx
+)");
+    const ScriptResult r = f.run(QStringLiteral(LOADWISE_CLI), setup + QStringLiteral(R"(answer-item "Hello"
+answer yes
+click buttGPSimport
+print txtGPSLatDeg
+answer-file %DIR%/tour.gpx
+answer-cancel
+answer no
+click buttGPSimport
+)"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString path = f.path("tour.gpx");
+    const QString want = QStringLiteral(
+        "item-row \"Hello\"\n"
+        "item-row \"Bye\"\n"
+        "item-dialog \"Import GPX\" \"1 of the waypoints name no speech title or music track of this project.  Choose "
+        "what they play, or cancel to leave them out:\" -> \"Hello\"\n"
+        "message question \"Import GPX\" \"1 of the waypoints are for a selection that already has a GPS trigger, and "
+        "each selection has one.  Replace those GPS triggers?\" -> yes\n"
+        "message information \"Import GPX\" \"GPS triggers imported from %1: 1 added, 1 replaced.\" -> ok\n"
+        "txtGPSLatDeg enabled=1 visible=1 text=\"003\"\n").arg(path);
+    EXPECT_TRUE(r.out.contains(want)) << r.out.toStdString();
+    // The second time the choice is cancelled; Hello keeps its GPS trigger.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\"Import GPX\" \"1 of the waypoints name no speech title or music track of "
+                                              "this project.  Choose what they play, or cancel to leave them out:\" -> cancel\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("GPS triggers imported from %1: 0 added, 0 replaced.").arg(path)));
+
+    // A row the list does not offer stops the run as a bad answer.
+    const ScriptResult bad = f.run(QStringLiteral(LOADWISE_CLI), setup + QStringLiteral("answer-item \"Rock/R1\"\nclick buttGPSimport\n"));
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(bad.err.contains(QLatin1String("the list offers no row \"Rock/R1\""))) << bad.err.toStdString();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,35 @@ TEST_F(TriggerWindow, HemispheresAreChosenNeverTypedAndMinutesWarnOnLeaving) {
     EXPECT_EQ(p.gpsTriggers[1].tag, "003 ");
     EXPECT_EQ(degrees->text(), "005");
     EXPECT_EQ(minutes->text(), "61.000");
+}
+
+// The GPX buttons stand outside the GPS frame: they work while the frame is off (a music
+// list without a track chosen) and import into the project the page shows.
+TEST_F(TriggerWindow, TheGpxButtonsImportAndExportWhileTheFrameIsOff) {
+    t.f().trig.Label3.click();
+    left("Rock");
+    auto* import = find<QPushButton>("buttGPSimport");
+    auto* exportButton = find<QPushButton>("buttGPSexport");
+    ASSERT_TRUE(import && exportButton);
+    EXPECT_FALSE(find<QLineEdit>("txtGPSLatDeg")->isEnabled());
+    EXPECT_EQ(import->text(), "Import GPX...");
+    EXPECT_EQ(exportButton->text(), "Export GPX...");
+    const QString gpx = t.path("tour.gpx");
+    QFile f(gpx);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"1\" lon=\"2\"><name>Rock/R1</name></wpt></gpx>");
+    f.close();
+    t.dialogs.files.push_back(gpx);
+    QTest::mouseClick(import, Qt::LeftButton);
+    ASSERT_EQ(p.gpsTriggers.size(), 2u);
+    EXPECT_EQ(p.gpsTriggers[1].name, "R1");
+    EXPECT_EQ(p.gpsTriggers[1].value, "00100.00000200.000");
+    const QString out = t.path("out.gpx");
+    t.dialogs.files.push_back(out);
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_EQ(t.dialogs.lastText(), QStringLiteral("GPS triggers exported to %1: 1.").arg(out));
+    right("R1");
+    EXPECT_EQ(find<QLineEdit>("txtGPSLatDeg")->text(), "001");
 }
 
 TEST_F(TriggerWindow, JogModeHidesFourRowsOnScreen) {
