@@ -44,7 +44,7 @@ TEST_F(TriggerWindow, CaptionsSwitchTheModeAndTheListsFollow) {
     ASSERT_EQ(left->count(), 3);
     EXPECT_EQ(left->item(0)->text(), records::kContinuousMix);
     EXPECT_TRUE(right->isVisible());
-    EXPECT_EQ(find<QLabel>("lblTrigSpTitles")->text(), "Music List Names");
+    EXPECT_EQ(find<QLabel>("lblTrigSpTitles")->text(), "Music &List Names");
 
     QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, left->visualItemRect(left->item(1)).center());
     ASSERT_EQ(right->count(), 3);
