@@ -41,13 +41,14 @@ private:
     TextBox& box_;
 };
 
-// A check box in column 0 of a grid row with its caption label beside it.
-void tickRow(QGridLayout* grid, int row, CheckBox& box, Label& caption, QWidget* parent, int captionColumns = 1) {
+// A check box in a grid row (column 0 unless told) with its caption label beside it.
+void tickRow(QGridLayout* grid, int row, CheckBox& box, Label& caption, QWidget* parent, int captionColumns = 1,
+             int column = 0) {
     QCheckBox* tick = parts::checkBox(parent, box);
     QLabel* l = parts::label(parent, caption);
     l->setBuddy(tick);
-    grid->addWidget(tick, row, 0);
-    grid->addWidget(l, row, 1, 1, captionColumns);
+    grid->addWidget(tick, row, column);
+    grid->addWidget(l, row, column + 1, 1, captionColumns);
 }
 
 // An option pair in its frame, each option with its caption label beside it.
@@ -103,8 +104,8 @@ QWidget* selectionColumn(TriggerControls& t, Project& project, QWidget* page) {
     return col;
 }
 
-// The seven trigger rows two by two, then power-up and jog mode. Jog mode hides the rows of
-// triggers 1, 2, 6 and 7: the first pair and the last row go, and trigger 5 stays beside 6.
+// The seven triggers two by two with jog mode beside the last, then power-up. Jog mode hides
+// triggers 1, 2, 6 and 7: the first pair goes, and 3, 4 and 5 stay above the jog mode box.
 QWidget* triggerRows(TriggerControls& t, QWidget* page) {
     auto* box = new QWidget(page);
     auto* grid = new QGridLayout(box);
@@ -127,10 +128,13 @@ QWidget* triggerRows(TriggerControls& t, QWidget* page) {
         grid->addWidget(viewButton(t.buttViewTrig[i]), row, column + 2);
     }
     const int last = perRow * (columnsPerTrigger + 1) - 2;
-    const int powerUp = int(t.buttTrig.size() + perRow - 1) / perRow;
+    const int count = int(t.buttTrig.size());
+    // Jog mode in the place left free after the last trigger, else in a row of its own.
+    const int jogRow = count / perRow, jogColumn = count % perRow * (columnsPerTrigger + 1);
+    tickRow(grid, jogRow, t.chkJogMode, t.lblJogMode, box, last - jogColumn, jogColumn);
+    const int powerUp = jogRow + 1;
     tickRow(grid, powerUp, t.chkPowerUp, t.lblPowerUp, box, last - 1);
     grid->addWidget(viewButton(t.buttViewPowerUp), powerUp, last);
-    tickRow(grid, powerUp + 1, t.chkJogMode, t.lblJogMode, box, last);
     // The two columns of triggers a little apart; the room left over goes to the right.
     grid->setColumnMinimumWidth(columnsPerTrigger, 12);
     grid->setColumnStretch(columnsPerTrigger, 1);

@@ -196,6 +196,34 @@ TEST(KeyboardAndLook, ACaptionLeadsToItsBoxAndNamesIt) {
     QTRY_VERIFY(x.t.f().trig.chkJogMode.checked());
 }
 
+TEST(KeyboardAndLook, TheViewButtonsShareOneLetterThatPressesTheOneEnabled) {
+    Window x;
+    SpeechControls& s = x.t.f().speech;
+    for (const char* title : {"Welcome", "Goodbye"}) {
+        s.txtNewSpTitle.setText(QString::fromLatin1(title));
+        s.buttAddSpTitle.click();
+    }
+    x.w.tabs()->setCurrentIndex(2);
+    QApplication::processEvents();
+    ListBox& left = x.t.p().lstTrigLeft;
+    ASSERT_EQ(left.listIndex(), 0);
+    x.t.f().trig.buttTrig[0].setChecked(true);  // Trigger 1 plays Welcome
+    left.setListIndex(1);
+    auto* view = x.child<QPushButton>("buttViewTrig(0)");
+    ASSERT_TRUE(view->isEnabled());
+    const QChar v = mnemonic::letterOf(view->text());
+    ASSERT_FALSE(v.isNull());
+    int group = 0;
+    for (QPushButton* other : x.w.findChildren<QPushButton*>()) {
+        if (!other->property(mnemonic::kGroupProperty).isValid()) continue;
+        EXPECT_EQ(mnemonic::letterOf(other->text()), v) << other->objectName().toStdString();
+        ++group;
+    }
+    EXPECT_EQ(group, 8);  // the seven triggers' and power-up's
+    QTest::keyClick(&x.w, v.toLatin1(), Qt::AltModifier);
+    QTRY_COMPARE(left.listIndex(), 0);  // back at the title the trigger plays
+}
+
 TEST(KeyboardAndLook, TheDefaultLanguagesShowInTheListsFontAndPageCaptionsStandInLine) {
     Window x;
     EXPECT_EQ(QFontInfo(x.child<QListWidget>("lstDefaultLangs")->font()).family(),
