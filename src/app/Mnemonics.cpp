@@ -10,6 +10,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <map>
 #include <set>
@@ -24,6 +27,7 @@ constexpr char kReserved[] = "lwMnemonicReserved";  // letters a page leaves to 
 constexpr char kTabCaptions[] = "lwTabCaptions";
 constexpr char kTabLetters[] = "lwTabLetters";
 constexpr char kNamedByCaption[] = "lwNamedByCaption";
+constexpr char kRepickPending[] = "lwMnemonicRepickPending";
 
 // Letters some controls prefer to the first free initial of their caption: the usual ones of
 // desktop programs, and a pick that leaves the initials of a page to the captions beside.
@@ -250,6 +254,11 @@ QWidget* scopeOf(QWidget* w) {
     return nullptr;
 }
 
+void repickScope(QWidget* scope) {
+    if (auto* main = qobject_cast<QMainWindow*>(scope)) return mnemonic::assignWindow(*main);
+    mnemonic::assign(scope, scope->property(kReserved).toString());
+}
+
 void repickScopeOf(QObject* o) {
     if (auto* a = qobject_cast<QAction*>(o)) {
         for (QObject* holder : a->associatedObjects()) {
@@ -262,10 +271,7 @@ void repickScopeOf(QObject* o) {
         return;
     }
     auto* w = qobject_cast<QWidget*>(o);
-    QWidget* scope = w ? scopeOf(w) : nullptr;
-    if (!scope) return;
-    if (auto* main = qobject_cast<QMainWindow*>(scope)) return mnemonic::assignWindow(*main);
-    mnemonic::assign(scope, scope->property(kReserved).toString());
+    if (QWidget* scope = w ? scopeOf(w) : nullptr) repickScope(scope);
 }
 
 }  // namespace
@@ -294,6 +300,19 @@ void showCaption(QObject* o, const QString& caption) {
         return;
     }
     show(t, letter);
+    // A button without a letter on a page whose letters were picked (one added later): the
+    // page's letters are picked again once the program is idle, when its buddies are set too.
+    auto* button = qobject_cast<QAbstractButton*>(o);
+    QWidget* scope = button && letter.isNull() && !caption.isEmpty() ? scopeOf(button) : nullptr;
+    if (scope && !scope->property(kRepickPending).toBool()) {
+        scope->setProperty(kRepickPending, true);
+        QPointer<QWidget> later(scope);
+        QTimer::singleShot(0, scope, [later] {
+            if (!later) return;
+            later->setProperty(kRepickPending, false);
+            repickScope(later);
+        });
+    }
 }
 
 void assign(QWidget* scope, const QString& reserved) {

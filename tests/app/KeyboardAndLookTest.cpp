@@ -150,6 +150,21 @@ TEST(KeyboardAndLook, EveryButtonMenuEntryAndTabHasALetterOfItsOwnOnItsPage) {
     EXPECT_EQ(x.w.tabs()->tabText(2), "&Triggers && Attributes");
 }
 
+TEST(KeyboardAndLook, ButtonsAddedToAPageLaterGetLettersOfTheirOwn) {
+    Window x;
+    auto* gps = x.child<QGroupBox>("Frame2");
+    ASSERT_TRUE(gps);
+    Button import(QStringLiteral("buttGPXImport")), exportGpx(QStringLiteral("buttGPXExport"));
+    import.setCaption(QStringLiteral("Import GPX..."));
+    exportGpx.setCaption(QStringLiteral("Export GPX..."));
+    QPushButton* added[] = {parts::pushButton(gps, import), parts::pushButton(gps, exportGpx)};
+    QApplication::processEvents();
+    for (QPushButton* b : added) EXPECT_FALSE(mnemonic::letterOf(b->text()).isNull()) << b->text().toStdString();
+    int buttons = 0;
+    expectPageLetters(x.w.tabs()->widget(2), windowLetters(x), &buttons);
+    for (QPushButton* b : added) delete b;
+}
+
 TEST(KeyboardAndLook, ACaptionLeadsToItsBoxAndNamesIt) {
     Window x;
     int named = 0;
