@@ -75,8 +75,8 @@ QWidget* buildSetupPage(SetupControls& s, Project& project, QWidget* parent) {
     left->addWidget(title);
     left->addStretch(1);
 
-    // The default languages, several of which may be selected.
-    // Its title is the list's caption; the list shows its rows as the other lists do.
+    // The default languages, several of which may be selected, under a title that is the
+    // list's caption; the rows show in the font of the other lists.
     auto* langs = new QGroupBox(page);
     langs->setProperty(mnemonic::kCaptionProperty, true);
     bind::frame(langs, s.fraDefaultLangs);
