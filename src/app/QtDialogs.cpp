@@ -1,6 +1,7 @@
 #include "app/QtDialogs.h"
 
 #include "app/DrivePicker.h"
+#include "app/Mnemonics.h"
 #include "app/PageParts.h"
 #include "form/MainForm.h"
 #include "platform/FileFilter.h"
@@ -128,6 +129,8 @@ MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
                                                                                   : yes;
         box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
         box.setEscapeButton(no);
+        // Buttons named by what they do get letters of their own.
+        mnemonic::assign(&box);
         keepTitleInSight(box);
         keepButtonsInSight(box, owner_);
         box.exec();
