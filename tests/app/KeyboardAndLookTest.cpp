@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,7 +215,7 @@ TEST(KeyboardAndLook, ACaptionLeadsToItsBoxAndNamesIt) {
 TEST(KeyboardAndLook, TheViewButtonsShareOneLetterThatPressesTheOneEnabled) {
     Window x;
     SpeechControls& s = x.t.f().speech;
-    for (const char* title : {"Welcome", "Goodbye"}) {
+    for (const char* title : {"Welcome", "Goodbye", "Hello"}) {
         s.txtNewSpTitle.setText(QString::fromLatin1(title));
         s.buttAddSpTitle.click();
     }
@@ -237,6 +238,21 @@ TEST(KeyboardAndLook, TheViewButtonsShareOneLetterThatPressesTheOneEnabled) {
     EXPECT_EQ(group, 8);  // the seven triggers' and power-up's
     QTest::keyClick(&x.w, v.toLatin1(), Qt::AltModifier);
     QTRY_COMPARE(left.listIndex(), 0);  // back at the title the trigger plays
+
+    // With two enabled, the letter steps from one to the other and presses neither.
+    left.setListIndex(1);
+    x.t.f().trig.buttTrig[1].setChecked(true);  // Trigger 2 plays Goodbye
+    left.setListIndex(2);
+    auto* view2 = x.child<QPushButton>("buttViewTrig(1)");
+    ASSERT_TRUE(view->isEnabled() && view2->isEnabled());
+    QSet<QWidget*> visited;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(&x.w, v.toLatin1(), Qt::AltModifier);
+        QApplication::processEvents();
+        visited.insert(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, (QSet<QWidget*>{view, view2}));
+    EXPECT_EQ(left.listIndex(), 2);
 }
 
 TEST(KeyboardAndLook, TheDefaultLanguagesShowInTheListsFontAndPageCaptionsStandInLine) {
