@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <algorithm>
-
 #include <map>
 #include <set>
 #include <vector>
