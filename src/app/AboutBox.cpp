@@ -1,4 +1,5 @@
 #include "app/Binder.h"
+#include "app/Mnemonics.h"
 #include "app/PageViews.h"
 #include "form/StartUp.h"
 #include "form/MainForm.h"
@@ -42,5 +43,6 @@ QWidget* buildAboutBox(AboutForm& a, StartUp& startUp, QWidget* parent) {
     };
     QObject::connect(dlg, &QDialog::finished, dlg, [&a] { a.frmAbout.setVisible(false); });
     grid->addWidget(ok, 4, 1, Qt::AlignRight);
+    mnemonic::assign(dlg);
     return dlg;
 }

@@ -1,4 +1,5 @@
 #include "app/Binder.h"
+#include "app/Mnemonics.h"
 #include "app/RowSizeCache.h"
 
 #include <QAbstractButton>
@@ -212,30 +213,30 @@ void label(QLabel* w, Control& c) {
     initCommon(w, c);
     // Captions show names and paths as they are: "<b>" in a title is no markup.
     w->setTextFormat(Qt::PlainText);
-    w->setText(labelText(c.caption()));
+    mnemonic::showCaption(w, c.caption());
     follow(w, c, [&c](QLabel* p, ControlEvent e, int) {
-        if (e == ControlEvent::Caption) p->setText(labelText(c.caption()));
+        if (e == ControlEvent::Caption) mnemonic::showCaption(p, c.caption());
         else applyCommon(p, c, e);
     });
 }
 
 void frame(QGroupBox* w, Control& c) {
     initCommon(w, c);
-    w->setTitle(labelText(c.caption()));
+    mnemonic::showCaption(w, c.caption());
     follow(w, c, [&c](QGroupBox* p, ControlEvent e, int) {
-        if (e == ControlEvent::Caption) p->setTitle(labelText(c.caption()));
+        if (e == ControlEvent::Caption) mnemonic::showCaption(p, c.caption());
         else applyCommon(p, c, e);
     });
 }
 
 void button(QAbstractButton* w, Button& c) {
     initCommon(w, c);
-    if (!c.caption().isEmpty()) w->setText(c.caption());
+    if (!c.caption().isEmpty()) mnemonic::showCaption(w, c.caption());
     auto* push = qobject_cast<QPushButton*>(w);
     if (push) { push->setAutoDefault(false); push->setDefault(c.isDefault()); }
     QObject::connect(w, &QAbstractButton::clicked, w, [&c] { c.click(); });
     follow(w, c, [&c](QAbstractButton* p, ControlEvent e, int) {
-        if (e == ControlEvent::Caption) p->setText(c.caption());
+        if (e == ControlEvent::Caption) mnemonic::showCaption(p, c.caption());
         else if (e == ControlEvent::DefaultRole) {
             if (auto* pb = qobject_cast<QPushButton*>(p)) pb->setDefault(c.isDefault());
         } else applyCommon(p, c, e);
@@ -258,19 +259,19 @@ void lineEdit(QLineEdit* w, TextBox& c) {
 
 void checkBox(QCheckBox* w, CheckBox& c) {
     initCommon(w, c);
-    if (!c.caption().isEmpty()) w->setText(c.caption());
+    if (!c.caption().isEmpty()) mnemonic::showCaption(w, c.caption());
     w->setChecked(c.checked());
     QObject::connect(w, &QCheckBox::toggled, w, [&c](bool on) { c.setChecked(on); });
     follow(w, c, [&c](QCheckBox* p, ControlEvent e, int) {
         if (e == ControlEvent::Checked) { QSignalBlocker b(p); p->setChecked(c.checked()); }
-        else if (e == ControlEvent::Caption) p->setText(c.caption());
+        else if (e == ControlEvent::Caption) mnemonic::showCaption(p, c.caption());
         else applyCommon(p, c, e);
     });
 }
 
 void option(QRadioButton* w, OptionButton& c) {
     initCommon(w, c);
-    if (!c.caption().isEmpty()) w->setText(c.caption());
+    if (!c.caption().isEmpty()) mnemonic::showCaption(w, c.caption());
     // Each option stands alone for Qt; the control's group does the exclusion.
     w->setAutoExclusive(false);
     w->setChecked(c.selected());
@@ -281,7 +282,7 @@ void option(QRadioButton* w, OptionButton& c) {
     });
     follow(w, c, [&c](QRadioButton* p, ControlEvent e, int) {
         if (e == ControlEvent::Checked) { QSignalBlocker b(p); p->setChecked(c.selected()); }
-        else if (e == ControlEvent::Caption) p->setText(c.caption());
+        else if (e == ControlEvent::Caption) mnemonic::showCaption(p, c.caption());
         else applyCommon(p, c, e);
     });
 }
@@ -353,14 +354,14 @@ void comboBox(QComboBox* w, ComboBox& c) {
 void action(QAction* a, MenuItem& c) {
     a->setObjectName(c.name());
     a->setSeparator(c.isSeparator());
-    a->setText(c.caption());
+    mnemonic::showCaption(a, c.caption());
     a->setEnabled(c.enabled());
     a->setVisible(c.visible());
     a->setToolTip(c.toolTip());
     QObject::connect(a, &QAction::triggered, a, [&c] { c.click(); });
     follow(a, c, [&c](QAction* p, ControlEvent e, int) {
         switch (e) {
-        case ControlEvent::Caption: p->setText(c.caption()); break;
+        case ControlEvent::Caption: mnemonic::showCaption(p, c.caption()); break;
         case ControlEvent::Enabled: p->setEnabled(c.enabled()); break;
         case ControlEvent::Visible: p->setVisible(c.visible()); break;
         case ControlEvent::ToolTip: p->setToolTip(c.toolTip()); break;
@@ -371,10 +372,10 @@ void action(QAction* a, MenuItem& c) {
 
 void menu(QMenu* m, MenuItem& c) {
     m->setObjectName(c.name());
-    m->setTitle(c.caption());
+    mnemonic::showCaption(m, c.caption());
     m->setEnabled(c.enabled());
     follow(m, c, [&c](QMenu* p, ControlEvent e, int) {
-        if (e == ControlEvent::Caption) p->setTitle(c.caption());
+        if (e == ControlEvent::Caption) mnemonic::showCaption(p, c.caption());
         else if (e == ControlEvent::Enabled) p->setEnabled(c.enabled());
         else if (e == ControlEvent::Visible) p->menuAction()->setVisible(c.visible());
     });

@@ -24,7 +24,8 @@ class QWidget;
 namespace bind {
 // Enabled, visible and tooltip of any control.
 void common(QWidget* w, Control& c);
-// A label shows the caption; "&&" in a caption shows as one ampersand.
+// A label shows the caption; "&&" in a caption shows as one ampersand. Every caption shows
+// the Alt letter picked for it, if any (app/Mnemonics.h).
 void label(QLabel* w, Control& c);
 void frame(QGroupBox* w, Control& c);
 // Push and tool buttons: caption, click, default role.

@@ -10,6 +10,13 @@ class CaptionClick : public QObject {
 public:
     CaptionClick(QLabel* parent, Label& control) : QObject(parent), label_(parent), control_(control) {}
     bool eventFilter(QObject*, QEvent* e) override {
+        // Its mnemonic does what a click does, where the buddy's own click would not.
+        if (e->type() == QEvent::Shortcut) {
+            if (!label_->isEnabled()) return true;
+            if (label_->focusPolicy() != Qt::NoFocus) label_->setFocus(Qt::ShortcutFocusReason);
+            control_.click();
+            return true;
+        }
         if (e->type() != QEvent::MouseButtonRelease) return false;
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() != Qt::LeftButton || !label_->isEnabled() || !label_->rect().contains(m->position().toPoint()))

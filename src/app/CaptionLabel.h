@@ -1,6 +1,6 @@
 #pragma once
 // A caption beside an option that has a click behaviour of its own ("Speech", "Music",
-// "Play external chime"): a left click on it runs the label's click handler.
+// "Play external chime"): a left click on it, and its mnemonic, run the label's click handler.
 class Label;
 class QLabel;
 class QWidget;

@@ -4,6 +4,7 @@
 #include "app/DeleteKeyButton.h"
 #include "app/FileDropTarget.h"
 #include "app/MainWindow.h"
+#include "app/Mnemonics.h"
 #include "app/RecentFiles.h"
 #include "app/RememberingDialogs.h"
 #include "app/TaskbarProgress.h"
@@ -216,6 +217,7 @@ void DesktopWindow::installRecentMenu() {
     recent_ = new QMenu(core_.desktop->mnuFileOpenRecent.caption(), file);
     recent_->setObjectName(core_.desktop->mnuFileOpenRecent.name());
     file->insertMenu(before, recent_);
+    mnemonic::assignMenu(file);
     QObject::connect(recent_, &QMenu::aboutToShow, this, [this] { refreshRecentMenu(); });
     core_.cardFile->onCardFileUsed = [this](const QString& path) {
         RecentFiles::add(path);

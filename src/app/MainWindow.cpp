@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Binder.h"
+#include "app/Mnemonics.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "cardfile/CardFileCommands.h"
@@ -11,6 +12,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -34,20 +37,31 @@ MainWindow::MainWindow(Core& core) : core_(core) {
         [&](QWidget* parent) { return buildSetupPage(f.setup, core.p, parent); },
         [&](QWidget* parent) { return buildCreateCardPage(f.create, *core.creator, core.dialogs(), parent); }};
     for (int i = 0; i < 5; ++i) {
-        // Each tab shows its page frame; the frame holds the page.
-        auto* frame = new QGroupBox(tabs_);
+        // Each tab shows its page frame; the frame holds the page under its caption.
+        auto* frame = new QWidget(tabs_);
         Frame& fa = f.frameArea(i + 1);
         frame->setObjectName(fa.name());
-        frame->setTitle(bind::labelText(fa.caption()));
         auto* lay = new QVBoxLayout(frame);
+        lay->setContentsMargins(0, 0, 0, 0);
+        lay->setSpacing(0);
+        auto* heading = new QLabel(bind::labelText(fa.caption()), frame);
+        heading->setTextFormat(Qt::PlainText);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        lay->addWidget(heading);
         // On a small screen a page scrolls rather than push the window off the screen.
         auto* scroll = new QScrollArea(frame);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(builders[i](scroll));
-        scroll->widget()->setAutoFillBackground(false);
+        QWidget* page = builders[i](scroll);
+        scroll->setWidget(page);
+        page->setAutoFillBackground(false);
         scroll->viewport()->setAutoFillBackground(false);
-        lay->addWidget(scroll);
+        lay->addWidget(scroll, 1);
+        // The caption stands where the page's content begins, not against the edge.
+        const QMargins m = page->layout() ? page->layout()->contentsMargins() : QMargins();
+        heading->setContentsMargins(m.left(), m.top(), m.right(), 0);
         tabs_->addTab(frame, f.Tabs.tabCaptions[i]);
     }
     bind::tabWidget(tabs_, f.Tabs, f.FrameArea);
@@ -57,6 +71,7 @@ MainWindow::MainWindow(Core& core) : core_(core) {
     statusBar()->setSizeGripEnabled(true);
 
     core.endProgram = [this] { closeByProgram(); };
+    mnemonic::assignWindow(*this);
     fitToScreen();
 }
 

@@ -148,10 +148,12 @@ QWidget* buildMusicPage(MusicControls& m, Project& project, DropHandlers& drops,
     auto* step3 = new QWidget(page);
     auto* v = new QVBoxLayout(step3);
     v->setContentsMargins(0, 8, 0, 0);
-    v->addWidget(parts::label(step3, m.lblMuStep3));
+    QLabel* caption = parts::label(step3, m.lblMuStep3);
+    v->addWidget(caption);
     auto* fileRow = new QHBoxLayout;
     auto* file = new QLineEdit(step3);
     bind::lineEdit(file, m.txtMuFile);
+    caption->setBuddy(file);
     fileRow->addWidget(file, 1);
     fileRow->addWidget(parts::pushButton(step3, m.buttAddMuFile));
     v->addLayout(fileRow);

@@ -1,6 +1,8 @@
 #include "app/QtDialogs.h"
 
 #include "app/DrivePicker.h"
+#include "app/Mnemonics.h"
+#include "app/PageParts.h"
 #include "form/MainForm.h"
 #include "platform/FileFilter.h"
 
@@ -9,6 +11,13 @@
 #include <QFileDialog>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QListView>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+#include <QSplitter>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QStyle>
@@ -120,6 +129,8 @@ MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
                                                                                   : yes;
         box.setDefaultButton(qobject_cast<QPushButton*>(preferred));
         box.setEscapeButton(no);
+        // Buttons named by what they do get letters of their own.
+        mnemonic::assign(&box);
         keepTitleInSight(box);
         keepButtonsInSight(box, owner_);
         box.exec();
@@ -181,6 +192,65 @@ void QtDialogs::configure(QFileDialog& dlg, const FileDialogRequest& r) {
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dlg.selectNameFilter(filters[r.filterIndex - 1]);
     if (!r.defaultExt.isEmpty()) dlg.setDefaultSuffix(r.defaultExt);
     if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+    fitColumns(dlg);
+}
+
+namespace {
+// The widest of some texts, in a font.
+int widest(const QFontMetrics& fm, const QStringList& texts) {
+    int w = 0;
+    for (const QString& t : texts) w = std::max(w, fm.horizontalAdvance(t));
+    return w;
+}
+}
+
+void QtDialogs::fitColumns(QFileDialog& dlg) {
+    auto* tree = dlg.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* sidebar = dlg.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dlg.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!tree || !tree->header()) return;
+    QHeaderView* header = tree->header();
+    const QStyle* style = tree->style();
+    const QFontMetrics fm(tree->font());
+    const QLocale locale = QLocale::system();
+    // What the columns show at their widest: a size of some hundred units, the type of a
+    // file the filters offer, a date and time in the user's format in the widest month.
+    QStringList sizes, types, dates;
+    for (qint64 bytes : {qint64(999) * 1024 + 1000, qint64(1023) * 1024 * 1024 + 1023 * 1024, qint64(999) * 1024 * 1024 * 1024})
+        sizes << locale.formattedDataSize(bytes);
+    static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
+    // A type is the description of the file's kind, found by its name or else by its content.
+    const QMimeDatabase kinds;
+    for (const char* kind : {"inode/directory", "application/octet-stream", "text/plain"})
+        types << kinds.mimeTypeForName(QString::fromLatin1(kind)).comment();
+    for (const QString& f : dlg.nameFilters())
+        for (auto it = suffix.globalMatch(f); it.hasNext();)
+            types << kinds.mimeTypeForFile(QStringLiteral("a.") + it.next().captured(1), QMimeDatabase::MatchExtension).comment();
+    for (int month = 1; month <= 12; ++month)
+        dates << locale.toString(QDateTime(QDate(2026, month, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    // A cell's text sits between the margins of its focus frame and the view's own.
+    const int cellMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 12;
+    const QStringList contents[] = {{}, sizes, types, dates};
+    int total = 0;
+    for (int column = 0; column < header->count(); ++column) {
+        int w = header->sectionSize(column);
+        if (column > 0 && column < 4) w = std::max(header->sectionSizeHint(column), widest(fm, contents[column]) + cellMargins);
+        header->resizeSection(column, w);
+        total += w;
+    }
+    // The sidebar wide enough for its places, the home folder's name included.
+    int side = 0;
+    if (sidebar && splitter) {
+        side = std::max(splitter->sizes().value(0), sidebar->sizeHintForColumn(0) + 2 * sidebar->frameWidth() + 8);
+        splitter->setSizes({side, total});
+        side += splitter->handleWidth();
+    }
+    const QMargins m = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
+    const int wanted = m.left() + m.right() + side + total + 2 * tree->frameWidth() +
+                       style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) + 4;
+    const QScreen* screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() - parts::FrameAllowance : wanted;
+    if (dlg.width() < wanted) dlg.resize(std::min(wanted, room), dlg.height());
 }
 
 std::optional<QString> QtDialogs::fileDialog(const FileDialogRequest& r) {

@@ -32,6 +32,9 @@ public:
     static QStringList nameFilters(const QString& filter);
     // A file dialog set up for a request.
     static void configure(QFileDialog& dlg, const FileDialogRequest& r);
+    // The file dialog's columns as wide as what they show, and the dialog as wide as its
+    // columns and places, as far as the screen allows.
+    static void fitColumns(QFileDialog& dlg);
     // The least width of a dialog that shows its whole title.
     static int widthForTitle(const QString& title, const QFont& font);
     static constexpr int TitleBarAllowance = 160;

@@ -1,4 +1,5 @@
 #include "app/Binder.h"
+#include "app/Mnemonics.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Project.h"
@@ -40,6 +41,7 @@ QWidget* buildSetupPage(SetupControls& s, Project& project, QWidget* parent) {
     auto* fileRow = new QHBoxLayout;
     auto* fileBox = new QLineEdit(source);
     bind::lineEdit(fileBox, s.txtChimeFileName);
+    fileLabel->setBuddy(fileBox);
     QPushButton* browse = parts::pushButton(source, s.buttGetChimeFile);
     fileRow->addWidget(fileBox, 1);
     fileRow->addWidget(browse);
@@ -64,6 +66,7 @@ QWidget* buildSetupPage(SetupControls& s, Project& project, QWidget* parent) {
         QLabel* l = parts::label(title, *label);
         auto* e = new QLineEdit(title);
         bind::lineEdit(e, *box);
+        l->setBuddy(e);
         e->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(18, QLatin1Char('M'))));
         titleGrid->addWidget(l, row, 0);
         titleGrid->addWidget(e, row, 1);
@@ -72,13 +75,14 @@ QWidget* buildSetupPage(SetupControls& s, Project& project, QWidget* parent) {
     left->addWidget(title);
     left->addStretch(1);
 
-    // The default languages, several of which may be selected.
+    // The default languages, several of which may be selected, under a title that is the
+    // list's caption; the rows show in the font of the other lists.
     auto* langs = new QGroupBox(page);
+    langs->setProperty(mnemonic::kCaptionProperty, true);
     bind::frame(langs, s.fraDefaultLangs);
     auto* langsLay = new QVBoxLayout(langs);
     auto* list = new QListWidget(langs);
     bind::listWidget(list, project.lstDefaultLangs);
-    list->setFont(fixed);
     langsLay->addWidget(list);
     right->addWidget(langs, 1);
 

@@ -44,6 +44,7 @@ QWidget* buildSpeechPage(SpeechControls& s, Project& project, DropHandlers& drop
     auto* file = new QLineEdit(step3);
     bind::lineEdit(file, s.txtSpeechFile);
     new FileDropTarget(file, [&drops](const QStringList& files) { drops.txtSpeechFile_OLEDragDrop(files); });
+    caption->setBuddy(file);
     fileRow->addWidget(file, 1);
     fileRow->addWidget(parts::pushButton(step3, s.buttAddSpFile));
     v->addLayout(fileRow);

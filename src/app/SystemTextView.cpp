@@ -1,4 +1,5 @@
 #include "app/Binder.h"
+#include "app/Mnemonics.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "triggers/SystemTextForm.h"
@@ -110,5 +111,6 @@ QWidget* buildSystemTextWindow(SystemTextForm& f, QWidget* parent) {
     }
     buttons->insertStretch(1);
     outer->addWidget(w->buttons);
+    mnemonic::assign(w);
     return w;
 }

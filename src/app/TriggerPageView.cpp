@@ -2,6 +2,7 @@
 // the attributes below them; the trigger rows, power-up, jog mode and the GPS frame on the
 // right.
 #include "app/Binder.h"
+#include "app/Mnemonics.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Project.h"
@@ -40,13 +41,14 @@ private:
     TextBox& box_;
 };
 
-// A check box in column 0 of a grid row with its caption label beside it.
-void tickRow(QGridLayout* grid, int row, CheckBox& box, Label& caption, QWidget* parent, int captionColumns = 1) {
+// A check box in a grid row (column 0 unless told) with its caption label beside it.
+void tickRow(QGridLayout* grid, int row, CheckBox& box, Label& caption, QWidget* parent, int captionColumns = 1,
+             int column = 0) {
     QCheckBox* tick = parts::checkBox(parent, box);
     QLabel* l = parts::label(parent, caption);
     l->setBuddy(tick);
-    grid->addWidget(tick, row, 0);
-    grid->addWidget(l, row, 1, 1, captionColumns);
+    grid->addWidget(tick, row, column);
+    grid->addWidget(l, row, column + 1, 1, captionColumns);
 }
 
 // An option pair in its frame, each option with its caption label beside it.
@@ -66,11 +68,14 @@ QWidget* selectionColumn(TriggerControls& t, Project& project, QWidget* page) {
     v->setContentsMargins(0, 0, 0, 0);
 
     auto* modes = new QHBoxLayout;
-    modes->addWidget(parts::option(col, t.buttTrigSpeech));
-    modes->addWidget(parts::label(col, t.Label1));
-    modes->addSpacing(24);
-    modes->addWidget(parts::option(col, t.buttTrigMusic));
-    modes->addWidget(parts::label(col, t.Label3));
+    for (auto [option, caption] : {std::pair{&t.buttTrigSpeech, &t.Label1}, std::pair{&t.buttTrigMusic, &t.Label3}}) {
+        QRadioButton* o = parts::option(col, *option);
+        QLabel* l = parts::label(col, *caption);
+        l->setBuddy(o);
+        modes->addWidget(o);
+        modes->addWidget(l);
+        if (option == &t.buttTrigSpeech) modes->addSpacing(24);
+    }
     modes->addStretch(1);
     v->addLayout(modes);
 
@@ -99,19 +104,41 @@ QWidget* selectionColumn(TriggerControls& t, Project& project, QWidget* page) {
     return col;
 }
 
-// The seven trigger rows, power-up and jog mode.
+// The seven triggers two by two with jog mode beside the last, then power-up. Jog mode hides
+// triggers 1, 2, 6 and 7: the first pair goes, and 3, 4 and 5 stay above the jog mode box.
 QWidget* triggerRows(TriggerControls& t, QWidget* page) {
     auto* box = new QWidget(page);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
+    constexpr int perRow = 2, columnsPerTrigger = 3;
+    auto viewButton = [box](Button& b) {
+        QPushButton* view = parts::pushButton(box, b);
+        // One letter for the column of "View" buttons: it steps through them.
+        view->setProperty(mnemonic::kGroupProperty, QStringLiteral("View"));
+        return view;
+    };
     for (size_t i = 0; i < t.buttTrig.size(); ++i) {
-        tickRow(grid, int(i), t.buttTrig[i], t.lblTrig[i], box);
-        grid->addWidget(parts::pushButton(box, t.buttViewTrig[i]), int(i), 2);
+        // A column of its own between the two triggers of a row keeps them apart.
+        const int row = int(i) / perRow, column = int(i) % perRow * (columnsPerTrigger + 1);
+        QCheckBox* tick = parts::checkBox(box, t.buttTrig[i]);
+        QLabel* l = parts::label(box, t.lblTrig[i]);
+        l->setBuddy(tick);
+        grid->addWidget(tick, row, column);
+        grid->addWidget(l, row, column + 1);
+        grid->addWidget(viewButton(t.buttViewTrig[i]), row, column + 2);
     }
-    tickRow(grid, 7, t.chkPowerUp, t.lblPowerUp, box);
-    grid->addWidget(parts::pushButton(box, t.buttViewPowerUp), 7, 2);
-    tickRow(grid, 8, t.chkJogMode, t.lblJogMode, box, 2);
-    grid->setColumnStretch(1, 1);
+    const int last = perRow * (columnsPerTrigger + 1) - 2;
+    const int count = int(t.buttTrig.size());
+    // Jog mode in the place left free after the last trigger, else in a row of its own.
+    const int jogRow = count / perRow, jogColumn = count % perRow * (columnsPerTrigger + 1);
+    tickRow(grid, jogRow, t.chkJogMode, t.lblJogMode, box, last - jogColumn, jogColumn);
+    const int powerUp = jogRow + 1;
+    tickRow(grid, powerUp, t.chkPowerUp, t.lblPowerUp, box, last - 1);
+    grid->addWidget(viewButton(t.buttViewPowerUp), powerUp, last);
+    // The two columns of triggers a little apart; the room left over goes to the right.
+    grid->setColumnMinimumWidth(columnsPerTrigger, 12);
+    grid->setColumnStretch(columnsPerTrigger, 1);
+    grid->setColumnStretch(last + 1, 1);
     return box;
 }
 

@@ -48,8 +48,8 @@ TEST(CardFileWindow, DisplayTextWindowShowsEighteenRowsAndFiltersKeys) {
     child<QPushButton>(*w, "buttSystemTextSave")->click();
     EXPECT_EQ(t.p().systemTexts[7].group, QStringLiteral("0123456789abcdef"));
     EXPECT_EQ(t.dialogs.formsHidden, QStringList{"frmSystemText"});
-    EXPECT_EQ(child<QPushButton>(*w, "buttSystemTextRestore")->text(), "Restore Original Text");
-    EXPECT_EQ(child<QPushButton>(*w, "buttSystemTextCancel")->text(), "Cancel");
+    EXPECT_EQ(child<QPushButton>(*w, "buttSystemTextRestore")->text(), "&Restore Original Text");
+    EXPECT_EQ(child<QPushButton>(*w, "buttSystemTextCancel")->text(), "&Cancel");
 }
 
 TEST(CardFileWindow, SetupPageOpensTheDisplayTextsAndSavedSettingsComeBack) {
@@ -58,7 +58,7 @@ TEST(CardFileWindow, SetupPageOpensTheDisplayTextsAndSavedSettingsComeBack) {
     w.show();
     auto* systemText = child<QPushButton>(w, "buttAdvancedSettings");
     ASSERT_TRUE(systemText);
-    EXPECT_EQ(systemText->text(), "System Text...");
+    EXPECT_EQ(systemText->text(), "S&ystem Text...");
     systemText->click();
     EXPECT_EQ(t.dialogs.formsShown, QStringList{"frmSystemText"});
     EXPECT_FALSE(t.p().changed);  // showing the texts is no edit

@@ -100,8 +100,8 @@ TEST_F(DesktopWindowTest, StandardShortcutsLeaveTheMenuCaptionsAsTheyAre) {
     Window x;
     struct Row { const char* action; const char* caption; const char* keys; };
     const Row table[] = {
-        {"mnuFileNew", "New", "Ctrl+N"},           {"mnuFileOpen", "Open...", "Ctrl+O"},
-        {"mnuFileSave", "Save", "Ctrl+S"},         {"mnuFileSaveAs", "S&ave As...", "Ctrl+Shift+S"},
+        {"mnuFileNew", "&New", "Ctrl+N"},          {"mnuFileOpen", "&Open...", "Ctrl+O"},
+        {"mnuFileSave", "&Save", "Ctrl+S"},        {"mnuFileSaveAs", "S&ave As...", "Ctrl+Shift+S"},
         {"mnuFileExit", "E&xit", "Ctrl+Q"},        {"mnuHelpAbout", "&About ", "F1"},
     };
     for (const Row& r : table) {
@@ -116,7 +116,7 @@ TEST_F(DesktopWindowTest, StandardShortcutsLeaveTheMenuCaptionsAsTheyAre) {
     const auto open = actions.indexOf(x.child<QAction>(QStringLiteral("mnuFileOpen")));
     ASSERT_GE(open, 0);
     EXPECT_EQ(actions[open + 1]->menu(), x.d.recentMenu());
-    EXPECT_EQ(actions[open + 1]->text(), "Open Recent");
+    EXPECT_EQ(actions[open + 1]->text(), "Open &Recent");
 
     // The keys act: F1 opens About, the page keys step through the pages and run the switch.
     x.w.activateWindow();

@@ -40,15 +40,15 @@ TEST(MainWindow, ShowsTabsMenusAndStatusBarOfTheStartedProgram) {
     ASSERT_EQ(tabs->count(), 5);
     QStringList captions;
     for (int i = 0; i < 5; ++i) captions << tabs->tabText(i);
-    // "&&" is how a tab shows one ampersand.
-    EXPECT_EQ(captions, (QStringList{"Speech Files", "Music Files", "Triggers && Attributes", "Setup Items", "Create Card"}));
+    // "&&" is how a tab shows one ampersand; the letter after a single one is its mnemonic.
+    EXPECT_EQ(captions, (QStringList{"&Speech Files", "&Music Files", "&Triggers && Attributes", "Set&up Items", "&Create Card"}));
 
     const auto menus = w.menuBar()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
     QMenu* file = w.menuBar()->findChild<QMenu*>("mnuFile");
     QMenu* help = w.menuBar()->findChild<QMenu*>("mnuHelp");
     ASSERT_TRUE(file && help);
     EXPECT_EQ(file->title(), "&File");
-    EXPECT_EQ(actionTexts(file), (QStringList{"New", "Open...", "Import...", "Open from Card...", "Save", "S&ave As...", "-", "E&xit"}));
+    EXPECT_EQ(actionTexts(file), (QStringList{"&New", "&Open...", "&Import...", "Open &from Card...", "&Save", "S&ave As...", "-", "E&xit"}));
     EXPECT_EQ(help->title(), "&Help");
     EXPECT_EQ(actionTexts(help), QStringList{"&About "});
 
@@ -190,7 +190,7 @@ TEST(MainWindow, MenuEntriesFollowTheirControls) {
     t.f().mnuFileImport.setEnabled(true);
     EXPECT_TRUE(import->isEnabled());
     t.f().mnuFileImport.setCaption("Import older card...");
-    EXPECT_EQ(import->text(), "Import older card...");
+    EXPECT_EQ(import->text(), "&Import older card...");
     t.f().mnuFileSave.setVisible(false);
     EXPECT_FALSE(w.findChild<QAction*>("mnuFileSave")->isVisible());
     int runs = 0;

@@ -1,5 +1,6 @@
 // The questions that let something go, as the window shows them: their buttons by what they
 // do, the default, each button's outcome, and a message's detail and paths.
+#include "app/Mnemonics.h"
 #include "app/QtDialogs.h"
 #include "cardfile/CardFileCommands.h"
 #include "form/Core.h"
@@ -33,9 +34,10 @@ QStringList buttonTexts(QMessageBox* box) {
     return out;
 }
 
+// A button by its text as the operator reads it, without its mnemonic mark.
 QAbstractButton* buttonNamed(QMessageBox* box, const QString& text) {
     for (QAbstractButton* b : box->buttons())
-        if (b->text() == text) return b;
+        if (mnemonic::plain(b->text()) == text) return b;
     return nullptr;
 }
 
@@ -97,9 +99,9 @@ TEST(QuestionWindow, TheExitQuestionShowsVerbsAndCancelIsTheDefault) {
                   [&](QMessageBox* box) {
                       EXPECT_EQ(box->text(), kExit);
                       EXPECT_EQ(box->icon(), QMessageBox::Warning);
-                      EXPECT_EQ(buttonTexts(box), (QStringList{"Cancel", "Exit without saving", "Save"}));
+                      EXPECT_EQ(buttonTexts(box), (QStringList{"&Cancel", "&Exit without saving", "&Save"}));
                       ASSERT_TRUE(box->defaultButton());
-                      EXPECT_EQ(box->defaultButton()->text(), "Cancel");
+                      EXPECT_EQ(box->defaultButton()->text(), "&Cancel");
                       const QString press = QString::fromLatin1(row.press);
                       if (press == "Enter") QTest::keyClick(box, Qt::Key_Return);
                       else if (press == "Escape") QTest::keyClick(box, Qt::Key_Escape);
@@ -144,9 +146,9 @@ TEST(QuestionWindow, TheHandOverQuestionNamesTheIncomingFile) {
     onBox([&] { w.core->cardFile->mnuFileOpen_Path(incoming); }, [&](QMessageBox* box) {
         EXPECT_EQ(box->text(), "You will lose any unsaved changes!  Continue? ");
         EXPECT_EQ(box->informativeText(), "The file to open: " + incoming);
-        EXPECT_EQ(buttonTexts(box), (QStringList{"Cancel", "Discard changes"}));
+        EXPECT_EQ(buttonTexts(box), (QStringList{"&Cancel", "&Discard changes"}));
         ASSERT_TRUE(box->defaultButton());
-        EXPECT_EQ(box->defaultButton()->text(), "Cancel");
+        EXPECT_EQ(box->defaultButton()->text(), "&Cancel");
         buttonNamed(box, QStringLiteral("Cancel"))->click();
     });
     EXPECT_EQ(w.core->p.lstLangs.count(), 1);

@@ -76,7 +76,7 @@ TEST(CreateCardPage, VerifyCardAndOpenFromCardRunTheCore) {
     MainWindow w(*cp.t);
     auto* open = w.findChild<QAction*>(QStringLiteral("mnuFileOpenFromCard"));
     ASSERT_TRUE(open);
-    EXPECT_EQ(open->text(), QStringLiteral("Open from Card..."));
+    EXPECT_EQ(open->text(), QStringLiteral("Open &from Card..."));
     cp.p.changed = false;
     cp.t.dialogs.drives = {std::nullopt};
     open->trigger();

@@ -45,7 +45,7 @@ TEST_F(TriggerWindow, CaptionsSwitchTheModeAndTheListsFollow) {
     ASSERT_EQ(left->count(), 3);
     EXPECT_EQ(left->item(0)->text(), records::kContinuousMix);
     EXPECT_TRUE(right->isVisible());
-    EXPECT_EQ(find<QLabel>("lblTrigSpTitles")->text(), "Music List Names");
+    EXPECT_EQ(find<QLabel>("lblTrigSpTitles")->text(), "Music &List Names");
 
     QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, left->visualItemRect(left->item(1)).center());
     ASSERT_EQ(right->count(), 3);
@@ -118,8 +118,8 @@ TEST_F(TriggerWindow, TheGpxButtonsImportAndExportWhileTheFrameIsOff) {
     auto* exportButton = find<QPushButton>("buttGPSexport");
     ASSERT_TRUE(import && exportButton);
     EXPECT_FALSE(find<QLineEdit>("txtGPSLatDeg")->isEnabled());
-    EXPECT_EQ(import->text(), "Import GPX...");
-    EXPECT_EQ(exportButton->text(), "Export GPX...");
+    EXPECT_EQ(import->text(), "Import &GPX...");
+    EXPECT_EQ(exportButton->text(), "E&xport GPX...");
     const QString gpx = t.path("tour.gpx");
     QFile f(gpx);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
