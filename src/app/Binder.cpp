@@ -216,7 +216,6 @@ void showChoice(QComboBox* w, ComboBox& c) {
     if (w->isEditable() && w->currentText() != c.text()) w->setEditText(c.text());
 }
 
-
 }
 
 namespace bind {
