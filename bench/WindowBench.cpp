@@ -137,6 +137,18 @@ BENCHMARK_CAPTURE(BM_WindowOpen, speech, Kind::Speech, kSpeechPage)->Unit(benchm
 BENCHMARK_CAPTURE(BM_WindowOpen, music, Kind::Music, kSpeechPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_WindowOpen, music_on_music_page, Kind::Music, kMusicPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Open once more in the same window, the project of the same kind open: the core knows the
+// project's files already, as the headless Open (limit_bench) does in each iteration.
+void BM_WindowOpenAgain(benchmark::State& state, Kind kind, int page) {
+    auto ws = std::make_unique<WindowSession>(page);
+    if (!opened(state, *ws, kind)) return;
+    for (auto _ : state)
+        if (!opened(state, *ws, kind)) break;
+}
+BENCHMARK_CAPTURE(BM_WindowOpenAgain, speech, Kind::Speech, kSpeechPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowOpenAgain, music, Kind::Music, kSpeechPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_WindowOpenAgain, music_on_music_page, Kind::Music, kMusicPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {

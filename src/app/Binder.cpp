@@ -1,5 +1,7 @@
 #include "app/Binder.h"
 #include "app/Mnemonics.h"
+#include "app/HeldUpdates.h"
+#include "app/ListMirror.h"
 #include "app/RowSizeCache.h"
 
 #include <QAbstractButton>
@@ -124,7 +126,7 @@ void wireChoiceEdit(QComboBox* w, ComboBox& c) {
     w->setCompleter(nullptr);
     QObject::disconnect(edit, &QLineEdit::returnPressed, w, nullptr);
     QObject::disconnect(edit, &QLineEdit::editingFinished, w, nullptr);
-    QObject::connect(edit, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
+    QObject::connect(edit, &QLineEdit::textEdited, w, [&c](const QString& t) { UpdateBatch batch; c.setText(t); });
     if (edit->text() != c.text()) { QSignalBlocker b(w); w->setEditText(c.text()); }
 }
 
@@ -143,20 +145,52 @@ private:
     ComboBox& c_;
 };
 
-// Holds a control's subscription for as long as the widget (its parent) lives.
-class Tie : public QObject {
+// Holds a control's subscription for as long as the widget (its parent) lives and shows
+// the control's changes on the widget: each at once, or in an update batch once when the
+// batch ends, with the state the control is left in. Row changes are shown as they come:
+// the widgets that hold many rows are mirrored by a ListMirror instead.
+class Tie : public HeldView {
 public:
-    Tie(QObject* owner, Control::Subscription s) : QObject(owner), sub_(std::move(s)) {}
+    using Show = std::function<void(ControlEvent, int row)>;
+    Tie(QObject* owner, Control& c, Show show, bool holdable)
+        : HeldView(owner), show_(std::move(show)), holdable_(holdable) {
+        sub_ = c.listen([this](ControlEvent e, int row) { changed(e, row); });
+    }
+
+protected:
+    void bringUpToDate() override {
+        const unsigned pending = pending_;
+        pending_ = 0;
+        if (!sub_.active()) return;
+        for (int e = 0; e <= int(ControlEvent::Value); ++e)
+            if (pending & (1u << e)) show_(ControlEvent(e), -1);
+    }
 
 private:
+    void changed(ControlEvent e, int row) {
+        const bool rows = e == ControlEvent::RowInserted || e == ControlEvent::RowRemoved ||
+                          e == ControlEvent::RowChanged || e == ControlEvent::RowsReset;
+        if (!holdable_ || !UpdateBatch::holding() || rows) {
+            // What waits comes first, so that the changes show in their order.
+            if (pending_) bringUpToDate();
+            show_(e, row);
+            return;
+        }
+        pending_ |= 1u << int(e);
+        markOutOfDate();
+    }
+
     Control::Subscription sub_;
+    Show show_;
+    bool holdable_;
+    unsigned pending_ = 0;
 };
 
 // The widget follows the control until the widget is destroyed.
 template <class W, class F>
-void follow(W* w, Control& c, F f) {
+void follow(W* w, Control& c, F f, bool holdable = true) {
     QPointer<W> p(w);
-    new Tie(w, c.listen([p, f](ControlEvent e, int row) { if (p) f(p.data(), e, row); }));
+    new Tie(w, c, [p, f](ControlEvent e, int row) { if (p) f(p.data(), e, row); }, holdable);
 }
 
 template <class W>
@@ -181,17 +215,6 @@ void initCommon(QWidget* w, Control& c) {
 void showChoice(QComboBox* w, ComboBox& c) {
     w->setCurrentIndex(c.listIndex());
     if (w->isEditable() && w->currentText() != c.text()) w->setEditText(c.text());
-}
-
-void syncListSelection(QListWidget* w, ListBox& c) {
-    QSignalBlocker block(w);
-    if (c.multiSelect()) {
-        for (int i = 0; i < c.count(); ++i)
-            if (auto* it = w->item(i)) it->setSelected(c.isSelected(i));
-    } else {
-        w->setCurrentRow(c.listIndex(), QItemSelectionModel::ClearAndSelect);
-        if (c.listIndex() < 0) w->clearSelection();
-    }
 }
 
 }
@@ -234,7 +257,7 @@ void button(QAbstractButton* w, Button& c) {
     if (!c.caption().isEmpty()) mnemonic::showCaption(w, c.caption());
     auto* push = qobject_cast<QPushButton*>(w);
     if (push) { push->setAutoDefault(false); push->setDefault(c.isDefault()); }
-    QObject::connect(w, &QAbstractButton::clicked, w, [&c] { c.click(); });
+    QObject::connect(w, &QAbstractButton::clicked, w, [&c] { UpdateBatch batch; c.click(); });
     follow(w, c, [&c](QAbstractButton* p, ControlEvent e, int) {
         if (e == ControlEvent::Caption) mnemonic::showCaption(p, c.caption());
         else if (e == ControlEvent::DefaultRole) {
@@ -249,7 +272,7 @@ void lineEdit(QLineEdit* w, TextBox& c) {
     if (c.fixedFont) w->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     w->setReadOnly(c.readOnly);
     w->installEventFilter(new KeyFilter(w, c));
-    QObject::connect(w, &QLineEdit::textEdited, w, [&c](const QString& t) { c.setText(t); });
+    QObject::connect(w, &QLineEdit::textEdited, w, [&c](const QString& t) { UpdateBatch batch; c.setText(t); });
     follow(w, c, [&c](QLineEdit* p, ControlEvent e, int) {
         if (e == ControlEvent::Text) {
             if (p->text() != c.text()) { QSignalBlocker b(p); p->setText(c.text()); }
@@ -261,7 +284,7 @@ void checkBox(QCheckBox* w, CheckBox& c) {
     initCommon(w, c);
     if (!c.caption().isEmpty()) mnemonic::showCaption(w, c.caption());
     w->setChecked(c.checked());
-    QObject::connect(w, &QCheckBox::toggled, w, [&c](bool on) { c.setChecked(on); });
+    QObject::connect(w, &QCheckBox::toggled, w, [&c](bool on) { UpdateBatch batch; c.setChecked(on); });
     follow(w, c, [&c](QCheckBox* p, ControlEvent e, int) {
         if (e == ControlEvent::Checked) { QSignalBlocker b(p); p->setChecked(c.checked()); }
         else if (e == ControlEvent::Caption) mnemonic::showCaption(p, c.caption());
@@ -276,7 +299,7 @@ void option(QRadioButton* w, OptionButton& c) {
     w->setAutoExclusive(false);
     w->setChecked(c.selected());
     QObject::connect(w, &QRadioButton::clicked, w, [w, &c](bool) {
-        if (!c.selected()) c.click();
+        if (!c.selected()) { UpdateBatch batch; c.click(); }
         QSignalBlocker b(w);
         w->setChecked(c.selected());
     });
@@ -289,39 +312,10 @@ void option(QRadioButton* w, OptionButton& c) {
 
 void listWidget(QListWidget* w, ListBox& c) {
     w->setItemDelegate(new RowSizeCache(w));
-    {
-        QSignalBlocker block(w);
-        w->clear();
-        w->addItems(c.rows());
-        w->setSelectionMode(c.multiSelect() ? QAbstractItemView::MultiSelection
-                                            : QAbstractItemView::SingleSelection);
-    }
+    w->setSelectionMode(c.multiSelect() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     initCommon(w, c);
-    syncListSelection(w, c);
-    QObject::connect(w, &QListWidget::itemSelectionChanged, w, [w, &c] {
-        if (c.multiSelect()) {
-            for (int i = 0; i < c.count() && i < w->count(); ++i)
-                c.setSelected(i, w->item(i)->isSelected());
-        } else {
-            const auto sel = w->selectedItems();
-            const int row = sel.isEmpty() ? -1 : w->row(sel.first());
-            if (row >= 0) c.setListIndex(row);
-            // A click below the rows takes the view's selection away, which the operator
-            // cannot do to the list itself: the row stays selected, as the list has it.
-            else if (c.listIndex() >= 0) syncListSelection(w, c);
-        }
-    });
-    follow(w, c, [&c](QListWidget* p, ControlEvent e, int row) {
-        QSignalBlocker block(p);
-        switch (e) {
-        case ControlEvent::RowInserted: p->insertItem(row, c.text(row)); break;
-        case ControlEvent::RowRemoved: delete p->takeItem(row); break;
-        case ControlEvent::RowChanged: if (auto* it = p->item(row)) it->setText(c.text(row)); break;
-        case ControlEvent::RowsReset: p->clear(); p->addItems(c.rows()); break;
-        case ControlEvent::Selection: syncListSelection(p, c); break;
-        default: applyCommon(p, c, e); break;
-        }
-    });
+    (new ListMirror(w))->show(c);
+    follow(w, c, [&c](QListWidget* p, ControlEvent e, int) { applyCommon(p, c, e); });
 }
 
 void comboBox(QComboBox* w, ComboBox& c) {
@@ -333,7 +327,7 @@ void comboBox(QComboBox* w, ComboBox& c) {
     }
     initCommon(w, c);
     // A row picked by popup, arrow key, wheel or first letter runs the Click handler only.
-    QObject::connect(w, &QComboBox::activated, w, [&c](int i) { c.setListIndex(i); });
+    QObject::connect(w, &QComboBox::activated, w, [&c](int i) { UpdateBatch batch; c.setListIndex(i); });
     wireChoiceEdit(w, c);
     // A box made editable after binding gets its line edit wired once that is in place.
     w->installEventFilter(new ChoiceEditWatcher(w, c));
@@ -358,7 +352,7 @@ void action(QAction* a, MenuItem& c) {
     a->setEnabled(c.enabled());
     a->setVisible(c.visible());
     a->setToolTip(c.toolTip());
-    QObject::connect(a, &QAction::triggered, a, [&c] { c.click(); });
+    QObject::connect(a, &QAction::triggered, a, [&c] { UpdateBatch batch; c.click(); });
     follow(a, c, [&c](QAction* p, ControlEvent e, int) {
         switch (e) {
         case ControlEvent::Caption: mnemonic::showCaption(p, c.caption()); break;
@@ -393,9 +387,9 @@ void tabWidget(QTabWidget* w, TabStrip& tabs, std::span<Frame> frames) {
     showFront(w, front);
     // A picked tab runs the page switch, the tab already in front included (which brings
     // its page up to date again).
-    QObject::connect(w, &QTabWidget::currentChanged, w, [&tabs](int i) { tabs.select(i + 1); });
+    QObject::connect(w, &QTabWidget::currentChanged, w, [&tabs](int i) { UpdateBatch batch; tabs.select(i + 1); });
     QObject::connect(w, &QTabWidget::tabBarClicked, w, [w, &tabs](int i) {
-        if (i >= 0 && i == w->currentIndex()) tabs.select(i + 1);
+        if (i >= 0 && i == w->currentIndex()) { UpdateBatch batch; tabs.select(i + 1); }
     });
     // The page in front is the one whose frame the core shows, whichever tab was picked last.
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -403,11 +397,11 @@ void tabWidget(QTabWidget* w, TabStrip& tabs, std::span<Frame> frames) {
         const int number = int(i) + 1;
         follow(w, frame, [&frame, number, showFront](QTabWidget* p, ControlEvent e, int) {
             if (e == ControlEvent::Visible && frame.visible()) showFront(p, number);
-        });
+        }, false);
     }
     follow(w, tabs, [&tabs, showFront](QTabWidget* p, ControlEvent e, int) {
         if (e == ControlEvent::Selection) showFront(p, tabs.selectedIndex());
-    });
+    }, false);
 }
 
 void progressBar(QProgressBar* w, ProgressBar& c) {

@@ -2,7 +2,9 @@
 // Binds real widgets to the headless controls, both ways and without echo loops:
 // a widget change goes to the control (which runs its handler); a control change is
 // shown by the widget with its signals blocked. A widget follows its control until the
-// widget is destroyed; several widgets may show one control.
+// widget is destroyed; several widgets may show one control. The handlers an operator's
+// action on a widget runs make one update batch (app/HeldUpdates.h): the widgets show
+// what the controls are left with when the action ends.
 #include "controls/Controls.h"
 #include <span>
 
@@ -36,7 +38,8 @@ void button(QAbstractButton* w, Button& c);
 void lineEdit(QLineEdit* w, TextBox& c);
 void checkBox(QCheckBox* w, CheckBox& c);
 void option(QRadioButton* w, OptionButton& c);
-// Rows are inserted, removed and changed one by one; the selection follows the control.
+// Rows are inserted, removed and changed one by one (many in one batch fill the list
+// afresh); the selection follows the control.
 void listWidget(QListWidget* w, ListBox& c);
 // Editable or not: a picked row runs the Click handler only, typed text the Change handler.
 void comboBox(QComboBox* w, ComboBox& c);

@@ -1,5 +1,6 @@
 #include "app/CaptionLabel.h"
 #include "app/Binder.h"
+#include "app/HeldUpdates.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@ public:
         auto* m = static_cast<QMouseEvent*>(e);
         if (m->button() != Qt::LeftButton || !label_->isEnabled() || !label_->rect().contains(m->position().toPoint()))
             return false;
+        UpdateBatch batch;
         control_.click();
         return true;
     }

@@ -3,6 +3,7 @@
 #include "app/CaptionLabel.h"
 #include "app/DeleteKeyButton.h"
 #include "app/FileDropTarget.h"
+#include "app/HeldUpdates.h"
 #include "app/MainWindow.h"
 #include "app/Mnemonics.h"
 #include "app/RecentFiles.h"
@@ -138,6 +139,7 @@ bool DesktopWindow::eventFilter(QObject* watched, QEvent* e) {
         const auto remove = removeButtons_.find(list);
         if (remove == removeButtons_.end()) return false;
         if (k->key() != Qt::Key_Delete || !list->currentItem() || !list->currentItem()->isSelected()) return false;
+        UpdateBatch batch;
         core_.desktop->deleteKey(*remove->second);
         return true;
     }
@@ -200,6 +202,7 @@ bool DesktopWindow::dropEvent(QObject* watched, QEvent* e) {
         return true;
     }
     d->acceptProposedAction();
+    UpdateBatch batch;
     if (target != drops_.end()) target->second->drop(files);
     else core_.desktop->frmMain_OLEDragDrop(files);
     return true;
@@ -229,7 +232,10 @@ void DesktopWindow::installRecentMenu() {
 void DesktopWindow::refreshRecentMenu() {
     if (!recent_) return;
     Core& core = core_;
-    RecentFiles::fill(recent_, [&core](const QString& path) { core.desktop->mnuFileOpenRecent_Click(path); });
+    RecentFiles::fill(recent_, [&core](const QString& path) {
+        UpdateBatch batch;
+        core.desktop->mnuFileOpenRecent_Click(path);
+    });
 }
 
 // ---- Files from outside, idle work, progress ------------------------------------------------
@@ -243,13 +249,14 @@ void DesktopWindow::bringToFront() {
 
 void DesktopWindow::handOver(const QStringList& paths) {
     bringToFront();
+    UpdateBatch batch;
     core_.desktop->frmMain_HandOver(paths);
 }
 
 void DesktopWindow::installIdleWork(RememberingDialogs* dialogs) {
     Core& core = core_;
     core.desktop->onPending = [this, &core] {
-        QTimer::singleShot(0, this, [&core] { core.desktop->runPending(); });
+        QTimer::singleShot(0, this, [&core] { UpdateBatch batch; core.desktop->runPending(); });
     };
     taskbar_ = new TaskbarProgress(this);
     for (QProgressBar* bar : window_.findChildren<QProgressBar*>()) taskbar_->follow(bar);

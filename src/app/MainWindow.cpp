@@ -2,6 +2,7 @@
 
 #include "app/Binder.h"
 #include "app/Mnemonics.h"
+#include "app/HeldUpdates.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "cardfile/CardFileCommands.h"
@@ -131,6 +132,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e) {
     // Enter presses the window's default button.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (Button* b = core_.f.defaultRole.holder; b && b->enabled() && b->visible()) {
+            UpdateBatch batch;
             b->click();
             return;
         }

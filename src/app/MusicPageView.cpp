@@ -2,6 +2,7 @@
 // with its size and tags.
 #include "app/Binder.h"
 #include "app/FileDropTarget.h"
+#include "app/ListMirror.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "app/RowSizeCache.h"
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -26,14 +26,14 @@ namespace {
 
 // One list widget for all track lists: it shows lstMuTrack(k) for the k that was shown
 // last. Every track list that is not shown keeps a listener that only waits for it to
-// be shown; the shown one is mirrored row by row.
+// be shown; the shown one is mirrored.
 class TrackListView : public QObject {
 public:
-    TrackListView(Project& project, QListWidget* widget) : QObject(widget), project_(project), w_(widget) {
+    TrackListView(Project& project, QListWidget* widget)
+        : QObject(widget), project_(project), w_(widget), mirror_(new ListMirror(widget)) {
         w_->setObjectName(QStringLiteral("lstMuTrack"));
         w_->setSelectionMode(QAbstractItemView::SingleSelection);
         w_->setItemDelegate(new RowSizeCache(w_));
-        QObject::connect(w_, &QListWidget::itemSelectionChanged, this, [this] { fromWidget(); });
         for (int k = 0; k < project_.muTrackCount(); ++k) watch(k);
         QPointer<TrackListView> self(this);
         project_.onMuTracksChanged = [self](int k) {
@@ -71,59 +71,17 @@ private:
     void attach(int k) {
         const int previous = bound_;
         bound_ = k;
+        subs_.erase(k);
         if (previous >= 0 && previous != k) watch(previous);
-        ListBox& list = project_.lstMuTrack(k);
-        {
-            QSignalBlocker block(w_);
-            w_->clear();
-            w_->addItems(list.rows());
-            syncSelection(list);
-        }
-        QPointer<TrackListView> self(this);
-        subs_[k] = list.listen([self, k](ControlEvent e, int row) {
-            if (!self || self->bound_ != k) return;
-            self->toWidget(self->project_.lstMuTrack(k), e, row);
-        });
-    }
-
-    void toWidget(ListBox& list, ControlEvent e, int row) {
-        QSignalBlocker block(w_);
-        switch (e) {
-        case ControlEvent::RowInserted: w_->insertItem(row, list.text(row)); break;
-        case ControlEvent::RowRemoved: delete w_->takeItem(row); break;
-        case ControlEvent::RowChanged: if (auto* it = w_->item(row)) it->setText(list.text(row)); break;
-        case ControlEvent::RowsReset: w_->clear(); w_->addItems(list.rows()); break;
-        case ControlEvent::Selection: syncSelection(list); break;
-        default: break;  // the widget stays on screen whichever list it shows
-        }
-    }
-
-    void syncSelection(ListBox& list) {
-        w_->setCurrentRow(list.listIndex(), QItemSelectionModel::ClearAndSelect);
-        if (list.listIndex() < 0) w_->clearSelection();
-    }
-
-    void fromWidget() {
-        if (bound_ < 0 || !project_.hasMuTrack(bound_)) return;
-        ListBox& list = project_.lstMuTrack(bound_);
-        const auto sel = w_->selectedItems();
-        const int row = sel.isEmpty() ? -1 : w_->row(sel.first());
-        if (row >= 0) list.setListIndex(row);
-        // A click below the rows takes the widget's selection away, which the operator
-        // cannot do to the list itself: the row stays selected, as the list has it.
-        else if (list.listIndex() >= 0) {
-            QSignalBlocker block(w_);
-            syncSelection(list);
-        }
+        mirror_->show(project_.lstMuTrack(k));
     }
 
     Project& project_;
     QListWidget* w_;
+    ListMirror* mirror_;
     int bound_ = -1;
-    std::map<int, Control::Subscription> subs_;  // one per track list: watched or shown
+    std::map<int, Control::Subscription> subs_;  // one per track list not shown
 };
-
-
 
 }
 
