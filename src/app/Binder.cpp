@@ -408,10 +408,17 @@ void progressBar(QProgressBar* w, ProgressBar& c) {
     initCommon(w, c);
     w->setMaximum(c.max());
     w->setValue(c.value());
+    // Progress shows as it goes, also inside an action: a step of the bar first brings the
+    // rest of the window up to date, so that what the bar counts shows beside it.
     follow(w, c, [&c](QProgressBar* p, ControlEvent e, int) {
-        if (e == ControlEvent::Value) { p->setMaximum(c.max()); p->setValue(c.value()); }
-        else applyCommon(p, c, e);
-    });
+        if (e == ControlEvent::Value) {
+            UpdateBatch::bringUpToDate();
+            p->setMaximum(c.max());
+            p->setValue(c.value());
+        } else {
+            applyCommon(p, c, e);
+        }
+    }, false);
 }
 
 void statusBar(QStatusBar* w, Control& c) {

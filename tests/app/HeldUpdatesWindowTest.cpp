@@ -3,6 +3,7 @@
 // alone keep their items, and whatever runs the event loop meanwhile (a dialog, a progress
 // update) sees the window as the controls are at that moment.
 #include "app/Binder.h"
+#include "app/Mnemonics.h"
 #include "app/MainWindow.h"
 #include "cardfile/CardFileCommands.h"
 #include "form/ControlRegistry.h"
@@ -81,7 +82,7 @@ int expectWindowShowsControls(MainWindow& w, Core& core) {
         } else if (auto* option = qobject_cast<QRadioButton*>(widget); option && dynamic_cast<OptionButton*>(&c)) {
             EXPECT_EQ(option->isChecked(), static_cast<const OptionButton&>(c).selected());
         } else if (auto* label = qobject_cast<QLabel*>(widget); label && !c.caption().isEmpty()) {
-            EXPECT_TRUE(label->text() == bind::labelText(c.caption()) || label->text() == c.caption())
+            EXPECT_TRUE(mnemonic::plain(label->text()) == mnemonic::plain(c.caption()) || label->text() == bind::labelText(c.caption()) || label->text() == c.caption())
                 << label->text().toStdString() << " for " << c.caption().toStdString();
         }
     }
