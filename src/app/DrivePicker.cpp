@@ -1,4 +1,5 @@
 #include "app/DrivePicker.h"
+#include "app/Mnemonics.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -122,6 +123,7 @@ std::optional<QStringList> runPicker(QWidget* owner, const QString& prompt, cons
         other->setEnabled(false);
         none->setVisible(false);
     });
+    mnemonic::assign(&dlg);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     if (const QStringList many = checked(); several && !many.isEmpty()) return many;
     const QTreeWidgetItem* row = chosen();

@@ -1,12 +1,14 @@
 // The window's drive picker: removable volumes at once, nothing chosen for the operator, the
 // other volumes after a confirmation, refused volumes greyed with their reason and never chosen.
 #include "app/DrivePicker.h"
+#include "app/Mnemonics.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -59,6 +61,13 @@ TEST(DrivePicker, ListsRemovableVolumesAndPicksNothingByItself) {
         auto* list = dlg->findChild<QTreeWidget*>(QStringLiteral("lstVolumes"));
         shown = rows(list);
         okEnabled = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled();
+        QSet<QChar> letters;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>()) {
+            const QChar c = mnemonic::letterOf(b->text());
+            EXPECT_FALSE(c.isNull()) << b->text().toStdString();
+            EXPECT_FALSE(letters.contains(c)) << b->text().toStdString();
+            letters.insert(c);
+        }
         list->setCurrentItem(list->topLevelItem(1));
         dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
@@ -80,7 +89,7 @@ TEST(DrivePicker, OtherVolumesOnlyAfterAYes) {
                 box->button(answer)->click();
             });
             for (QPushButton* b : dlg->findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("Other mounted volume...")) b->click();
+                if (mnemonic::plain(b->text()) == QLatin1String("Other mounted volume...")) b->click();
             shown = rows(dlg->findChild<QTreeWidget*>(QStringLiteral("lstVolumes")));
             dlg->reject();
         });
