@@ -2,6 +2,7 @@
 // the attributes below them; the trigger rows, power-up, jog mode and the GPS frame on the
 // right.
 #include "app/Binder.h"
+#include "app/GpsPlanView.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Project.h"
@@ -188,7 +189,7 @@ QWidget* buildTriggerPage(TriggerControls& controls, Project& project, QWidget* 
     auto* right = new QVBoxLayout;
     right->addWidget(triggerRows(controls, page));
     right->addWidget(gpsFrame(controls, page));
-    right->addStretch(1);
+    right->addWidget(new GpsPlanView(controls.lstGPSPlan, project, page), 1);
     columns->addLayout(right, 1);
     return page;
 }

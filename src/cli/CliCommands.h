@@ -11,6 +11,7 @@ int cliImage(const QStringList& args);
 int cliInspect(const QStringList& args);
 int cliImportOld(const QStringList& args);
 int cliRun(const QStringList& args);
+int cliGpsPlan(const QStringList& args);
 
 // One error line on stderr, after the program's name.
 inline void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }

@@ -60,4 +60,6 @@ struct TriggerControls {
     LW_CONTROL(Label, lblGPSPlayOnce);
     LW_CONTROL(Button, buttGPSapply);
     LW_CONTROL(Button, buttGPSclear);
+    // The plan of every GPS trigger: a row per circle; clicking one chooses its trigger.
+    LW_CONTROL(ListBox, lstGPSPlan);
 };

@@ -1,0 +1,178 @@
+#include "app/GpsPlanView.h"
+#include "app/Binder.h"
+#include "model/Project.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+using namespace gpsplan;
+
+namespace {
+constexpr int kMargin = 6;
+constexpr double kMinHitPx = 6;  // a circle smaller than this is hit within this distance
+}  // namespace
+
+GpsPlanView::GpsPlanView(ListBox& plan, const Project& project, QWidget* parent)
+    : QWidget(parent), list_(plan), project_(project) {
+    bind::common(this, list_);
+    rows_ = list_.listen([this](ControlEvent e, int) {
+        if (e == ControlEvent::RowsReset || e == ControlEvent::RowInserted || e == ControlEvent::RowRemoved ||
+            e == ControlEvent::RowChanged)
+            stale_ = true;
+        if (e == ControlEvent::Selection || stale_) update();
+    });
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize GpsPlanView::sizeHint() const { return {320, 240}; }
+QSize GpsPlanView::minimumSizeHint() const { return {80, 60}; }
+
+const GpsPlan& GpsPlanView::plan() const {
+    // The control's rows were made from the same triggers; the plan is computed once per
+    // change of them.
+    if (stale_) {
+        plan_ = GpsPlan::of(project_.gpsTriggers);
+        stale_ = false;
+    }
+    return plan_;
+}
+
+GpsPlanView::Layout GpsPlanView::layout() const {
+    const GpsPlan& p = plan();
+    const int line = QFontMetrics(font()).height();
+    const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    // The overlap list takes at most two fifths of the height; the scale bar a line.
+    const int wanted = p.overlaps.empty() ? 0 : 1 + int(p.overlaps.size());
+    const int lines = std::clamp(wanted, 0, std::max(0, int(area.height() * 0.4) / line));
+    QRectF box = area.adjusted(0, 0, 0, -(lines + 1) * line);
+    if (box.height() < 1) box.setHeight(1);
+    return {PlanFrame::fit(p, box.left(), box.top(), box.width(), box.height()), box, lines};
+}
+
+QPointF GpsPlanView::centreOf(int i) const {
+    const GpsPlan& p = plan();
+    if (i < 0 || size_t(i) >= p.circles.size()) return {};
+    const PlanFrame f = layout().frame;
+    return {f.px(p.circles[size_t(i)].x), f.py(p.circles[size_t(i)].y)};
+}
+
+int GpsPlanView::circleAt(QPointF point) const {
+    const GpsPlan& p = plan();
+    const PlanFrame f = layout().frame;
+    int best = -1;
+    double bestRadius = 0;
+    for (size_t i = 0; i < p.circles.size(); ++i) {
+        const Circle& c = p.circles[i];
+        const double r = std::max(c.radiusNm * f.pxPerNm, kMinHitPx);
+        if (std::hypot(point.x() - f.px(c.x), point.y() - f.py(c.y)) > r) continue;
+        if (best < 0 || r < bestRadius) {
+            best = int(i);
+            bestRadius = r;
+        }
+    }
+    return best;
+}
+
+void GpsPlanView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+    const int row = circleAt(e->position());
+    // The circle already chosen chooses nothing new, as a list's row clicked again.
+    if (row < 0 || row >= list_.count() || row == list_.listIndex()) return;
+    list_.setListIndex(row);
+}
+
+void GpsPlanView::paintEvent(QPaintEvent*) {
+    QPainter g(this);
+    g.fillRect(rect(), isEnabled() ? Qt::white : palette().window().color());
+    g.setRenderHint(QPainter::Antialiasing);
+    const GpsPlan& p = plan();
+    const QFontMetrics fm(font());
+    if (p.circles.empty()) {
+        g.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        g.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("There are no GPS triggers to draw."));
+        return;
+    }
+    const Layout l = layout();
+    const PlanFrame& f = l.frame;
+    const int selected = list_.listIndex();
+
+    // The circles: plain ones first, overlapping ones over them, the selected one on top.
+    std::vector<size_t> order(p.circles.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto rank = [&](size_t i) { return int(i) == selected ? 2 : p.circles[i].overlapping ? 1 : 0; };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
+    for (size_t i : order) {
+        const Circle& c = p.circles[i];
+        const bool chosen = int(i) == selected;
+        const QColor colour(QLatin1String(c.overlapping ? kOverlapColour : kCircleColour));
+        QColor fill = colour;
+        fill.setAlphaF(chosen ? 0.35f : c.overlapping ? 0.22f : 0.12f);
+        g.setBrush(fill);
+        g.setPen(QPen(chosen ? QColor(QLatin1String(kSelectedColour)) : colour, chosen ? 3 : 1.5));
+        const double r = c.radiusNm * f.pxPerNm;
+        g.drawEllipse(QPointF(f.px(c.x), f.py(c.y)), r, r);
+    }
+    // Each position as a small cross, its label above it.
+    for (size_t i = 0; i < p.circles.size(); ++i) {
+        const Circle& c = p.circles[i];
+        const QPointF at(f.px(c.x), f.py(c.y));
+        g.setPen(QPen(Qt::black, 1));
+        g.drawLine(at - QPointF(3, 0), at + QPointF(3, 0));
+        g.drawLine(at - QPointF(0, 3), at + QPointF(0, 3));
+        QFont font = this->font();
+        font.setBold(int(i) == selected);
+        g.setFont(font);
+        const QString text = QFontMetrics(font).elidedText(c.label, Qt::ElideRight, std::max(40, width() / 3));
+        const double w = QFontMetrics(font).horizontalAdvance(text);
+        g.drawText(QPointF(at.x() - w / 2, at.y() - 5), text);
+    }
+    g.setFont(font());
+
+    // North up: an arrow in the top right corner.
+    const QPointF tip(l.plan.right() - 8, l.plan.top() + fm.height());
+    QPainterPath arrow;
+    arrow.moveTo(tip);
+    arrow.lineTo(tip + QPointF(5, 14));
+    arrow.lineTo(tip + QPointF(0, 10));
+    arrow.lineTo(tip + QPointF(-5, 14));
+    arrow.closeSubpath();
+    g.setPen(Qt::NoPen);
+    g.setBrush(Qt::black);
+    g.drawPath(arrow);
+    g.setPen(Qt::black);
+    g.drawText(QRectF(tip.x() - 10, tip.y() - fm.height() - 1, 20, fm.height()), Qt::AlignCenter, QStringLiteral("N"));
+
+    // The scale bar below the circles, about a third of the width.
+    const double barNm = scaleBarNm(l.plan.width() / 3.0 / f.pxPerNm);
+    const double barY = l.plan.bottom() + fm.height() / 2.0 + 2;
+    const double x0 = l.plan.left(), x1 = x0 + barNm * f.pxPerNm;
+    g.setPen(QPen(Qt::black, 2));
+    g.drawLine(QPointF(x0, barY), QPointF(x1, barY));
+    g.drawLine(QPointF(x0, barY - 3), QPointF(x0, barY + 3));
+    g.drawLine(QPointF(x1, barY - 3), QPointF(x1, barY + 3));
+    g.drawText(QPointF(x1 + 6, barY + fm.ascent() / 2.0 - 1), nmText(barNm) + QStringLiteral(" nm"));
+
+    // The overlaps below, as many as there is room for.
+    if (l.listLines > 0) {
+        const QStringList lines = p.overlapLines();
+        double y = l.plan.bottom() + fm.height() + fm.ascent() + 2;
+        g.setPen(QColor(QLatin1String(kOverlapColour)));
+        QFont bold = font();
+        bold.setBold(true);
+        g.setFont(bold);
+        g.drawText(QPointF(l.plan.left(), y), QStringLiteral("Overlapping GPS triggers:"));
+        g.setFont(font());
+        const int shown = std::min(int(lines.size()), l.listLines - 1);
+        for (int i = 0; i < shown; ++i) {
+            y += fm.height();
+            const bool last = i == shown - 1 && shown < lines.size();
+            const QString text = last ? QStringLiteral("and %1 more").arg(lines.size() - i) : lines[i];
+            g.drawText(QPointF(l.plan.left() + 8, y), fm.elidedText(text, Qt::ElideRight, int(l.plan.width()) - 8));
+        }
+    }
+}
