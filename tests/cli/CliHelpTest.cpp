@@ -27,6 +27,7 @@ const Command kCommands[] = {
      {"--drive", "--yes", "--program-dir", "--help"}},
     {"import-old", "Usage: loadwise-cli import-old OLD.crd NEW.crd3 [--mp3-dir DIR]", {"--mp3-dir", "--help"}},
     {"run", "Usage: loadwise-cli run [--program-dir DIR] [--] SCRIPT|-", {"--program-dir", "--help"}},
+    {"gps-plan", "Usage: loadwise-cli gps-plan IN.crd3 OUT.svg", {"--help"}},
 };
 
 TEST(CliHelp, EveryCommandAnswersItsHelpInEachForm) {
