@@ -64,18 +64,23 @@ QPointF GpsPlanView::centreOf(int i) const {
 int GpsPlanView::circleAt(QPointF point) const {
     const GpsPlan& p = plan();
     const PlanFrame f = layout().frame;
-    int best = -1;
-    double bestRadius = 0;
+    // The smallest circle that covers the point; else the nearest position within a few
+    // pixels, so that circles drawn tiny can still be hit.
+    int inside = -1, near = -1;
+    double insideRadius = 0, nearDistance = kMinHitPx;
     for (size_t i = 0; i < p.circles.size(); ++i) {
         const Circle& c = p.circles[i];
-        const double r = std::max(c.radiusNm * f.pxPerNm, kMinHitPx);
-        if (std::hypot(point.x() - f.px(c.x), point.y() - f.py(c.y)) > r) continue;
-        if (best < 0 || r < bestRadius) {
-            best = int(i);
-            bestRadius = r;
+        const double d = std::hypot(point.x() - f.px(c.x), point.y() - f.py(c.y));
+        if (d <= c.radiusNm * f.pxPerNm && (inside < 0 || c.radiusNm < insideRadius)) {
+            inside = int(i);
+            insideRadius = c.radiusNm;
+        }
+        if (d <= nearDistance) {
+            near = int(i);
+            nearDistance = d;
         }
     }
-    return best;
+    return inside >= 0 ? inside : near;
 }
 
 void GpsPlanView::mousePressEvent(QMouseEvent* e) {

@@ -18,7 +18,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The circle (a row of the control) under a point of the view, or -1; the smallest
-    // circle wins where several cover the point.
+    // circle wins where several cover the point; a tiny one is hit a few pixels around.
     int circleAt(QPointF point) const;
     // Where circle i's position is drawn.
     QPointF centreOf(int i) const;
