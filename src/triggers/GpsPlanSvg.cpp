@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cmath>
 
 namespace gpsplan {
 
@@ -47,6 +48,25 @@ private:
     QXmlStreamWriter& w_;
 };
 
+// A colour mixed with white: the fill of a circle, opaque, so that any picture viewer shows
+// it alike (the outlines are drawn over all fills).
+QString pale(const char* hex, double amount) {
+    const uint rgb = QString::fromLatin1(hex + 1).toUInt(nullptr, 16);
+    QString out = QStringLiteral("#");
+    for (int shift : {16, 8, 0}) {
+        const double c = double((rgb >> shift) & 0xFF);
+        out += QStringLiteral("%1").arg(int(std::lround(255.0 - (255.0 - c) * amount)), 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+void circle(QXmlStreamWriter& w, const Circle& c, const PlanFrame& f) {
+    w.writeStartElement(QStringLiteral("circle"));
+    w.writeAttribute(QStringLiteral("cx"), num(f.px(c.x)));
+    w.writeAttribute(QStringLiteral("cy"), num(f.py(c.y)));
+    w.writeAttribute(QStringLiteral("r"), num(c.radiusNm * f.pxPerNm));
+}
+
 void circles(QXmlStreamWriter& w, const GpsPlan& plan, const PlanFrame& f, int selectedSlot) {
     // The overlapping circles over the others, the selected one on top.
     std::vector<size_t> order(plan.circles.size());
@@ -56,23 +76,28 @@ void circles(QXmlStreamWriter& w, const GpsPlan& plan, const PlanFrame& f, int s
         return c.slot == selectedSlot ? 2 : c.overlapping ? 1 : 0;
     };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank(a) < rank(b); });
+    // First the areas, then every outline over them.
+    w.writeStartElement(QStringLiteral("g"));
+    w.writeAttribute(QStringLiteral("id"), QStringLiteral("areas"));
+    for (size_t i : order) {
+        const Circle& c = plan.circles[i];
+        circle(w, c, f);
+        w.writeAttribute(QStringLiteral("fill"), pale(c.overlapping ? kOverlapColour : kCircleColour,
+                                                      c.slot == selectedSlot ? 0.35 : c.overlapping ? 0.22 : 0.12));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
     w.writeStartElement(QStringLiteral("g"));
     w.writeAttribute(QStringLiteral("id"), QStringLiteral("circles"));
+    w.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
     for (size_t i : order) {
         const Circle& c = plan.circles[i];
         const bool selected = c.slot == selectedSlot;
-        const QLatin1String colour(c.overlapping ? kOverlapColour : kCircleColour);
-        w.writeStartElement(QStringLiteral("circle"));
+        circle(w, c, f);
         w.writeAttribute(QStringLiteral("id"), QStringLiteral("gps-%1").arg(c.slot));
         w.writeAttribute(QStringLiteral("class"), QLatin1String(c.overlapping ? "overlap" : "trigger"));
-        w.writeAttribute(QStringLiteral("cx"), num(f.px(c.x)));
-        w.writeAttribute(QStringLiteral("cy"), num(f.py(c.y)));
-        w.writeAttribute(QStringLiteral("r"), num(c.radiusNm * f.pxPerNm));
-        w.writeAttribute(QStringLiteral("fill"), colour);
-        w.writeAttribute(QStringLiteral("fill-opacity"), QLatin1String(selected ? "0.35" : c.overlapping ? "0.22" : "0.12"));
-        w.writeAttribute(QStringLiteral("stroke"), selected ? QLatin1String(kSelectedColour) : colour);
+        w.writeAttribute(QStringLiteral("stroke"), QLatin1String(selected ? kSelectedColour : c.overlapping ? kOverlapColour : kCircleColour));
         w.writeAttribute(QStringLiteral("stroke-width"), QLatin1String(selected ? "3" : "1.5"));
-        w.writeTextElement(QStringLiteral("title"), c.label + QStringLiteral(" (") + nmText(c.radiusNm) + QStringLiteral(" nm)"));
         w.writeEndElement();
     }
     w.writeEndElement();

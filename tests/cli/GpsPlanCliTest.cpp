@@ -40,7 +40,8 @@ TEST(GpsPlanCli, DrawsTheCardFilesTriggersAndListsTheOverlaps) {
     QXmlStreamReader x(fileBytes(svg));
     QStringList circles;
     while (!x.atEnd())
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("circle"))
+        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("circle") &&
+            x.attributes().value(QLatin1String("id")).startsWith(QLatin1String("gps-")))
             circles << x.attributes().value(QLatin1String("class")).toString();
     EXPECT_FALSE(x.hasError()) << x.errorString().toStdString();
     EXPECT_EQ(circles, (QStringList{"trigger", "overlap", "overlap"}));  // the overlapping ones drawn last

@@ -200,7 +200,7 @@ Svg parse(const QByteArray& bytes) {
         const auto a = x.attributes();
         const auto num = [&](const char* n) { return a.value(QLatin1String(n)).toDouble(); };
         if (x.name() == QLatin1String("g")) group = a.value(QLatin1String("id")).toString();
-        if (x.name() == QLatin1String("circle")) {
+        if (x.name() == QLatin1String("circle") && group == QLatin1String("circles")) {
             const QString id = a.value(QLatin1String("id")).toString();
             EXPECT_TRUE(id.startsWith(QLatin1String("gps-"))) << id.toStdString();
             out.circles[id.mid(4).toInt()] = {num("cx"), num("cy"), num("r"), num("stroke-width"),
