@@ -3,9 +3,11 @@
 #include "model/Project.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -46,12 +48,16 @@ GpsPlanView::Layout GpsPlanView::layout() const {
     const GpsPlan& p = plan();
     const int line = QFontMetrics(font()).height();
     const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    // The overlap list takes at most two fifths of the height; the scale bar a line.
+    // With room, the scale bar has a line of its own below the circles and the overlap list
+    // (its heading and at least one pair) up to a third of the height; a small view gives
+    // all of it to the circles and draws the scale bar over them.
+    const bool roomy = area.height() >= 6 * line;
     const int wanted = p.overlaps.empty() ? 0 : 1 + int(p.overlaps.size());
-    const int lines = std::clamp(wanted, 0, std::max(0, int(area.height() * 0.4) / line));
-    QRectF box = area.adjusted(0, 0, 0, -(lines + 1) * line);
+    int lines = roomy ? std::min(wanted, int(area.height() / 3) / line) : 0;
+    if (lines < 2) lines = 0;
+    QRectF box = area.adjusted(0, 0, 0, -(lines + (roomy ? 1 : 0)) * line);
     if (box.height() < 1) box.setHeight(1);
-    return {PlanFrame::fit(p, box.left(), box.top(), box.width(), box.height()), box, lines};
+    return {PlanFrame::fit(p, box.left(), box.top(), box.width(), box.height()), box, lines, roomy};
 }
 
 QPointF GpsPlanView::centreOf(int i) const {
@@ -91,6 +97,20 @@ void GpsPlanView::mousePressEvent(QMouseEvent* e) {
     list_.setListIndex(row);
 }
 
+bool GpsPlanView::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const int i = circleAt(help->pos());
+    if (i < 0) {
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+    const Circle& c = plan().circles[size_t(i)];
+    QToolTip::showText(help->globalPos(), c.label + QStringLiteral(" (") + nmText(c.radiusNm) + QStringLiteral(" nm)"), this);
+    return true;
+}
+
 void GpsPlanView::paintEvent(QPaintEvent*) {
     QPainter g(this);
     g.fillRect(rect(), isEnabled() ? Qt::white : palette().window().color());
@@ -122,19 +142,29 @@ void GpsPlanView::paintEvent(QPaintEvent*) {
         const double r = c.radiusNm * f.pxPerNm;
         g.drawEllipse(QPointF(f.px(c.x), f.py(c.y)), r, r);
     }
-    // Each position as a small cross, its label above it.
-    for (size_t i = 0; i < p.circles.size(); ++i) {
-        const Circle& c = p.circles[i];
+    // Each position as a small cross; the labels above them, the selected one first, each
+    // only where it hides no other.
+    g.setPen(QPen(Qt::black, 1));
+    for (const Circle& c : p.circles) {
         const QPointF at(f.px(c.x), f.py(c.y));
-        g.setPen(QPen(Qt::black, 1));
         g.drawLine(at - QPointF(3, 0), at + QPointF(3, 0));
         g.drawLine(at - QPointF(0, 3), at + QPointF(0, 3));
+    }
+    std::vector<QRectF> taken;
+    std::vector<size_t> labelOrder(order.rbegin(), order.rend());
+    for (size_t i : labelOrder) {
+        const Circle& c = p.circles[i];
         QFont font = this->font();
         font.setBold(int(i) == selected);
+        const QFontMetrics lm(font);
+        const QString text = lm.elidedText(c.label, Qt::ElideRight, std::max(40, width() / 3));
+        const QPointF at(f.px(c.x), f.py(c.y));
+        const QRectF box(at.x() - lm.horizontalAdvance(text) / 2.0, at.y() - 5 - lm.ascent(), lm.horizontalAdvance(text),
+                         lm.height());
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRectF& r) { return r.intersects(box); })) continue;
+        taken.push_back(box);
         g.setFont(font);
-        const QString text = QFontMetrics(font).elidedText(c.label, Qt::ElideRight, std::max(40, width() / 3));
-        const double w = QFontMetrics(font).horizontalAdvance(text);
-        g.drawText(QPointF(at.x() - w / 2, at.y() - 5), text);
+        g.drawText(QPointF(box.left(), at.y() - 5), text);
     }
     g.setFont(font());
 
@@ -154,7 +184,7 @@ void GpsPlanView::paintEvent(QPaintEvent*) {
 
     // The scale bar below the circles, about a third of the width.
     const double barNm = scaleBarNm(l.plan.width() / 3.0 / f.pxPerNm);
-    const double barY = l.plan.bottom() + fm.height() / 2.0 + 2;
+    const double barY = l.scaleBelow ? l.plan.bottom() + fm.height() / 2.0 + 2 : l.plan.bottom() - 4;
     const double x0 = l.plan.left(), x1 = x0 + barNm * f.pxPerNm;
     g.setPen(QPen(Qt::black, 2));
     g.drawLine(QPointF(x0, barY), QPointF(x1, barY));

@@ -26,12 +26,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // A circle's label and distance as its tooltip: a small plan leaves out labels that would
+    // hide others.
+    bool event(QEvent* e) override;
 
 private:
     struct Layout {
         gpsplan::PlanFrame frame;
         QRectF plan;     // the circles' box
         int listLines;   // lines of the overlap list shown below it
+        bool scaleBelow; // the scale bar has a line of its own below the circles
     };
     const gpsplan::GpsPlan& plan() const;
     Layout layout() const;
