@@ -194,7 +194,6 @@ void GpsPlanView::paintEvent(QPaintEvent*) {
 
     // The overlaps below, as many as there is room for.
     if (l.listLines > 0) {
-        const QStringList lines = p.overlapLines();
         double y = l.plan.bottom() + fm.height() + fm.ascent() + 2;
         g.setPen(QColor(QLatin1String(kOverlapColour)));
         QFont bold = font();
@@ -202,11 +201,12 @@ void GpsPlanView::paintEvent(QPaintEvent*) {
         g.setFont(bold);
         g.drawText(QPointF(l.plan.left(), y), QStringLiteral("Overlapping GPS triggers:"));
         g.setFont(font());
-        const int shown = std::min(int(lines.size()), l.listLines - 1);
+        const int count = int(p.overlaps.size());
+        const int shown = std::min(count, l.listLines - 1);
         for (int i = 0; i < shown; ++i) {
             y += fm.height();
-            const bool last = i == shown - 1 && shown < lines.size();
-            const QString text = last ? QStringLiteral("and %1 more").arg(lines.size() - i) : lines[i];
+            const bool last = i == shown - 1 && shown < count;
+            const QString text = last ? QStringLiteral("and %1 more").arg(count - i) : p.overlapLine(p.overlaps[size_t(i)]);
             g.drawText(QPointF(l.plan.left() + 8, y), fm.elidedText(text, Qt::ElideRight, int(l.plan.width()) - 8));
         }
     }

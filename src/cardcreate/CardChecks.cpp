@@ -301,8 +301,8 @@ void CardChecks::checkGpsTriggers() {
     showOffenders(k.lstGpsOverlaps, overlaps);
     if (!overlaps.isEmpty()) {
         k.crcGpsCheck.setColor(Indicator::Yellow);
-        k.lblGpsCheck.setCaption(QStringLiteral("The following GPS triggers overlap, so both fire at the same place.  "
-                                                "This IS allowable, just make sure it's what you want!"));
+        k.lblGpsCheck.setCaption(QStringLiteral("The following GPS trigger circles overlap: both triggers of a pair fire at "
+                                                "the same place.  This IS allowable, just make sure it's what you want!"));
         return;
     }
     k.crcGpsCheck.setColor(Indicator::Green);

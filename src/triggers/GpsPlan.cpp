@@ -150,14 +150,17 @@ int GpsPlan::circleOfSlot(int slot) const {
     return -1;
 }
 
+QString GpsPlan::overlapLine(const Overlap& o) const {
+    const Circle& a = circles[size_t(o.a)];
+    const Circle& b = circles[size_t(o.b)];
+    return QStringLiteral("%1 - %2: %3 nm apart, distances %4 and %5 nm")
+        .arg(a.label, b.label, QString::number(o.distanceNm, 'f', 2), nmText(a.radiusNm), nmText(b.radiusNm));
+}
+
 QStringList GpsPlan::overlapLines() const {
     QStringList out;
-    for (const Overlap& o : overlaps) {
-        const Circle& a = circles[size_t(o.a)];
-        const Circle& b = circles[size_t(o.b)];
-        out << QStringLiteral("%1 - %2: %3 nm apart, distances %4 and %5 nm")
-                   .arg(a.label, b.label, QString::number(o.distanceNm, 'f', 2), nmText(a.radiusNm), nmText(b.radiusNm));
-    }
+    out.reserve(qsizetype(overlaps.size()));
+    for (const Overlap& o : overlaps) out << overlapLine(o);
     return out;
 }
 

@@ -87,6 +87,7 @@ public:
     int circleOfSlot(int slot) const;
     // One line per overlap: "A - B: 0.40 nm apart, distances 1 and 0.5 nm".
     QStringList overlapLines() const;
+    QString overlapLine(const Overlap& o) const;
     // One line per trigger that is not drawn: "A: why".
     QStringList unplacedLines() const;
     // The centre as degrees and minutes: 45°30.500'N 9°07.250'E.

@@ -15,6 +15,25 @@ constexpr double kPlanWidth = kWidth - 2 * kMargin;
 
 QString num(double v) { return QString::number(v, 'f', 2); }
 
+// A text as XML can hold it: a character XML 1.0 does not allow (a control character, a
+// lone surrogate, U+FFFE) becomes U+FFFD, as names of a card file may hold any of them.
+QString xmlSafe(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        const char16_t u = c.unicode();
+        const bool allowed = (u >= 0x20 || u == '\t' || u == '\n' || u == '\r') && !c.isSurrogate() && u != 0xFFFE && u != 0xFFFF;
+        out += allowed ? c : QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
 class SvgOut {
 public:
     explicit SvgOut(QXmlStreamWriter& w) : w_(w) {}
@@ -24,7 +43,7 @@ public:
         w_.writeAttribute(QStringLiteral("y"), num(y));
         if (QLatin1String(anchor) != QLatin1String("start")) w_.writeAttribute(QStringLiteral("text-anchor"), QLatin1String(anchor));
         if (weight) w_.writeAttribute(QStringLiteral("font-weight"), QLatin1String(weight));
-        w_.writeCharacters(s);
+        w_.writeCharacters(xmlSafe(s));
         w_.writeEndElement();
     }
     void line(double x1, double y1, double x2, double y2, const QString& id = {}) {
@@ -196,7 +215,7 @@ QByteArray planSvg(const GpsPlan& plan, int selectedSlot) {
             w.writeAttribute(QStringLiteral("x"), num(kMargin + 12));
             w.writeAttribute(QStringLiteral("y"), num(y));
             w.writeAttribute(QStringLiteral("fill"), QLatin1String(kOverlapColour));
-            w.writeCharacters(line);
+            w.writeCharacters(xmlSafe(line));
             w.writeEndElement();
         }
     }

@@ -359,8 +359,8 @@ TEST(CardChecks, EjectAsksTheDiskServiceOrSaysHowToRemove) {
 }
 
 TEST(CardChecks, OverlappingGpsTriggersAreAWarningListedByPair) {
-    const QString warning = QStringLiteral("The following GPS triggers overlap, so both fire at the same place.  "
-                                           "This IS allowable, just make sure it's what you want!");
+    const QString warning = QStringLiteral("The following GPS trigger circles overlap: both triggers of a pair fire at "
+                                           "the same place.  This IS allowable, just make sure it's what you want!");
     const struct {
         const char* what;
         std::vector<std::pair<const char*, const char*>> triggers;  // position, tag

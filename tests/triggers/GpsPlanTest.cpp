@@ -279,3 +279,21 @@ TEST(GpsPlanSvg, APlanWithoutTriggersSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+TEST(GpsPlanSvg, NamesWithCharactersXmlCannotHoldStillGiveAWellFormedFile) {
+    // A card file keeps any text as a name: control characters, a lone surrogate, markup.
+    const QString names[] = {QStringLiteral("Tab\there"), QString(QChar(1)) + QStringLiteral("Bell"),
+                             QStringLiteral("<b>&amp;\"quoted\"</b>"), QString(QChar(0xD800)) + QStringLiteral("lone"),
+                             QString(QChar(0xFFFE))};
+    std::vector<CardRecord> t;
+    for (const QString& n : names) t.push_back(gps(n, "05130.00000007.000", false, false, "002"));
+    const Svg svg = parse(planSvg(GpsPlan::of(t)));
+    EXPECT_TRUE(svg.wellFormed);
+    EXPECT_EQ(svg.labels.size(), 5);
+    EXPECT_EQ(svg.labels.value(2), QStringLiteral("<b>&amp;\"quoted\"</b>"));
+    EXPECT_EQ(svg.labels.value(0), QStringLiteral("Tab\there"));
+    EXPECT_EQ(svg.labels.value(1), QStringLiteral("\uFFFDBell"));
+    EXPECT_EQ(svg.labels.value(3), QStringLiteral("\uFFFDlone"));
+}
+}  // namespace
