@@ -182,8 +182,10 @@ void GpsPlanView::paintEvent(QPaintEvent*) {
     g.setPen(Qt::black);
     g.drawText(QRectF(tip.x() - 10, tip.y() - fm.height() - 1, 20, fm.height()), Qt::AlignCenter, QStringLiteral("N"));
 
-    // The scale bar below the circles, about a third of the width.
-    const double barNm = scaleBarNm(l.plan.width() / 3.0 / f.pxPerNm);
+    // The scale bar below the circles: at most a third of the width, and no longer than
+    // the circles reach across (but long enough to read).
+    const double reach = std::max(60.0, (p.maxX - p.minX) * f.pxPerNm);
+    const double barNm = scaleBarNm(std::min(l.plan.width() / 3.0, reach) / f.pxPerNm);
     const double barY = l.scaleBelow ? l.plan.bottom() + fm.height() / 2.0 + 2 : l.plan.bottom() - 4;
     const double x0 = l.plan.left(), x1 = x0 + barNm * f.pxPerNm;
     g.setPen(QPen(Qt::black, 2));
