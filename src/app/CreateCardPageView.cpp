@@ -138,7 +138,8 @@ QWidget* buildCreateCardPage(CreateCardControls& k, CardCreator& creator, Dialog
     grid->addWidget(panel(page, k.fraCC5, {{&k.crcCFCardPresent, &k.lblCFCardPresent}, {&k.crcCFCardBigEnough, &k.lblCFCardBigEnough}},
                           &k.lstBadCards, &k.buttCFCheckAgain), 1, 1);
     grid->addWidget(panel(page, k.fraCC6, {{&k.crcCheckTrackCount, &k.lblCheckTrackCount}}), 1, 2);
-    grid->addWidget(panel(page, k.fraCC7, {{&k.crcCharacterCheck, &k.lblCharacterCheck}}, &k.lstBadCharacters), 2, 0, 1, 3);
+    grid->addWidget(panel(page, k.fraCC7, {{&k.crcCharacterCheck, &k.lblCharacterCheck}}, &k.lstBadCharacters), 2, 0, 1, 2);
+    grid->addWidget(panel(page, k.fraCC8, {{&k.crcGpsCheck, &k.lblGpsCheck}}, &k.lstGpsOverlaps), 2, 2);
 
     auto* none = new QGroupBox(page);
     bind::frame(none, k.fraCCnone);

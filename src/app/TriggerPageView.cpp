@@ -3,6 +3,7 @@
 // right.
 #include "app/Binder.h"
 #include "app/Mnemonics.h"
+#include "app/GpsPlanView.h"
 #include "app/PageParts.h"
 #include "app/PageViews.h"
 #include "model/Project.h"
@@ -220,7 +221,7 @@ QWidget* buildTriggerPage(TriggerControls& controls, Project& project, QWidget* 
     gpx->addWidget(parts::pushButton(page, controls.buttGPSexport));
     gpx->addStretch(1);
     right->addLayout(gpx);
-    right->addStretch(1);
+    right->addWidget(new GpsPlanView(controls.lstGPSPlan, project, page), 1);
     columns->addLayout(right, 1);
     return page;
 }

@@ -10,6 +10,7 @@
 #include "model/RecordKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "triggers/GpsPlan.h"
 #include "triggers/SetupControls.h"
 #include "triggers/SystemTextDialog.h"
 #include "triggers/SystemTextForm.h"
@@ -306,6 +307,25 @@ void CardChecks::checkCharacters() {
     k.lblCharacterCheck.setCaption(QStringLiteral("Characters OK - The player can display every name and text."));
 }
 
+QStringList CardChecks::overlappingGpsTriggers() const {
+    return gpsplan::GpsPlan::of(project_.gpsTriggers).overlapLines();
+}
+
+// Two GPS triggers whose circles overlap both fire at the same place: a warning only.
+void CardChecks::checkGpsTriggers() {
+    CreateCardControls& k = controls_;
+    const QStringList overlaps = overlappingGpsTriggers();
+    showOffenders(k.lstGpsOverlaps, overlaps);
+    if (!overlaps.isEmpty()) {
+        k.crcGpsCheck.setColor(Indicator::Yellow);
+        k.lblGpsCheck.setCaption(QStringLiteral("The following GPS trigger circles overlap: both triggers of a pair fire at "
+                                                "the same place.  This IS allowable, just make sure it's what you want!"));
+        return;
+    }
+    k.crcGpsCheck.setColor(Indicator::Green);
+    k.lblGpsCheck.setCaption(QStringLiteral("GPS Triggers OK - No two GPS trigger circles overlap."));
+}
+
 bool CardChecks::checkDrive(int64_t totalBytesBefore) {
     CreateCardControls& k = controls_;
     if (selection_->several()) return selection_->showChecks(totalBytesBefore);
@@ -368,7 +388,7 @@ void CardChecks::refreshCardChecks() {
     // Panels only for a project with content; without, the one that says so.
     bool content = false;
     for (size_t i = 1; i < project_.mediaItems.size() && !content; ++i) content = records::isItem(project_.mediaItems[i]);
-    for (Frame* fr : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6, &k.fraCC7}) fr->setVisible(content);
+    for (Frame* fr : {&k.fraCC1, &k.fraCC2, &k.fraCC3, &k.fraCC5, &k.fraCC6, &k.fraCC7, &k.fraCC8}) fr->setVisible(content);
     k.fraCC4.setVisible(true);
     k.fraCCnone.setVisible(!content);
     k.buttCreateCard.setVisible(content);
@@ -382,6 +402,7 @@ void CardChecks::refreshCardChecks() {
     if (!checkLanguages()) blocked = true;
     checkSpeechTitles();
     checkCharacters();  // a warning only
+    checkGpsTriggers();  // a warning only
     // The card's capacity is compared with the total as it stood before this run.
     if (!checkDrive(project_.totalBytes.toText().toLongLong())) blocked = true;
     // The totals recounted: a missing file blocks.

@@ -90,6 +90,8 @@ public:
     // the characters of it that reach the image, which the code page lacks (they become
     // "?"): one entry per text, saying what it is ("Track: Rock - Ἀγάπη").
     QStringList textsTheCardCannotShow() const;
+    // The pairs of GPS triggers whose circles overlap, one line each.
+    QStringList overlappingGpsTriggers() const;
 
     static constexpr int64_t kSpareBytes = 500000;
     static constexpr int64_t kMaxTracks = 65500;
@@ -107,6 +109,7 @@ private:
     bool checkDrive(int64_t totalBytesBefore);
     bool checkTrackCount();
     void checkCharacters();
+    void checkGpsTriggers();
     Project& project_;
     CreateCardControls& controls_;
     SetupControls& setup_;

@@ -8,6 +8,7 @@ CreateCardControls::CreateCardControls() {
     fraCC5.setCaption(QStringLiteral("CompactFlash Drive Check"));
     fraCC6.setCaption(QStringLiteral("Check Track Count"));
     fraCC7.setCaption(QStringLiteral("Character Check"));
+    fraCC8.setCaption(QStringLiteral("GPS Trigger Check"));
     lblEmpty.setCaption(QStringLiteral("There are no Speech or Music files selected."));
     buttSelectCF.setCaption(QStringLiteral("Select..."));
     buttCFCheckAgain.setCaption(QStringLiteral("Check Again"));

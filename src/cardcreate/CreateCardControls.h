@@ -36,6 +36,10 @@ struct CreateCardControls {
     LW_CONTROL(Indicator, crcCharacterCheck);
     LW_CONTROL(Label, lblCharacterCheck);
     LW_CONTROL(ComboBox, lstBadCharacters);
+    LW_CONTROL(Frame, fraCC8);
+    LW_CONTROL(Indicator, crcGpsCheck);
+    LW_CONTROL(Label, lblGpsCheck);
+    LW_CONTROL(ComboBox, lstGpsOverlaps);
     LW_CONTROL(Frame, fraCCnone);
     LW_CONTROL(Label, lblEmpty);
     LW_CONTROL(Button, buttCreateCard);

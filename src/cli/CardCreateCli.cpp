@@ -97,6 +97,7 @@ QStringList panelLines(const CreateCardControls& k, bool failingOnly) {
         {k.fraCC5, {{&k.crcCFCardPresent, &k.lblCFCardPresent}, {&k.crcCFCardBigEnough, &k.lblCFCardBigEnough}}, &k.lstBadCards},
         {k.fraCC6, {{&k.crcCheckTrackCount, &k.lblCheckTrackCount}}, nullptr},
         {k.fraCC7, {{&k.crcCharacterCheck, &k.lblCharacterCheck}}, &k.lstBadCharacters},
+        {k.fraCC8, {{&k.crcGpsCheck, &k.lblGpsCheck}}, &k.lstGpsOverlaps},
     };
     QStringList out;
     for (const Panel& p : panels) {

@@ -15,6 +15,7 @@ int cliExportGpx(const QStringList& args);
 int cliRun(const QStringList& args);
 int cliVerify(const QStringList& args);
 int cliRecover(const QStringList& args);
+int cliGpsPlan(const QStringList& args);
 
 // One error line on stderr, after the program's name.
 inline void errorLine(const QString& text) { std::fprintf(stderr, "loadwise-cli: %s\n", text.toUtf8().constData()); }

@@ -113,6 +113,13 @@ const CommandHelp kCommands[] = {
      "                      what it plays, its distance and repeat option in its description\n"
      "Options:\n" LW_HELP_OPTION
      "  --                  what follows is a file name, even when it starts with \"-\"\n"},
+    {"gps-plan", "IN.crd3 OUT.svg", "draw the GPS triggers as a plan to scale (SVG)",
+     "Arguments:\n"
+     "  IN.crd3             the card file\n"
+     "  OUT.svg             the plan: every GPS trigger as a circle of its distance; the\n"
+     "                      circles that overlap are listed below it and on standard output\n"
+     "Options:\n" LW_HELP_OPTION
+     "  --                  what follows is a file name, even when it starts with \"-\"\n"},
     {"run", "[--program-dir DIR] [--] SCRIPT|-", "run an operator script (the window's actions by control name)",
      "Arguments:\n"
      "  SCRIPT              the script file; \"-\" reads it from standard input\n"

@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
     if (cmd == QLatin1String("import-gpx")) return cliImportGpx(args);
     if (cmd == QLatin1String("export-gpx")) return cliExportGpx(args);
     if (cmd == QLatin1String("run")) return cliRun(args);
+    if (cmd == QLatin1String("gps-plan")) return cliGpsPlan(args);
     std::fprintf(stderr, "loadwise-cli: unknown command '%s' (see loadwise-cli --help)\n", qPrintable(cmd));
     return 2;
 }

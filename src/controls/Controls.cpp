@@ -229,6 +229,12 @@ void ListBox::setListIndex(int i) {
     if (i >= 0 && onClick) onClick();
 }
 
+void ListBox::showSelected(int i) {
+    if (multi_ || i < -1 || i >= count() || index_ == i) return;
+    index_ = i;
+    notify(ControlEvent::Selection);
+}
+
 bool ListBox::isSelected(int i) const {
     if (i < 0 || i >= count()) return false;
     return multi_ ? bool(selected_[i]) : index_ == i;

@@ -186,6 +186,9 @@ public:
     // clearing the selection runs nothing.
     int listIndex() const { return index_; }
     void setListIndex(int i);
+    // Shows row i (or none, -1) as selected without running onClick: the list follows a
+    // choice the program made elsewhere.
+    void showSelected(int i);
     QString selectedText() const { return index_ >= 0 && index_ < count() ? rows_[index_] : QString(); }
 
     // Multiple selection: a change of a row's state runs onClick.

@@ -35,6 +35,7 @@ const Nest kNests[] = {
                            "buttCFCheckAgain", "lstBadCards"}},
     {"frmMain", "fraCC6", {"crcCheckTrackCount", "lblCheckTrackCount"}},
     {"frmMain", "fraCC7", {"crcCharacterCheck", "lblCharacterCheck", "lstBadCharacters"}},
+    {"frmMain", "fraCC8", {"crcGpsCheck", "lblGpsCheck", "lstGpsOverlaps"}},
     {"frmMain", "fraCCnone", {"lblEmpty"}},
 };
 

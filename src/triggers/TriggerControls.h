@@ -63,4 +63,6 @@ struct TriggerControls {
     // Beside the frame: GPS triggers from and to a GPX file.
     LW_CONTROL(Button, buttGPSimport);
     LW_CONTROL(Button, buttGPSexport);
+    // The plan of every GPS trigger: a row per circle; clicking one chooses its trigger.
+    LW_CONTROL(ListBox, lstGPSPlan);
 };

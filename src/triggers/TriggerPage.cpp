@@ -17,7 +17,8 @@ TriggerPage::TriggerPage(Project& project, TriggerControls& controls, Dialogs& d
     : p(project), t(controls), sel_(project, controls),
       assignment_(project, controls, sel_, [this] { showNothingSelected(); }),
       attributes_(project, controls, sel_),
-      gps_(project, controls, dialogs, sel_, [this] { refreshTriggerPanel(true); }, [this] { showNothingSelected(); }) {
+      gps_(project, controls, dialogs, sel_, [this] { refreshTriggerPanel(true); }, [this] { showNothingSelected(); }),
+      plan_(project, controls) {
     t.buttTrigSpeech.onClick = [this] { selectSpeechMode(); };
     t.buttTrigMusic.onClick = [this] { selectMusicMode(); };
     t.Label1.onClick = [this] { Label1_Click(); };
@@ -26,6 +27,8 @@ TriggerPage::TriggerPage(Project& project, TriggerControls& controls, Dialogs& d
     p.lstTrigRight.onClick = [this] { lstTrigRight_Click(); };
     p.lstTrigRight.setVisible(false);  // speech mode at start-up
     t.chkJogMode.onClick = [this] { p.changed = true; refreshJogMode(); };
+    // A cleared trigger leaves the plan at once; Clear does not refresh the frame.
+    t.buttGPSclear.onClick = [this] { gps_.buttGPSclear_Click(); plan_.refresh(); };
 }
 
 // ---- Panel procedures ----
@@ -54,6 +57,7 @@ void TriggerPage::refreshTriggerPanel(bool e) {
     Depth d(refreshing_);
     assignment_.refreshTriggerRows(e);
     gps_.refresh(e);
+    plan_.refresh();
 }
 
 void TriggerPage::setAttributePanelsEnabled(bool e) {

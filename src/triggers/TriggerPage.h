@@ -3,6 +3,7 @@
 // procedures that make every control show the current selection's assignments.
 #include "triggers/AttributeWriter.h"
 #include "triggers/CurrentSelection.h"
+#include "triggers/GpsPlanPanel.h"
 #include "triggers/GpsTriggers.h"
 #include "triggers/TriggerAssignment.h"
 
@@ -18,7 +19,7 @@ public:
     void setVolumeEnabled(bool e);
     void setInterruptEnabled(bool e);
     void refreshPowerUpPanel(bool e);
-    // The trigger rows, then the GPS frame.
+    // The trigger rows, then the GPS frame and the plan.
     void refreshTriggerPanel(bool e);
     // Endless loop, volume, interruption, power-up, then the trigger panel.
     void setAttributePanelsEnabled(bool e);
@@ -42,6 +43,7 @@ public:
     TriggerAssignment& assignment() { return assignment_; }
     AttributeWriter& attributes() { return attributes_; }
     GpsTriggers& gps() { return gps_; }
+    GpsPlanPanel& plan() { return plan_; }
 
 private:
     void enablePowerUpRow();
@@ -52,5 +54,6 @@ private:
     TriggerAssignment assignment_;
     AttributeWriter attributes_;
     GpsTriggers gps_;
+    GpsPlanPanel plan_;
     int refreshing_ = 0;  // panel procedures under way
 };

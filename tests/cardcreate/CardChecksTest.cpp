@@ -357,3 +357,44 @@ TEST(CardChecks, EjectAsksTheDiskServiceOrSaysHowToRemove) {
         EXPECT_EQ(cp.t.f().create.buttEject.enabled(), c.stillEnabled);
     }
 }
+
+TEST(CardChecks, OverlappingGpsTriggersAreAWarningListedByPair) {
+    const QString warning = QStringLiteral("The following GPS trigger circles overlap: both triggers of a pair fire at "
+                                           "the same place.  This IS allowable, just make sure it's what you want!");
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> triggers;  // position, tag
+        QStringList offenders;
+    } cases[] = {
+        {"no GPS trigger", {}, {}},
+        {"two apart", {{"05130.00000007.000", "002"}, {"05132.00000007.000", "001"}}, {}},
+        {"two overlapping", {{"05130.00000007.000", "002"}, {"05131.00000007.000", "002"}},
+         {QStringLiteral("Welcome - Pop/One: 1.00 nm apart, distances 1 and 1 nm")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardProject cp;
+        const CreateCardControls& k = cp.t.f().create;
+        cp.p.cfDrive = CardValue(QStringLiteral("/media/card"));
+        cp.t.fs.volume = ready(64 << 20);
+        const std::pair<const char*, const char*> plays[] = {{"!speech!", "Welcome"}, {"Pop", "One"}};
+        for (size_t i = 0; i < c.triggers.size(); ++i)
+            cp.t.addGpsTrigger(QString::fromLatin1(plays[i].first), QString::fromLatin1(plays[i].second),
+                               QString::fromLatin1(c.triggers[i].first), QString::fromLatin1(c.triggers[i].second));
+        cp.t.f().Tabs.select(5);
+        EXPECT_TRUE(k.fraCC8.visible());
+        EXPECT_EQ(k.fraCC8.caption(), QStringLiteral("GPS Trigger Check"));
+        EXPECT_EQ(k.lstGpsOverlaps.rows(), c.offenders);
+        EXPECT_EQ(k.lstGpsOverlaps.visible(), !c.offenders.isEmpty());
+        if (c.offenders.isEmpty()) {
+            EXPECT_EQ(k.crcGpsCheck.color(), Indicator::Green);
+            EXPECT_EQ(k.lblGpsCheck.caption(), QStringLiteral("GPS Triggers OK - No two GPS trigger circles overlap."));
+        } else {
+            EXPECT_EQ(k.crcGpsCheck.color(), Indicator::Yellow);
+            EXPECT_EQ(k.lblGpsCheck.caption(), warning);
+            EXPECT_EQ(k.lstGpsOverlaps.listIndex(), 0);
+        }
+        // A warning only.
+        EXPECT_TRUE(cp.t->checks->creationAllowed());
+    }
+}

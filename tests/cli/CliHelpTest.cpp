@@ -33,6 +33,7 @@ const Command kCommands[] = {
     {"verify", "Usage: loadwise-cli verify --drive DIR [IN.crd3] [--program-dir DIR]", {"--drive", "--program-dir", "--help"}},
     {"recover", "Usage: loadwise-cli recover --drive DIR --mp3-dir DIR OUT.crd3 [--program-dir DIR]",
      {"--drive", "--mp3-dir", "--program-dir", "--help"}},
+    {"gps-plan", "Usage: loadwise-cli gps-plan IN.crd3 OUT.svg", {"--help"}},
 };
 
 TEST(CliHelp, EveryCommandAnswersItsHelpInEachForm) {
