@@ -216,12 +216,16 @@ QWidget* buildTriggerPage(TriggerControls& controls, Project& project, QWidget* 
     auto* right = new QVBoxLayout;
     right->addWidget(triggerRows(controls, page));
     right->addWidget(gpsFrame(controls, page));
-    auto* gpx = new QHBoxLayout;
+    // Below the GPS frame: the GPX buttons in a column beside the plan of the GPS triggers,
+    // so that the page still fits a small screen.
+    auto* below = new QHBoxLayout;
+    auto* gpx = new QVBoxLayout;
     gpx->addWidget(parts::pushButton(page, controls.buttGPSimport));
     gpx->addWidget(parts::pushButton(page, controls.buttGPSexport));
     gpx->addStretch(1);
-    right->addLayout(gpx);
-    right->addWidget(new GpsPlanView(controls.lstGPSPlan, project, page), 1);
+    below->addLayout(gpx);
+    below->addWidget(new GpsPlanView(controls.lstGPSPlan, project, page), 1);
+    right->addLayout(below, 1);
     columns->addLayout(right, 1);
     return page;
 }
