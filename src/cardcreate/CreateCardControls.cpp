@@ -18,6 +18,8 @@ CreateCardControls::CreateCardControls() {
     buttEject.setCaption(QStringLiteral("Eject"));
     buttEject.setEnabled(false);
     lblCopyProgress.setCaption(QStringLiteral("File Transfer-  % Done"));
+    lblCardPlayTimeCaption.setCaption(QStringLiteral("Total Playing Time:"));
+    lblCardPlayTime.setCaption(QStringLiteral("0:00"));
     Bar1.setVisible(false);
     lblCopyProgress.setVisible(false);
 }

@@ -42,4 +42,6 @@ struct CreateCardControls {
     LW_CONTROL(Button, buttEject);
     LW_CONTROL(ProgressBar, Bar1);
     LW_CONTROL(Label, lblCopyProgress);
+    LW_CONTROL(Label, lblCardPlayTimeCaption);
+    LW_CONTROL(Label, lblCardPlayTime);
 };

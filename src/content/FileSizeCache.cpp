@@ -79,6 +79,12 @@ FsSize FileSizeCache::size(const QString& path) {
     return file.answer;
 }
 
+const CountedFile& FileSizeCache::status(const QString& path) const {
+    static const CountedFile unknown;
+    const auto it = files_.constFind(path);
+    return it == files_.cend() ? unknown : it->last;
+}
+
 void FileSizeCache::endCount() {
     for (auto it = files_.begin(); it != files_.end();) {
         if (it->count == count_) {
