@@ -64,7 +64,13 @@ bool FileSizeCache::keeps(const File& file, const Folder& folder) const {
 }
 
 FsSize FileSizeCache::size(const QString& path) {
+    const CountedFile* status = nullptr;
+    return size(path, status);
+}
+
+FsSize FileSizeCache::size(const QString& path, const CountedFile*& status) {
     File& file = files_[path];
+    status = &file.last;
     file.count = count_;
     if (file.fresh) return file.answer;
     if (!file.placed) place(path, file);
@@ -77,12 +83,6 @@ FsSize FileSizeCache::size(const QString& path) {
     file.answer = fs_.countedFileSize(path, file.last);
     file.fresh = folder && keeps(file, *folder);
     return file.answer;
-}
-
-const CountedFile& FileSizeCache::status(const QString& path) const {
-    static const CountedFile unknown;
-    const auto it = files_.constFind(path);
-    return it == files_.cend() ? unknown : it->last;
 }
 
 void FileSizeCache::endCount() {

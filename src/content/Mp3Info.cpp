@@ -116,11 +116,12 @@ void Mp3Info::refreshCardTotals() {
         const QString kind = item.kind.toText();
         if (kind != kMusic && kind != kSpeech) continue;
         const QString path = item.value.toText();
-        const FsSize size = sizes_.size(path);
+        const CountedFile* status = nullptr;
+        const FsSize size = sizes_.size(path, status);
         std::optional<int64_t> ms;
         if (size.ok()) {
             total += *size.bytes;
-            ms = times_.time(path, sizes_.status(path));
+            ms = times_.time(path, *status);
         } else {
             p.missingFile = true;
         }

@@ -18,7 +18,7 @@ public:
     void beginCount() { ++count_; }
     // During a count, for a file whose size the count has just found: its playing time, read
     // from the file only when the file is new to the count or its status was judged anew
-    // (status: what the size count keeps of the file, FileSizeCache::status).
+    // (status: what the size count keeps of the file, from FileSizeCache::size).
     std::optional<int64_t> time(const QString& path, const CountedFile& status);
     // A time read in the same opening of the file as its tags (an import): the next count
     // takes it instead of reading the file again, when the file is still the one then read.

@@ -268,17 +268,18 @@ Mp3Probe probeOf(const RegularFile& f, int64_t id3v2Length) {
     return {Mp3Probe::Kind::Mpeg, {}};
 }
 
-// The playing time of an opened file that probe found MP3 audio in. TagLib takes it from the
-// first frame after the ID3v2 tag and its VBR header, or without one from the bit rate and
-// the distance to the last frame before the tags at the end; only the window after the ID3v2
-// tag and the last kEndWindow bytes are read. A file whose first frame lies beyond the window,
-// or whose last one ends further from the end, tells no time.
-Mp3Time timeOf(const RegularFile& f, int64_t id3v2Length, const Mp3Probe& probe) {
+// The playing time of an opened file whose ID3v2 tag is id3v2Length bytes long, when it is
+// MP3 audio (Layer III). TagLib takes it from the first frame after the ID3v2 tag and its VBR
+// header, or without one from the bit rate and the distance to the last frame before the tags
+// at the end; only the window after the ID3v2 tag and the last kEndWindow bytes are read. A
+// file whose first frame lies beyond the window, or whose last one ends further from the
+// end, tells no time.
+Mp3Time timeOf(const RegularFile& f, int64_t id3v2Length) {
     Mp3Time time;
     time.stamp = f.stamp();
     const int64_t length = f.size() - id3v2Length;
     // TagLib's streams count in 32 bits.
-    if (!probe.isMpeg() || length <= 0 || length > int64_t(INT32_MAX)) return time;
+    if (length <= 0 || length > int64_t(INT32_MAX)) return time;
     const Gap gap{kFrameWindow, length - kEndWindow};
     SpanMpeg all(f, id3v2Length, length, true, gap.begin < gap.end ? gap : Gap{});
     const TagLib::MPEG::Properties* p = all.file.audioProperties();
@@ -318,8 +319,7 @@ Mp3Probe TagLibReader::probe(const QString& path) {
 Mp3Time TagLibReader::playingTime(const QString& path) {
     const RegularFile f(path);
     if (!f.ok()) return {};
-    const int64_t length = f.id3v2Length();
-    return timeOf(f, length, probeOf(f, length));
+    return timeOf(f, f.id3v2Length());
 }
 
 Mp3Reading TagLibReader::readAndProbe(const QString& path) {
@@ -327,6 +327,6 @@ Mp3Reading TagLibReader::readAndProbe(const QString& path) {
     if (!f.ok()) return {Outcome::failure(f.error()), refusal(f)};
     const int64_t length = f.id3v2Length();
     Mp3Probe probe = probeOf(f, length);
-    Mp3Time time = timeOf(f, length, probe);
+    Mp3Time time = probe.isMpeg() ? timeOf(f, length) : Mp3Time{std::nullopt, f.stamp()};
     return {tagsOf(f, length), std::move(probe), std::move(time)};
 }
