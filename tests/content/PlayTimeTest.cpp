@@ -91,6 +91,7 @@ TEST(PlayTime, RealFilesShowTheirTimeAndOthersNone) {
         {"ffmpeg CBR with its Info header", fixture("ffmpeg-cbr.mp3"), 3265.306, "0:03"},
         {"ffmpeg CBR without a header", fixture("ffmpeg-noheader.mp3"), 1776.250, "0:02"},
         {"lame VBR tagged by kid3-cli", fixture("kid3-tagged.mp3"), 4257.959, "0:04"},
+        {"ffmpeg MPEG-2.5 at 8 kHz", fixture("layer3-8khz.mp3"), 504.0, "0:01"},
         {"a long CBR stream without a header", longCbr, 52125.0, "0:52"},
         {"frames followed by 300 KB of other bytes", trailing, std::nullopt, ""},
         {"MPEG audio Layer II, which the player does not play", fixture("layer2.mp3"), std::nullopt, ""},
@@ -98,7 +99,7 @@ TEST(PlayTime, RealFilesShowTheirTimeAndOthersNone) {
         {"an empty file", empty, std::nullopt, ""},
         {"a missing file", missing, std::nullopt, ""},
     };
-    // One frame at 44.1 kHz (1152 samples) or 22.05 kHz (576 samples).
+    // One frame at 44.1 kHz (1152 samples) or 22.05 kHz (576 samples); at 8 kHz one is 72 ms.
     constexpr double kFrameMs = 26.2;
     for (const Case& k : cases) c.speech(QString::fromLatin1(k.what), k.path);
     for (const Case& k : cases) {
