@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 struct TagTexts { QString title, artist, album; };
 struct Mp3Tags { TagTexts first; TagTexts second; };
@@ -55,9 +56,13 @@ public:
     virtual Mp3Probe probe(const QString& path) = 0;
     // How long the file plays; a reader that cannot tell gives no time.
     virtual Mp3Time playingTime(const QString&) { return {}; }
-    // read, probe and playingTime of one file together, from one opening of it where the
-    // reader can (this default asks each in turn).
-    virtual Mp3Reading readAndProbe(const QString& path) { return {read(path), probe(path), playingTime(path)}; }
+    // read, probe and playingTime of one file together (the time only where probe finds MP3
+    // audio), from one opening of it where the reader can (this default asks each in turn).
+    virtual Mp3Reading readAndProbe(const QString& path) {
+        Mp3Probe found = probe(path);
+        const bool mpeg = found.isMpeg();
+        return {read(path), std::move(found), mpeg ? playingTime(path) : Mp3Time{}};
+    }
 };
 
 // Text fields of a single-byte code page that are no UTF-8 are read with singleByte, the code

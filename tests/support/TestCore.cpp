@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 #include <time.h>
+#include <utility>
 
 Result<Mp3Tags> ScriptedTagReader::read(const QString& path) {
     ++calls.read;
@@ -26,7 +27,9 @@ Mp3Time ScriptedTagReader::playingTime(const QString& path) {
 
 Mp3Reading ScriptedTagReader::readAndProbe(const QString& path) {
     ++calls.readAndProbe;
-    return {tagsOf(path), probeOf(path), timeOf(path)};
+    Mp3Probe found = probeOf(path);
+    const bool mpeg = found.isMpeg();
+    return {tagsOf(path), std::move(found), mpeg ? timeOf(path) : Mp3Time{}};
 }
 
 Mp3Time ScriptedTagReader::timeOf(const QString& path) const {
