@@ -88,6 +88,22 @@ void BM_OpenInNewCore(benchmark::State& state, Kind kind) {
 BENCHMARK_CAPTURE(BM_OpenInNewCore, speech, Kind::Speech)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenInNewCore, music, Kind::Music)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The first Open of the project in a program just started: nothing is known yet of its
+// files (their sizes, their playing times), and no folder is watched.
+void BM_OpenFirst(benchmark::State& state, Kind kind) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = std::make_unique<Session>();
+        state.ResumeTiming();
+        if (!opened(state, *s, kind)) break;
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(BM_OpenFirst, speech, Kind::Speech)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenFirst, music, Kind::Music)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The whole image (numbering, layout, tmp.bin and tmp.hex) of a project of speech titles in
 // 16 languages; argument: the files (64, 128 and 255 titles).
 void BM_ImageBuild(benchmark::State& state) {

@@ -162,6 +162,12 @@ QWidget* buildCreateCardPage(CreateCardControls& k, CardCreator& creator, Dialog
     QLabel* progress = parts::label(page, k.lblCopyProgress);
     grid->addWidget(progress, 5, 0, 1, 3);
     grid->addLayout(cardBars(page, k), 6, 0, 1, 3);
+    // The card's total playing time.
+    auto* playTime = new QHBoxLayout;
+    playTime->addWidget(parts::label(page, k.lblCardPlayTimeCaption));
+    playTime->addWidget(parts::label(page, k.lblCardPlayTime));
+    playTime->addStretch(1);
+    grid->addLayout(playTime, 7, 0, 1, 3);
     grid->setRowStretch(0, 1);
     grid->setRowStretch(1, 1);
 

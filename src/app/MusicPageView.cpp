@@ -120,6 +120,7 @@ QWidget* buildMusicPage(MusicControls& m, Project& project, DropHandlers& drops,
     info->setColumnStretch(1, 1);
     const std::pair<Label*, Label*> rows[] = {
         {&m.lblMuFileSizeCaption, &m.lblMuFileSize},
+        {&m.lblMuPlayTimeCaption, &m.lblMuPlayTime},
         {&m.lblMP3tagTitleCaption, &m.lblMP3tagTitle},
         {&m.lblMP3tagArtistCaption, &m.lblMP3tagArtist},
         {&m.lblMP3tagAlbumCaption, &m.lblMP3tagAlbum},

@@ -55,6 +55,9 @@ QWidget* buildSpeechPage(SpeechControls& s, Project& project, DropHandlers& drop
     bind::label(size, s.lblSpFilesize);
     sizeRow->addWidget(sizeCaption);
     sizeRow->addWidget(size);
+    sizeRow->addSpacing(24);
+    sizeRow->addWidget(parts::label(step3, s.lblSpPlayTimeCaption));
+    sizeRow->addWidget(parts::label(step3, s.lblSpPlayTime));
     sizeRow->addStretch(1);
     v->addLayout(sizeRow);
     grid->addWidget(step3, 1, 0, 1, 2);

@@ -20,6 +20,8 @@ CreateCardControls::CreateCardControls() {
     buttEject.setEnabled(false);
     buttVerifyCard.setCaption(QStringLiteral("Verify Card"));
     lblCopyProgress.setCaption(QStringLiteral("File Transfer-  % Done"));
+    lblCardPlayTimeCaption.setCaption(QStringLiteral("Total Playing Time:"));
+    lblCardPlayTime.setCaption(QStringLiteral("0:00"));
     Bar1.setVisible(false);
     lblCopyProgress.setVisible(false);
     lstBadCards.setVisible(false);

@@ -55,4 +55,6 @@ struct CreateCardControls {
     static constexpr int MaxCards = 8;
     std::array<ProgressBar, MaxCards> barCard;
     std::array<Label, MaxCards> lblCardProgress;
+    LW_CONTROL(Label, lblCardPlayTimeCaption);
+    LW_CONTROL(Label, lblCardPlayTime);
 };

@@ -64,7 +64,13 @@ bool FileSizeCache::keeps(const File& file, const Folder& folder) const {
 }
 
 FsSize FileSizeCache::size(const QString& path) {
+    const CountedFile* status = nullptr;
+    return size(path, status);
+}
+
+FsSize FileSizeCache::size(const QString& path, const CountedFile*& status) {
     File& file = files_[path];
+    status = &file.last;
     file.count = count_;
     if (file.fresh) return file.answer;
     if (!file.placed) place(path, file);

@@ -23,6 +23,9 @@ public:
     void beginCount();
     // During a count: what fs.fileSize(path) gives at this moment.
     FsSize size(const QString& path);
+    // The same, with the status of the file as the count knows it (valid until the next
+    // call), which is judged anew (a new judgedNs) whenever the file may have changed.
+    FsSize size(const QString& path, const CountedFile*& status);
     // Ends a count: forgets the files it did not ask about, and folders left without files.
     void endCount();
 

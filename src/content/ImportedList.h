@@ -41,8 +41,8 @@ public:
     // file of another computer; it is added as written and named in the end message.
     void addTrack(const QString& trackName, const QString& path, const QString& shown);
     void addTrack(const QString& trackName, const QString& path) { addTrack(trackName, path, path); }
-    // trackName(path, fileName), then addTrack of that name and path, with the tags and the
-    // MPEG check read from one opening of the file.
+    // trackName(path, fileName), then addTrack of that name and path, with the tags, the
+    // MPEG check and the playing time read from one opening of the file.
     void addFile(const QString& path, const QString& fileName);
     // A file the import did not take, named (as shown) in the end message.
     void skip(const QString& shown) { skipped_ << shown; }

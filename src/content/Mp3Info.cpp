@@ -9,12 +9,14 @@
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"
 
+#include <algorithm>
+
 using namespace records;
 
-Mp3Info::Mp3Info(Project& project, MusicControls& controls, Label& statusBar, Dialogs& dialogs, FileSystem& fs,
-                 TagReader& tags, FolderWatcher* watcher)
-    : project_(project), controls_(controls), statusBar_(statusBar), dialogs_(dialogs), fs_(fs), tags_(tags),
-      sizes_(fs, watcher) {}
+Mp3Info::Mp3Info(Project& project, MusicControls& controls, const Mp3InfoLabels& labels, Dialogs& dialogs,
+                 FileSystem& fs, TagReader& tags, FolderWatcher* watcher)
+    : project_(project), controls_(controls), labels_(labels), dialogs_(dialogs), fs_(fs), tags_(tags),
+      sizes_(fs, watcher), times_(tags) {}
 
 QString Mp3Info::pickTag(const QString& first, const QString& second) {
     return first.trimmed().isEmpty() ? second : first;
@@ -104,19 +106,56 @@ void Mp3Info::refreshCardTotals() {
     Project& p = project_;
     int64_t total = 0;
     int64_t count = 0;
+    int64_t playMs = 0;
+    int64_t untimed = 0;
     p.missingFile = false;
     // What each file gives at this moment, asked of the disk where it may have changed.
     sizes_.beginCount();
+    times_.beginCount();
     for (const CardRecord& item : p.mediaItems) {
         const QString kind = item.kind.toText();
         if (kind != kMusic && kind != kSpeech) continue;
-        const FsSize size = sizes_.size(item.value.toText());
-        if (size.ok()) total += *size.bytes;
-        else p.missingFile = true;
+        const QString path = item.value.toText();
+        const CountedFile* status = nullptr;
+        const FsSize size = sizes_.size(path, status);
+        std::optional<int64_t> ms;
+        if (size.ok()) {
+            total += *size.bytes;
+            ms = times_.time(path, *status);
+        } else {
+            p.missingFile = true;
+        }
+        if (ms) playMs += *ms;
+        else ++untimed;
         ++count;
     }
     sizes_.endCount();
+    times_.endCount();
     p.totalBytes = CardValue(QString::number(total));
     p.trackCount = CardValue(QString::number(count));
-    statusBar_.setCaption(statusLine(total, count, p.firmwareVersion));
+    labels_.statusBar.setCaption(statusLine(total, count, p.firmwareVersion));
+    labels_.cardPlayTime.setCaption(totalPlayTimeText(playMs, untimed));
+    showPlayTimes();
+}
+
+void Mp3Info::showPlayTimes() {
+    controls_.lblMuPlayTime.setCaption(playTimeText(times_.known(controls_.txtMuFile.text())));
+    labels_.speechPlayTime.setCaption(playTimeText(times_.known(labels_.speechFile.text())));
+}
+
+QString Mp3Info::playTimeText(std::optional<int64_t> ms) {
+    if (!ms) return {};
+    const int64_t seconds = (std::max<int64_t>(*ms, 0) + 500) / 1000;
+    const int64_t hours = seconds / 3600;
+    const QString mmss = QStringLiteral("%1:%2").arg(seconds / 60 % 60, hours > 0 ? 2 : 1, 10, QLatin1Char('0'))
+                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return hours > 0 ? QString::number(hours) + QLatin1Char(':') + mmss : mmss;
+}
+
+QString Mp3Info::totalPlayTimeText(int64_t ms, int64_t untimed) {
+    const QString unknown = untimed == 1 ? QStringLiteral("1 track of unknown length")
+                                         : QStringLiteral("%1 tracks of unknown length").arg(untimed);
+    if (untimed == 0) return playTimeText(ms);
+    if (ms == 0) return unknown;
+    return playTimeText(ms) + QStringLiteral(" + ") + unknown;
 }

@@ -357,6 +357,7 @@ void MusicContent::txtNewMuTrack_Change() {
 // The box shows the file of the selected track; showing it is no edit, so only a text that
 // differs from that item's file marks the project.
 void MusicContent::txtMuFile_Change() {
+    mp3_.showPlayTimes();
     const QString list = project_.lstMuList.selectedText();
     const QString track = shownTracks().selectedText();
     QString held;

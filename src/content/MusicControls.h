@@ -24,6 +24,8 @@ struct MusicControls {
     LW_CONTROL(Button, buttAddMuFile);
     LW_CONTROL(Label, lblMuFileSizeCaption);
     LW_CONTROL(Label, lblMuFileSize);
+    LW_CONTROL(Label, lblMuPlayTimeCaption);
+    LW_CONTROL(Label, lblMuPlayTime);
     LW_CONTROL(Label, lblMP3tagTitleCaption);
     LW_CONTROL(Label, lblMP3tagArtistCaption);
     LW_CONTROL(Label, lblMP3tagAlbumCaption);

@@ -28,6 +28,7 @@ SpeechControls::SpeechControls() {
     buttAddSpFile.setEnabled(false);
     lblSpFileSizeCaption.setCaption(QStringLiteral("File Size:"));
     lblSpFilesize.setCaption(QStringLiteral("0 MB"));
+    lblSpPlayTimeCaption.setCaption(QStringLiteral("Playing Time:"));
 }
 
 MusicControls::MusicControls() {
@@ -48,6 +49,7 @@ MusicControls::MusicControls() {
     buttAddMuFile.setEnabled(false);
     lblMuFileSizeCaption.setCaption(QStringLiteral("File Size:"));
     lblMuFileSize.setCaption(QStringLiteral("0 MB"));
+    lblMuPlayTimeCaption.setCaption(QStringLiteral("Playing Time:"));
     lblMP3tagTitleCaption.setCaption(QStringLiteral("Title:"));
     lblMP3tagArtistCaption.setCaption(QStringLiteral("Artist:"));
     lblMP3tagAlbumCaption.setCaption(QStringLiteral("Album:"));

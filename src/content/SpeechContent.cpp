@@ -283,6 +283,7 @@ void SpeechContent::showSpeechFile() {
             s.txtSpeechFile.setText(path);
             const FsSize size = fs_.fileSize(path);
             if (!size.ok()) {
+                s.lblSpPlayTime.setCaption(QString());  // no time for a file that cannot be read
                 dialogs_.message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
                 return;
             }
@@ -297,6 +298,7 @@ void SpeechContent::showSpeechFile() {
 // The box shows the file of the selected title and language; showing it is no edit, so
 // only a text that differs from that item's file marks the project.
 void SpeechContent::txtSpeechFile_Change() {
+    mp3_.showPlayTimes();
     const QString title = project_.lstSpTitles.selectedText();
     const QString lang = project_.lstLangs.selectedText();
     QString held;

@@ -24,4 +24,6 @@ struct SpeechControls {
     LW_CONTROL(Button, buttAddSpFile);
     LW_CONTROL(Label, lblSpFileSizeCaption);
     LW_CONTROL(Label, lblSpFilesize);
+    LW_CONTROL(Label, lblSpPlayTimeCaption);
+    LW_CONTROL(Label, lblSpPlayTime);
 };

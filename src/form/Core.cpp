@@ -22,7 +22,9 @@
 #include "triggers/TriggerPage.h"
 
 Core::Core(Platform platform) : pf(platform) {
-    mp3 = std::make_unique<Mp3Info>(p, f.music, f.sbStatusBar, pf.dialogs, pf.fs, pf.tags, pf.watcher);
+    mp3 = std::make_unique<Mp3Info>(
+        p, f.music, Mp3InfoLabels{f.sbStatusBar, f.create.lblCardPlayTime, f.speech.txtSpeechFile, f.speech.lblSpPlayTime},
+        pf.dialogs, pf.fs, pf.tags, pf.watcher);
     speech = std::make_unique<SpeechContent>(p, f.speech, pf.dialogs, pf.fs, pf.tags, *mp3);
     music = std::make_unique<MusicContent>(p, f.music, pf.dialogs, pf.tags, *mp3);
     triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);

@@ -49,6 +49,11 @@ struct CountedFile {
     int readError = 0;      // the errno of that judgement (regular files only), 0 when it could be read
 };
 
+// A status looked up this long after the file's last status change describes the file for
+// as long as it stays the same. Closer to the change, a further change could still carry the
+// same change time (the clock of the file system ticks coarsely).
+constexpr int64_t kStatusSettledNs = int64_t(2) * 1000000000;
+
 struct FsListing {
     bool ok = true;
     QString error;

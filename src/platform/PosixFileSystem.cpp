@@ -97,9 +97,8 @@ bool idsAgree() {
 }
 
 // A readability judged this long after the file's last status change holds as long as the
-// status stays the same. Closer to it, a further change could still carry the same change
-// time (the clock of the file system ticks coarsely), so it is judged again.
-constexpr int64_t kSettledNs = int64_t(2) * 1000000000;
+// status stays the same; closer to it, it is judged again.
+constexpr int64_t kSettledNs = kStatusSettledNs;
 }
 
 FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) {

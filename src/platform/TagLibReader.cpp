@@ -7,12 +7,14 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/mpegproperties.h>
 #include <taglib/tiostream.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/tstring.h>
@@ -59,10 +61,12 @@ TagTexts textsOf(const TagLib::Tag* t) {
 }
 
 // Only bounded parts of a file are read: the ID3v2 tag at its start, the ID3v1 tag in its
-// last 128 bytes, and for the MPEG check a window just after the ID3v2 tag. The audio is
-// never scanned, so a large file without frames costs no more than a small one.
+// last 128 bytes, for the MPEG check a window just after the ID3v2 tag, and for the playing
+// time that window and one at the end. The audio is never scanned, so a large file without
+// frames costs no more than a small one.
 constexpr int64_t kMaxId3v2Bytes = 16 * 1024 * 1024;  // a larger tag is read only this far
 constexpr int64_t kFrameWindow = 256 * 1024;          // where the first MPEG frame must start
+constexpr int64_t kEndWindow = 64 * 1024;             // where the last one must end
 constexpr int64_t kId3v1Bytes = 128;
 constexpr int64_t kId3v2HeaderBytes = 10;
 
@@ -87,6 +91,11 @@ public:
             return;
         }
         size_ = int64_t(st.st_size);
+        struct timespec now {};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        stamp_ = {true, uint64_t(st.st_dev), uint64_t(st.st_ino), size_,
+                  int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+                  int64_t(now.tv_sec) * 1000000000 + now.tv_nsec};
     }
     ~RegularFile() { if (fd_ >= 0) ::close(fd_); }
     RegularFile(const RegularFile&) = delete;
@@ -97,6 +106,8 @@ public:
     bool notAFile() const { return notAFile_; }
     const QString& error() const { return error_; }
     int64_t size() const { return size_; }
+    // The file as it was opened.
+    const FileStamp& stamp() const { return stamp_; }
 
     // Up to n bytes from offset; fewer at the end of the file or on a read error. The file
     // is read in whole pages, each at most once: what TagLib looks at of a small file (its
@@ -157,6 +168,7 @@ private:
     int64_t size_ = 0;
     bool notAFile_ = false;
     QString error_;
+    FileStamp stamp_;
     mutable std::vector<Chunk> chunks_;  // what was read, by offset
     mutable int64_t ahead_ = kPageBytes;  // how far the last read went
 };
@@ -164,18 +176,31 @@ private:
 // 01 in the layer bits of an MPEG audio frame header is Layer III (10 is II, 11 is I).
 bool isLayer3(unsigned char secondHeaderByte) { return ((secondHeaderByte >> 1) & 0x03) == 0x01; }
 
+// The bytes of a span that are never read: from begin up to end, both from the span's start.
+struct Gap {
+    int64_t begin = 0;
+    int64_t end = 0;
+};
+
 // length bytes of an opened file from begin, as a TagLib stream that behaves as TagLib's
 // stream over those bytes in memory would (reads past either end give nothing), but reads
-// only the parts TagLib looks at.
+// only the parts TagLib looks at. A read that reaches into the gap gives nothing and is
+// noted: what TagLib then found is not what the bytes hold.
 class FileSpan : public TagLib::IOStream {
 public:
-    FileSpan(const RegularFile& file, int64_t begin, int64_t length)
-        : file_(file), begin_(begin), length_(unsigned(std::max<int64_t>(0, length))) {}
+    FileSpan(const RegularFile& file, int64_t begin, int64_t length, Gap gap = {})
+        : file_(file), begin_(begin), length_(unsigned(std::max<int64_t>(0, length))), gap_(gap) {}
+    // Whether a read reached into the gap.
+    bool gapReached() const { return gapReached_; }
     TagLib::FileName name() const override { return ""; }
     TagLib::ByteVector readBlock(unsigned long length) override {
         if (length == 0) return {};
         const unsigned index = std::min(static_cast<unsigned>(position_), length_);
         const unsigned n = std::min(static_cast<unsigned>(length), length_ - index);
+        if (n > 0 && int64_t(index) < gap_.end && int64_t(index) + n > gap_.begin) {
+            gapReached_ = true;
+            return {};
+        }
         TagLib::ByteVector v = file_.readAt(begin_ + index, n);
         position_ += long(v.size());
         return v;
@@ -198,13 +223,17 @@ private:
     const RegularFile& file_;
     const int64_t begin_;
     const unsigned length_;
+    const Gap gap_;
     long position_ = 0;
+    bool gapReached_ = false;
 };
 
-// TagLib's MPEG reader over a part of a file; audio properties are never read.
+// TagLib's MPEG reader over a part of a file; audio properties only when asked for, in
+// TagLib's fast read style.
 struct SpanMpeg {
-    SpanMpeg(const RegularFile& f, int64_t begin, int64_t length)
-        : stream(f, begin, length), file(&stream, TagLib::ID3v2::FrameFactory::instance(), false) {}
+    SpanMpeg(const RegularFile& f, int64_t begin, int64_t length, bool properties = false, Gap gap = {})
+        : stream(f, begin, length, gap),
+          file(&stream, TagLib::ID3v2::FrameFactory::instance(), properties, TagLib::MPEG::Properties::Fast) {}
     FileSpan stream;
     TagLib::MPEG::File file;
 };
@@ -239,6 +268,27 @@ Mp3Probe probeOf(const RegularFile& f, int64_t id3v2Length) {
     return {Mp3Probe::Kind::Mpeg, {}};
 }
 
+// The playing time of an opened file whose ID3v2 tag is id3v2Length bytes long, when it is
+// MP3 audio (Layer III). TagLib takes it from the first frame after the ID3v2 tag and its VBR
+// header, or without one from the bit rate and the distance to the last frame before the tags
+// at the end; only the window after the ID3v2 tag and the last kEndWindow bytes are read. A
+// file whose first frame lies beyond the window, or whose last one ends further from the
+// end, tells no time.
+Mp3Time timeOf(const RegularFile& f, int64_t id3v2Length) {
+    Mp3Time time;
+    time.stamp = f.stamp();
+    const int64_t length = f.size() - id3v2Length;
+    // TagLib's streams count in 32 bits.
+    if (length <= 0 || length > int64_t(INT32_MAX)) return time;
+    const Gap gap{kFrameWindow, length - kEndWindow};
+    SpanMpeg all(f, id3v2Length, length, true, gap.begin < gap.end ? gap : Gap{});
+    const TagLib::MPEG::Properties* p = all.file.audioProperties();
+    if (all.stream.gapReached() || !all.file.isValid() || !p || p->layer() != 3 || p->lengthInMilliseconds() <= 0)
+        return time;
+    time.ms = p->lengthInMilliseconds();
+    return time;
+}
+
 Mp3Probe refusal(const RegularFile& f) {
     return {f.notAFile() ? Mp3Probe::Kind::NotAFile : Mp3Probe::Kind::Unreadable, f.error()};
 }
@@ -266,9 +316,17 @@ Mp3Probe TagLibReader::probe(const QString& path) {
     return probeOf(f, f.id3v2Length());
 }
 
+Mp3Time TagLibReader::playingTime(const QString& path) {
+    const RegularFile f(path);
+    if (!f.ok()) return {};
+    return timeOf(f, f.id3v2Length());
+}
+
 Mp3Reading TagLibReader::readAndProbe(const QString& path) {
     const RegularFile f(path);
     if (!f.ok()) return {Outcome::failure(f.error()), refusal(f)};
     const int64_t length = f.id3v2Length();
-    return {tagsOf(f, length), probeOf(f, length)};
+    Mp3Probe probe = probeOf(f, length);
+    Mp3Time time = probe.isMpeg() ? timeOf(f, length) : Mp3Time{std::nullopt, f.stamp()};
+    return {tagsOf(f, length), std::move(probe), std::move(time)};
 }

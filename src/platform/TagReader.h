@@ -2,6 +2,9 @@
 // MP3 tags: the first tag set is ID3v2, the second ID3v1. Read only; files are never written.
 #include "platform/Outcome.h"
 #include <QString>
+#include <cstdint>
+#include <optional>
+#include <utility>
 
 struct TagTexts { QString title, artist, album; };
 struct Mp3Tags { TagTexts first; TagTexts second; };
@@ -16,10 +19,31 @@ struct Mp3Probe {
     bool isMpeg() const { return kind == Kind::Mpeg; }
 };
 
-// Both answers about one file, as read and probe give them.
+// Which file a reading was taken of, and when: whoever keeps the reading can tell whether
+// the file a path names later is still that one (the same status as a count of file sizes
+// keeps, see CountedFile).
+struct FileStamp {
+    bool known = false;     // false: nothing was opened
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t bytes = 0;
+    int64_t changedNs = 0;  // the file's status change time
+    int64_t takenNs = 0;    // when it was opened (the real-time clock)
+};
+
+// How long an MP3 file plays, as TagLib's audio properties give it in their fast read
+// style: from the first frame and the VBR header in it (Xing, Info or VBRI), or for a
+// stream without one from its first and last frame; the audio between is never read.
+struct Mp3Time {
+    std::optional<int64_t> ms;  // none: not MP3 audio, no frames to tell by, or unreadable
+    FileStamp stamp;
+};
+
+// The answers about one file, as read, probe and playingTime give them.
 struct Mp3Reading {
     Result<Mp3Tags> tags;
     Mp3Probe probe;
+    Mp3Time time{};
 };
 
 class TagReader {
@@ -30,9 +54,15 @@ public:
     virtual Result<Mp3Tags> read(const QString& path) = 0;
     // Whether path is a regular file holding an MPEG audio Layer III stream.
     virtual Mp3Probe probe(const QString& path) = 0;
-    // read and probe of one file together, from one opening of it where the reader can (this
-    // default asks read, then probe).
-    virtual Mp3Reading readAndProbe(const QString& path) { return {read(path), probe(path)}; }
+    // How long the file plays; a reader that cannot tell gives no time.
+    virtual Mp3Time playingTime(const QString&) { return {}; }
+    // read, probe and playingTime of one file together (the time only where probe finds MP3
+    // audio), from one opening of it where the reader can (this default asks each in turn).
+    virtual Mp3Reading readAndProbe(const QString& path) {
+        Mp3Probe found = probe(path);
+        const bool mpeg = found.isMpeg();
+        return {read(path), std::move(found), mpeg ? playingTime(path) : Mp3Time{}};
+    }
 };
 
 // Text fields of a single-byte code page that are no UTF-8 are read with singleByte, the code
@@ -43,5 +73,6 @@ public:
     explicit TagLibReader(SingleByteDecoder singleByte);
     Result<Mp3Tags> read(const QString& path) override;
     Mp3Probe probe(const QString& path) override;
+    Mp3Time playingTime(const QString& path) override;
     Mp3Reading readAndProbe(const QString& path) override;
 };

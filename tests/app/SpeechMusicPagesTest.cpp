@@ -2,6 +2,7 @@
 #include "content/MusicContent.h"
 #include "support/TestCore.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,6 +42,44 @@ TEST_F(Pages, TheLanguageBoxRefusesTheNinthKeyAndEnterPressesAdd) {
     ASSERT_EQ(langs->count(), 1);
     EXPECT_EQ(langs->item(0)->text(), "abcdefg");
     EXPECT_EQ(edit->text(), "");
+}
+
+// Each page's playing time stands beside the file's size, the card's total on the Create
+// Card page.
+TEST_F(Pages, ThePlayingTimesStandBesideTheSizes) {
+    Core& c = *t;
+    SpeechControls& s = c.f.speech;
+    MusicControls& m = c.f.music;
+    const QString hello = t.makeFile(QStringLiteral("hello.mp3"), 100);
+    const QString rock = t.makeFile(QStringLiteral("rock.mp3"), 100);
+    t.tags.times = {{hello, 5000}, {rock, 3725000}};
+    s.txtNewLang.setText(QStringLiteral("English"));
+    s.buttAddLang.click();
+    s.txtNewSpTitle.setText(QStringLiteral("Hello"));
+    s.buttAddSpTitle.click();
+    c.p.lstLangs.setListIndex(0);
+    c.p.lstSpTitles.setListIndex(0);
+    t.dialogs.files.push_back(hello);
+    s.buttAddSpFile.click();
+    m.txtNewMuList.setText(QStringLiteral("Rock"));
+    m.buttAddMuList.click();
+    m.txtNewMuTrack.setText(QStringLiteral("R1"));
+    m.buttAddMuTrack.click();
+    c.p.lstMuTrack(c.p.curMuList).setListIndex(0);
+    t.dialogs.files.push_back(rock);
+    m.buttAddMuFile.click();
+
+    const std::pair<const char*, const char*> shown[] = {
+        {"lblSpPlayTimeCaption", "Playing Time:"}, {"lblSpPlayTime", "0:05"},
+        {"lblMuPlayTimeCaption", "Playing Time:"}, {"lblMuPlayTime", "1:02:05"},
+        {"lblCardPlayTimeCaption", "Total Playing Time:"}, {"lblCardPlayTime", "1:02:10"},
+    };
+    for (const auto& [name, text] : shown) {
+        SCOPED_TRACE(name);
+        auto* label = find<QLabel>(name);
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QString::fromLatin1(text));
+    }
 }
 
 TEST_F(Pages, TheFileBoxesShowTheirPathButTakeNoTyping) {

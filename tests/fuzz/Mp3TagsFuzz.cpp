@@ -1,6 +1,6 @@
-// The tag reader and the MPEG check on any bytes given as an MP3 file, each alone and both
-// from one opening. The reader reads only the parts of the file that TagLib looks at; its
-// answers must be those of the same reading over all the bytes held in memory.
+// The tag reader, the MPEG check and the playing time on any bytes given as an MP3 file, each
+// alone and all from one opening. The reader reads only the parts of the file that TagLib
+// looks at; its answers must be those of the same reading over all the bytes held in memory.
 #include "model/Cp1252.h"
 #include "platform/TagReader.h"
 
@@ -9,18 +9,22 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2framefactory.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
+#include <taglib/mpegproperties.h>
 #include <taglib/tbytevectorstream.h>
 
 namespace {
 
-// TagLib's MPEG reader over bytes in memory.
+// TagLib's MPEG reader over bytes in memory, with the audio properties in the fast style
+// when asked for.
 struct MemoryMpeg {
-    explicit MemoryMpeg(const TagLib::ByteVector& bytes)
-        : data(bytes), stream(data), file(&stream, TagLib::ID3v2::FrameFactory::instance(), false) {}
+    explicit MemoryMpeg(const TagLib::ByteVector& bytes, bool properties = false)
+        : data(bytes), stream(data),
+          file(&stream, TagLib::ID3v2::FrameFactory::instance(), properties, TagLib::MPEG::Properties::Fast) {}
     TagLib::ByteVector data;
     TagLib::ByteVectorStream stream;
     TagLib::MPEG::File file;
@@ -35,10 +39,13 @@ bool same(const TagTexts& a, const TagTexts& b) { return a.title == b.title && a
 
 // The reading rules over the whole file in memory: the ID3v2 tag at the start (read at most
 // 16 MiB far), the ID3v1 tag in the last 128 bytes, and the first frame looked for in the
-// 256 KiB after the ID3v2 tag, which must be Layer III.
+// 256 KiB after the ID3v2 tag, which must be Layer III; the playing time from the audio
+// properties of the bytes after the ID3v2 tag, when they are Layer III (inputs are shorter
+// than the parts read at both ends together, so no byte is left out).
 struct InMemory {
     Mp3Tags tags;
     bool mpeg = false;
+    std::optional<int64_t> ms;
     explicit InMemory(const TagLib::ByteVector& all) {
         int64_t id3v2 = 0;
         if (all.size() >= 10 && all.startsWith("ID3")) {
@@ -60,6 +67,9 @@ struct InMemory {
             if (last.file.isValid()) tags.second = textsOf(last.file.ID3v1Tag(false));
         }
         if (id3v2 >= n) return;
+        MemoryMpeg audio(all.mid(unsigned(id3v2)), true);
+        const TagLib::MPEG::Properties* p = audio.file.audioProperties();
+        if (audio.file.isValid() && p && p->layer() == 3 && p->lengthInMilliseconds() > 0) ms = p->lengthInMilliseconds();
         const TagLib::ByteVector window = all.mid(unsigned(id3v2), 256 * 1024);
         MemoryMpeg start(window);
         if (!start.file.isValid()) return;
@@ -91,5 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Mp3Reading both = reader.readAndProbe(path);
     if (!both.tags || !same(both.tags->first, tags->first) || !same(both.tags->second, tags->second)) __builtin_trap();
     if (both.probe.kind != probe.kind || both.probe.error != probe.error) __builtin_trap();
+    const Mp3Time time = reader.playingTime(path);
+    if (size < 320 * 1024 && time.ms != expected.ms) __builtin_trap();
+    // From the opening that reads the tags, only for what the MPEG check takes.
+    if (both.time.ms != (probe.isMpeg() ? time.ms : std::nullopt)) __builtin_trap();
     return 0;
 }

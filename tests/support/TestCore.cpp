@@ -6,8 +6,46 @@
 #include <QFileInfo>
 #include <QFile>
 #include <cerrno>
+#include <sys/stat.h>
+#include <time.h>
+#include <utility>
 
 Result<Mp3Tags> ScriptedTagReader::read(const QString& path) {
+    ++calls.read;
+    return tagsOf(path);
+}
+
+Mp3Probe ScriptedTagReader::probe(const QString& path) {
+    ++calls.probe;
+    return probeOf(path);
+}
+
+Mp3Time ScriptedTagReader::playingTime(const QString& path) {
+    ++calls.playingTime;
+    return timeOf(path);
+}
+
+Mp3Reading ScriptedTagReader::readAndProbe(const QString& path) {
+    ++calls.readAndProbe;
+    Mp3Probe found = probeOf(path);
+    const bool mpeg = found.isMpeg();
+    return {tagsOf(path), std::move(found), mpeg ? timeOf(path) : Mp3Time{}};
+}
+
+Mp3Time ScriptedTagReader::timeOf(const QString& path) const {
+    Mp3Time t;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return t;
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t changed = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    t.stamp = {true, uint64_t(st.st_dev), uint64_t(st.st_ino), int64_t(st.st_size), changed,
+               settledStamps ? changed + kStatusSettledNs : int64_t(now.tv_sec) * 1000000000 + now.tv_nsec};
+    if (auto it = times.find(path); it != times.end()) t.ms = it->second;
+    return t;
+}
+
+Result<Mp3Tags> ScriptedTagReader::tagsOf(const QString& path) const {
     if (!QFile::exists(path)) return Outcome::failure(systemError(ENOENT));
     auto it = table.find(path);
     return it == table.end() ? Mp3Tags{} : it->second;
@@ -59,9 +97,7 @@ CardRecord& addGpsTrigger(Project& p, const QString& group, const QString& name,
     return p.gpsTriggers.back();
 }
 
-Mp3Reading ScriptedTagReader::readAndProbe(const QString& path) { return {read(path), probe(path)}; }
-
-Mp3Probe ScriptedTagReader::probe(const QString& path) {
+Mp3Probe ScriptedTagReader::probeOf(const QString& path) const {
     if (auto it = probes.find(path); it != probes.end()) return it->second;
     if (!QFile::exists(path)) return {Mp3Probe::Kind::Unreadable, systemError(ENOENT)};
     return {Mp3Probe::Kind::Mpeg, {}};

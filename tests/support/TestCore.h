@@ -16,9 +16,24 @@ class ScriptedTagReader : public TagReader {
 public:
     std::map<QString, Mp3Tags> table;
     std::map<QString, Mp3Probe> probes;  // a path not in it is MPEG audio when it exists
+    std::map<QString, int64_t> times;    // playing times in ms; a path not in it has none
+    // Readings are stamped as if the files had been opened long after their last change
+    // (a file just written is otherwise read again until its status has settled).
+    bool settledStamps = false;
+    // How many times each was asked (readAndProbe counts only itself).
+    struct Calls {
+        int read = 0, probe = 0, playingTime = 0, readAndProbe = 0;
+        int all() const { return read + probe + playingTime + readAndProbe; }
+    } calls;
     Result<Mp3Tags> read(const QString& path) override;
     Mp3Probe probe(const QString& path) override;
+    Mp3Time playingTime(const QString& path) override;
     Mp3Reading readAndProbe(const QString& path) override;
+
+private:
+    Result<Mp3Tags> tagsOf(const QString& path) const;
+    Mp3Probe probeOf(const QString& path) const;
+    Mp3Time timeOf(const QString& path) const;
 };
 
 // Adds a music list the way the music page keeps it: its name in the last slot of
