@@ -147,7 +147,13 @@ struct FsCompare {
 struct CardSourceCopy {
     int64_t holdUpTo = 0;
     QByteArray bytes;
+    // The held bytes begin at this offset of bytes, at the start of a memory page: the
+    // kernel copies between the page cache and a buffer not aligned as its pages are at a
+    // fraction of its speed.
+    qsizetype at = 0;
     bool held = false;
+    const char* heldData() const { return bytes.constData() + at; }
+    int64_t heldSize() const { return int64_t(bytes.size() - at); }
     struct Stamp {
         uint64_t device = 0, inode = 0;
         int64_t size = -1, modifiedNs = 0, changedNs = 0;

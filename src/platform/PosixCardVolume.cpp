@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -80,11 +81,22 @@ QString realPath(const QString& path, int* error) {
     return QFile::decodeName(buf);
 }
 
+// Buffers that the kernel copies into or out of start at a page: one that is not aligned as
+// the page cache's pages are is copied at a fraction of the speed (a third on this kind of
+// processor), and direct reads need it.
+constexpr size_t kPageAlign = 4096;
+
 // One buffer per thread for every card copy and read-back: fresh pages for each file would
 // cost more than the copy itself.
 char* chunkBuffer(int which) {
-    thread_local std::unique_ptr<char[]> buffers[2];
-    if (!buffers[which]) buffers[which].reset(new char[size_t(PosixFileSystem::CardChunkBytes)]);
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    thread_local std::unique_ptr<char, Free> buffers[2];
+    if (!buffers[which]) {
+        buffers[which].reset(static_cast<char*>(std::aligned_alloc(kPageAlign, size_t(PosixFileSystem::CardChunkBytes))));
+        if (!buffers[which]) throw std::bad_alloc();
+    }
     return buffers[which].get();
 }
 
@@ -171,7 +183,15 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
     if (kept) {
         kept->stamp = stampOf(st);
         kept->held = kept->holdUpTo > 0 && int64_t(st.st_size) <= kept->holdUpTo && settled(kept->stamp);
-        kept->bytes.resize(kept->held ? qsizetype(st.st_size) : 0);
+        kept->at = 0;
+        if (kept->held) {
+            kept->bytes.resize(qsizetype(st.st_size) + qsizetype(kPageAlign));
+            const auto address = reinterpret_cast<uintptr_t>(kept->bytes.constData());
+            kept->at = qsizetype((kPageAlign - address % kPageAlign) % kPageAlign);
+            kept->bytes.resize(kept->at + qsizetype(st.st_size));
+        } else {
+            kept->bytes.resize(0);
+        }
     }
     struct stat there;
     const bool exists = ::fstatat(root.fd(), out.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
@@ -229,8 +249,8 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
                 continue;
             }
         } else {
-            const int64_t room = holding && kept->held ? int64_t(kept->bytes.size()) - done : 0;
-            if (room > 0) buf = kept->bytes.data() + done;
+            const int64_t room = holding && kept->held ? kept->heldSize() - done : 0;
+            if (room > 0) buf = kept->bytes.data() + kept->at + done;
             else buf = chunkBuffer(0);
             n = readFull(in.fd, buf, size_t(room > 0 ? std::min(room, CardChunkBytes) : CardChunkBytes));
             if (n < 0) return fail(errno, false, true);
@@ -243,7 +263,7 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
         done += n;
         if (chunk) chunk(done);
     }
-    if (holding && kept->held) kept->bytes.resize(qsizetype(done));  // a source that shrank
+    if (holding && kept->held) kept->bytes.resize(kept->at + qsizetype(done));  // a source that shrank
     // The data reach the medium with the volume's sync, before the read-back.
     if (::close(dst.release()) != 0) return fail(errno, true);
     return w;
@@ -303,8 +323,8 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
     ::posix_fadvise(card.fd, 0, 0, POSIX_FADV_DONTNEED);
     char* cardBuf = chunkBuffer(1);
     if (kept && kept->held) {
-        const char* bytes = kept->bytes.constData();
-        const int64_t size = kept->bytes.size();
+        const char* bytes = kept->heldData();
+        const int64_t size = kept->heldSize();
         int64_t at = 0;
         auto next = [&](size_t n, const char** a) {
             const ssize_t k = ssize_t(std::min<int64_t>(int64_t(n), size - at));
