@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -240,6 +241,90 @@ TEST(CardCopy, CopiesThenOneSyncThenEachReadBackBatchByBatchWhicheverWayTheKerne
     copy.sync();
     EXPECT_EQ(events.join(QLatin1Char(' ')), QStringLiteral("0001.mp3 30 11 0002.mp3 30 12 0003.mp3 30 13"));
     EXPECT_EQ(fs.syncs, 3);
+}
+
+// A large source is copied in parts: each part is synced and read back before the next is
+// copied, and the card gets every byte. A difference in any part fails at its true offset;
+// a source changed or replaced, or a card file replaced, between two parts never passes.
+TEST(CardCopy, ALargeSourceGoesInPartsEachReadBackBeforeTheNext) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card(QStringLiteral("16m"));
+    ASSERT_TRUE(card.ok()) << card.error().toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr qint64 kBytes = 5 * 65536 + 1234;  // five parts and a short one
+    struct Case {
+        const char* what;
+        int atReadBack;  // the change is made before this read-back (from 1), 0 for none
+        Change change;
+        Verdict verdict;
+        qint64 differsAt = -1;  // for CardDiffers: the offset in the message
+    };
+    const Case cases[] = {
+        {"no change", 0, nullptr, Verdict::Passes},
+        {"card byte changed in the third part", 3,
+         [](const QString&, const QString& cardFile) {
+             QFile f(cardFile);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(2 * 65536 + 5);
+             f.putChar('\xFF');
+         },
+         Verdict::CardDiffers, 2 * 65536 + 5},
+        {"source byte changed after the first part", 1, [](const QString& src, const QString&) { flipMiddle(src); },
+         Verdict::SourceChanged},
+        {"source replaced after the second part", 2,
+         [](const QString& src, const QString&) {
+             write(src + QStringLiteral(".new"), pattern(kBytes, 'q'));
+             ASSERT_EQ(std::rename(QFile::encodeName(src + QStringLiteral(".new")).constData(),
+                                   QFile::encodeName(src).constData()), 0);
+         },
+         Verdict::SourceChanged},
+    };
+    CardRoot root;
+    ASSERT_TRUE(PosixFileSystem::openCardFolder(card.root(), root).ok);
+    QStringList sources;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        sources << dir.filePath(QStringLiteral("big%1.mp3").arg(i));
+        write(sources.last(), pattern(kBytes, char('A' + i)));
+    }
+    // Only a source left alone for a few seconds is held, and only a held one goes in parts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QByteArray before = fileBytes(sources[i]);
+        ScriptedFileSystem fs;
+        int readBacks = 0;
+        QStringList events;
+        fs.beforeCardCopy = [&](const QString& target) { events << QFileInfo(target).fileName(); };
+        fs.beforeReadBack = [&](const QString& src, const QString& cardFile) {
+            events << QStringLiteral("read");
+            if (++readBacks == c.atReadBack) c.change(src, cardFile);
+        };
+        CardCopy copy(fs, root, nullptr);
+        copy.syncFirst = 65536;
+        copy.partsAbove = 65536;
+        const QString name = QStringLiteral("%1.mp3").arg(i + 1, 4, 10, QLatin1Char('0'));
+        try {
+            copy.copy(sources[i], name);
+            copy.sync();
+            EXPECT_EQ(c.verdict, Verdict::Passes) << "the difference passed";
+            EXPECT_EQ(fileBytes(card.path(name)), before);
+            EXPECT_EQ(events.join(QLatin1Char(' ')), QStringList(6, name + QStringLiteral(" read")).join(QLatin1Char(' ')));
+            EXPECT_EQ(fs.syncs, 6);
+            EXPECT_EQ(fs.readBacksHeld, std::vector<bool>(6, true));
+        } catch (const CardCreationError& e) {
+            ASSERT_NE(c.verdict, Verdict::Passes) << e.what();
+            EXPECT_EQ(e.number(), card_error::ReadBackDiffers) << e.what();
+            EXPECT_TRUE(e.description().contains(descriptionOf(c.verdict))) << e.what();
+            if (c.differsAt >= 0) {
+                EXPECT_TRUE(e.description().endsWith(QStringLiteral(" at byte %1.").arg(c.differsAt))) << e.what();
+            }
+            // The read-back right after the change fails, and no part is copied after it.
+            EXPECT_EQ(readBacks, c.atReadBack) << e.what();
+            EXPECT_EQ(fs.cardCopies.size(), c.atReadBack);
+        }
+    }
 }
 
 namespace {
