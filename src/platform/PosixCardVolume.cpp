@@ -16,6 +16,8 @@
 #include <new>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <time.h>
@@ -86,18 +88,37 @@ QString realPath(const QString& path, int* error) {
 // processor), and direct reads need it.
 constexpr size_t kPageAlign = 4096;
 
-// One buffer per thread for every card copy and read-back: fresh pages for each file would
-// cost more than the copy itself.
+// The chunk of a read-back from a medium: a direct read waits for its bytes, so few large
+// requests keep the medium busy.
+constexpr size_t kMediumChunk = 4 << 20;
+
+// The buffers of the card copies and read-backs, one set per thread: fresh pages for each
+// file would cost more than the copy itself. 0: the copy's chunks, 1: the card's chunks
+// read back from memory; 2 and 3: the card's and the source's read back from a medium.
 char* chunkBuffer(int which) {
     struct Free {
         void operator()(char* p) const { std::free(p); }
     };
-    thread_local std::unique_ptr<char, Free> buffers[2];
+    thread_local std::unique_ptr<char, Free> buffers[4];
     if (!buffers[which]) {
-        buffers[which].reset(static_cast<char*>(std::aligned_alloc(kPageAlign, size_t(PosixFileSystem::CardChunkBytes))));
+        const size_t bytes = which >= 2 ? kMediumChunk : size_t(PosixFileSystem::CardChunkBytes);
+        buffers[which].reset(static_cast<char*>(std::aligned_alloc(kPageAlign, bytes)));
         if (!buffers[which]) throw std::bad_alloc();
     }
     return buffers[which].get();
+}
+
+// Whether the volume of an open file keeps its files in memory (tmpfs, ramfs): it has no
+// medium to wait for. Asked once per volume.
+bool inMemory(int fd, uint64_t device) {
+    thread_local uint64_t known = 0;
+    thread_local bool memory = false;
+    if (known != device || known == 0) {
+        struct statfs s;
+        memory = ::fstatfs(fd, &s) == 0 && (s.f_type == TMPFS_MAGIC || s.f_type == RAMFS_MAGIC);
+        known = device;
+    }
+    return memory;
 }
 
 // Each path made absolute and free of links, in the same places ("" for one that does not
@@ -407,7 +428,11 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
     ::posix_fadvise(card.fd, from, 0, POSIX_FADV_DONTNEED);
     CardFile cardFile{card.fd, int64_t(st.st_size), from};
     if (from > 0 && ::lseek(card.fd, from, SEEK_SET) != from) return failed(FsStatus::fromErrno(errno));
-    char* cardBuf = chunkBuffer(1);
+    // From memory, chunks that stay in the processor's cache between the read and the
+    // comparison; from a medium, large ones.
+    const bool memory = inMemory(card.fd, root.device());
+    char* cardBuf = chunkBuffer(memory ? 1 : 2);
+    const size_t chunk = memory ? kReadBackChunk : kMediumChunk;
     if (kept && kept->held) {
         const char* bytes = kept->heldData();
         const int64_t size = kept->heldSize();
@@ -418,7 +443,7 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
             at += k;
             return k;
         };
-        if (!compareChunks(cardFile, cardBuf, kReadBackChunk, next, cmp)) return failed(FsStatus::fromErrno(errno));
+        if (!compareChunks(cardFile, cardBuf, chunk, next, cmp)) return failed(FsStatus::fromErrno(errno));
     } else {
         QString notAFile;
         struct stat sst;
@@ -431,7 +456,8 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
             cmp.sourceFailed = true;
             return failed(FsStatus::fromErrno(errno));
         }
-        char* srcBuf = chunkBuffer(0);
+        char* srcBuf = chunkBuffer(memory ? 0 : 3);
+        const size_t sourceChunk = memory ? size_t(CardChunkBytes) : kMediumChunk;
         bool srcEnded = false;
         auto next = [&](size_t n, const char** a) {
             *a = srcBuf;
@@ -440,7 +466,7 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
             srcEnded = k >= 0 && size_t(k) < n;
             return k;
         };
-        if (!compareChunks(cardFile, cardBuf, size_t(CardChunkBytes), next, cmp)) return failed(FsStatus::fromErrno(errno));
+        if (!compareChunks(cardFile, cardBuf, sourceChunk, next, cmp)) return failed(FsStatus::fromErrno(errno));
     }
     // The card matched what was copied; that must still be what the source holds.
     if (kept) {

@@ -405,14 +405,15 @@ private:
 
 // The read-back reads the card from its medium, not from the page cache: a byte changed on
 // the medium behind the cached pages of the card file fails the copy, whether the read-back
-// compares with the held bytes or reads the source again.
+// compares with the held bytes (of a source large enough to go in parts) or reads the
+// source again (in several chunks).
 TEST(CardCopy, TheReadBackReadsTheMediumNotThePageCache) {
     LW_NEED_TMPFS_CARD();
-    LoopCard card;
+    LoopCard card;  // 32 MB
     if (!card.ok()) GTEST_SKIP() << "no ext4 volume on a loop device";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    constexpr qint64 kBytes = 300000, kChanged = 150001;
+    constexpr qint64 kBytes = (9 << 20) + 4097, kChanged = (6 << 20) + 12345;
     const QString source = dir.filePath(QStringLiteral("song.mp3"));
     write(source, pattern(kBytes, 'm'));
     std::this_thread::sleep_for(std::chrono::milliseconds(3200));  // so that it is held
@@ -423,10 +424,13 @@ TEST(CardCopy, TheReadBackReadsTheMediumNotThePageCache) {
         ScriptedFileSystem fs;
         bool changed = false;
         fs.beforeReadBack = [&](const QString&, const QString& cardFile) {
-            ASSERT_EQ(fileBytes(cardFile), fileBytes(source));  // its pages are cached now
+            // Once the card file holds the byte (a part that holds it was copied).
+            if (changed || QFileInfo(cardFile).size() <= kChanged) return;
+            const QByteArray written = fileBytes(cardFile);  // its pages are cached now
+            ASSERT_EQ(written, fileBytes(source).left(written.size()));
             changed = card.changeOnMedium(cardFile, kChanged);
             // The cached pages still hold the copy as written.
-            EXPECT_EQ(fileBytes(cardFile), fileBytes(source));
+            EXPECT_EQ(fileBytes(cardFile), written);
         };
         CardCopy copy(fs, root, nullptr);
         copy.holdSourceUpTo = holdUpTo;
@@ -439,7 +443,8 @@ TEST(CardCopy, TheReadBackReadsTheMediumNotThePageCache) {
             EXPECT_TRUE(e.description().endsWith(QStringLiteral(" at byte %1.").arg(kChanged))) << e.what();
         }
         EXPECT_TRUE(changed);
-        EXPECT_EQ(fs.readBacksHeld, std::vector<bool>{holdUpTo > 0});
+        ASSERT_FALSE(fs.readBacksHeld.empty());
+        EXPECT_EQ(fs.readBacksHeld.back(), holdUpTo > 0);
     }
 }
 
