@@ -129,6 +129,16 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The buffer of the plain reads, at the start of a page as cat's and cp's are: the kernel
+// copies into a buffer out of step with its pages at a fraction of the speed.
+struct ReadBuffer {
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    std::unique_ptr<char, Free> p{static_cast<char*>(std::aligned_alloc(4096, 1 << 20))};
+    char* get() const { return p.get(); }
+};
+
 double readCard(BenchCard* b, char* buf) {
     const Clock::time_point t0 = Clock::now();
     for (const QString& f : QDir(b->card->root()).entryList({QStringLiteral("0*.mp3")}, QDir::Files)) {
@@ -209,7 +219,7 @@ void BM_ReadWrittenBytesOnce(benchmark::State& state) {
         state.SkipWithError("the card was not created");
         return;
     }
-    std::unique_ptr<char[]> buf(new char[1 << 20]);
+    const ReadBuffer buf;
     Timings t;
     for (auto _ : state) {
         if (fresh && !create()) {
@@ -267,7 +277,7 @@ void BM_CreateCardPaired(benchmark::State& state) {
     BenchCard* b = shared(state);
     if (!b) return;
     const std::string cmd = cpCommand(b);
-    std::unique_ptr<char[]> buf(new char[1 << 20]);
+    const ReadBuffer buf;
     auto create = [&](bool verify) {
         b->clearCard();
         b->cp->t->creator->verify = verify;
@@ -309,7 +319,7 @@ void BM_CreateCardPaired(benchmark::State& state) {
 void BM_CardCopyStagePaired(benchmark::State& state) {
     BenchCard* b = shared(state);
     if (!b) return;
-    std::unique_ptr<char[]> buf(new char[1 << 20]);
+    const ReadBuffer buf;
     CardRoot root;
     if (!PosixFileSystem::openCardFolder(b->card->root(), root)) {
         state.SkipWithError("the card cannot be opened");
@@ -527,7 +537,7 @@ void BM_CreateCardSet(benchmark::State& state) {
     // be longer than a command line takes).
     const std::string cmd =
         QStringLiteral("cp -f '%1'/*.mp3 '%2/' && sync -f '%2'").arg(b->cp->t.path(QStringLiteral("media")), b->root).toStdString();
-    std::unique_ptr<char[]> buf(new char[1 << 20]);
+    const ReadBuffer buf;
     b->cp->t->creator->verify = true;
     std::vector<double> ratios, created, reference;
     for (auto _ : state) {

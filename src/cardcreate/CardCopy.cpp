@@ -24,31 +24,48 @@ void CardCopy::raise(const FsStatus& s, const QString& file) {
 }
 
 void CardCopy::copy(const QString& source, const QString& name, int stage) {
-    Copied c{source, name, stage, {}};
-    // Fresh pages for each file would cost more than its copy: the buffers of the last batch
-    // are used again.
-    if (!spare_.empty()) {
-        c.kept.bytes = std::move(spare_.back());
-        spare_.pop_back();
-        spareBytes_ -= c.kept.bytes.capacity();
-    }
     if (batch_ < 0) batch_ = syncFirst;
-    c.kept.holdUpTo = std::min(holdSourceUpTo, std::max(batch_, holdSourceUpTo) - held_);
-    const FileSystem::CardWrite w = fs_.copyToCard(source, root_, name, [this](int64_t) {
-        if (betweenChunks_) betweenChunks_();
-    }, verify ? &c.kept : nullptr);
-    if (!w.status) {
-        const QString cardFile = root_.pathOf(name);
-        if (w.atFlush)
-            raise(card_error::FlushFailed,
-                  QStringLiteral("%1 could not be flushed to the card: %2").arg(cardFile, w.status.error));
-        raise(w.status, w.atSource ? source : cardFile);
+    // A large source goes in parts of a batch each: every part is synced and read back
+    // before the next is copied.
+    constexpr int64_t kPage = 4096;
+    CardSourceCopy goOn;  // what the part before left for the next
+    for (;;) {
+        const int64_t part = (std::max(batch_, kPage) + kPage - 1) / kPage * kPage;
+        Copied c{source, name, stage, {}};
+        // Fresh pages for each file would cost more than its copy: the buffers of the last
+        // batch are used again.
+        if (!spare_.empty()) {
+            c.kept.bytes = std::move(spare_.back());
+            spare_.pop_back();
+            spareBytes_ -= c.kept.bytes.capacity();
+        }
+        c.kept.holdUpTo = std::min(holdSourceUpTo, std::max(batch_, holdSourceUpTo) - held_);
+        c.kept.partsAbove = partsAbove;
+        c.kept.partBytes = partsAbove > 0 ? part : 0;
+        c.kept.from = goOn.from;
+        c.kept.cardInode = goOn.cardInode;
+        c.kept.stamp = goOn.stamp;
+        const FileSystem::CardWrite w = fs_.copyToCard(source, root_, name, [this](int64_t) {
+            if (betweenChunks_) betweenChunks_();
+        }, verify ? &c.kept : nullptr);
+        if (!w.status) {
+            const QString cardFile = root_.pathOf(name);
+            if (w.atFlush)
+                raise(card_error::FlushFailed,
+                      QStringLiteral("%1 could not be flushed to the card: %2").arg(cardFile, w.status.error));
+            raise(w.status, w.atSource ? source : cardFile);
+        }
+        if (!verify) return;
+        const bool ended = c.kept.ended;
+        if (c.kept.held) held_ += c.kept.heldSize();
+        unsynced_ += ended ? std::max<int64_t>(c.kept.stamp.size - c.kept.from, 0) : c.kept.heldSize();
+        goOn.from = c.kept.from + c.kept.heldSize();
+        goOn.cardInode = c.kept.cardInode;
+        goOn.stamp = c.kept.stamp;
+        copied_.push_back(std::move(c));
+        if (unsynced_ >= batch_ || !ended) sync();
+        if (ended) return;
     }
-    if (!verify) return;
-    if (c.kept.held) held_ += c.kept.bytes.size();
-    unsynced_ += std::max<int64_t>(c.kept.stamp.size, 0);
-    copied_.push_back(std::move(c));
-    if (unsynced_ >= batch_) sync();
 }
 
 void CardCopy::sync() {

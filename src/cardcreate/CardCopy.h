@@ -32,6 +32,11 @@ public:
     // kernel copies, and sources changed in the last seconds are read again. A source changed
     // since its copy began fails the read-back either way.
     int64_t holdSourceUpTo = 64LL << 20;
+    // A held source larger than partsAbove (0: none) is copied, synced and read back in parts
+    // of a batch each, so that its held bytes and the card's copy of them stay in the
+    // processor's cache until the comparison (or, on a slow medium, that a source larger
+    // than a batch is still held).
+    int64_t partsAbove = 8LL << 20;
     // Told the stage of the work: card_stage::SyncCard before each sync, then the stage each
     // file was copied in before its read-back.
     std::function<void(int stage)> stageChanged;

@@ -153,7 +153,25 @@ struct FsCompare {
 struct CardSourceCopy {
     int64_t holdUpTo = 0;
     QByteArray bytes;
+    // The held bytes begin at this offset of bytes, at the start of a memory page: the
+    // kernel copies between the page cache and a buffer not aligned as its pages are at a
+    // fraction of its speed.
+    qsizetype at = 0;
     bool held = false;
+    const char* heldData() const { return bytes.constData() + at; }
+    int64_t heldSize() const { return int64_t(bytes.size() - at); }
+    // A held source of more than partsAbove bytes is copied in parts of partBytes (a multiple
+    // of 4096; 0: whole), so that the held bytes of a large source stay in the processor's
+    // cache until their read-back. Each copy then copies the part from byte `from` of the
+    // source to the same place of the card file; the copy of the first part made that file
+    // (cardInode), the others go on with it while the source's stamp stays as the first
+    // part saw it (a changed source copies nothing more: its read-back tells the change).
+    // ended tells that the copy reached the source's end. A part's read-back compares the
+    // card file from `from` to its end: it comes before the next part is copied.
+    int64_t partsAbove = 0, partBytes = 0;
+    int64_t from = 0;
+    uint64_t cardInode = 0;
+    bool ended = true;
     struct Stamp {
         uint64_t device = 0, inode = 0;
         int64_t size = -1, modifiedNs = 0, changedNs = 0;

@@ -13,8 +13,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <linux/magic.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <time.h>
@@ -80,12 +83,42 @@ QString realPath(const QString& path, int* error) {
     return QFile::decodeName(buf);
 }
 
-// One buffer per thread for every card copy and read-back: fresh pages for each file would
-// cost more than the copy itself.
+// Buffers that the kernel copies into or out of start at a page: one that is not aligned as
+// the page cache's pages are is copied at a fraction of the speed (a third on this kind of
+// processor), and direct reads need it.
+constexpr size_t kPageAlign = 4096;
+
+// The chunk of a read-back from a medium: a direct read waits for its bytes, so few large
+// requests keep the medium busy.
+constexpr size_t kMediumChunk = 4 << 20;
+
+// The buffers of the card copies and read-backs, one set per thread: fresh pages for each
+// file would cost more than the copy itself. 0: the copy's chunks, 1: the card's chunks
+// read back from memory; 2 and 3: the card's and the source's read back from a medium.
 char* chunkBuffer(int which) {
-    thread_local std::unique_ptr<char[]> buffers[2];
-    if (!buffers[which]) buffers[which].reset(new char[size_t(PosixFileSystem::CardChunkBytes)]);
+    struct Free {
+        void operator()(char* p) const { std::free(p); }
+    };
+    thread_local std::unique_ptr<char, Free> buffers[4];
+    if (!buffers[which]) {
+        const size_t bytes = which >= 2 ? kMediumChunk : size_t(PosixFileSystem::CardChunkBytes);
+        buffers[which].reset(static_cast<char*>(std::aligned_alloc(kPageAlign, bytes)));
+        if (!buffers[which]) throw std::bad_alloc();
+    }
     return buffers[which].get();
+}
+
+// Whether the volume of an open file keeps its files in memory (tmpfs, ramfs): it has no
+// medium to wait for. Asked once per volume.
+bool inMemory(int fd, uint64_t device) {
+    thread_local uint64_t known = 0;
+    thread_local bool memory = false;
+    if (known != device || known == 0) {
+        struct statfs s;
+        memory = ::fstatfs(fd, &s) == 0 && (s.f_type == TMPFS_MAGIC || s.f_type == RAMFS_MAGIC);
+        known = device;
+    }
+    return memory;
 }
 
 // Each path made absolute and free of links, in the same places ("" for one that does not
@@ -154,9 +187,13 @@ bool cannotCopyBetween(int e) { return e == EXDEV || e == EINVAL || e == ENOSYS 
 FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const CardRoot& root, const QString& name,
                                                   const ChunkDone& chunk, CardSourceCopy* kept) {
     CardWrite w;
+    // A later part of a source copied in parts goes on with the card file of the first.
+    const bool goingOn = kept && kept->from > 0;
+    const int64_t from = goingOn ? kept->from : 0;
     if (kept) {
         kept->held = false;
-        kept->stamp = {};
+        kept->ended = true;
+        if (!goingOn) kept->stamp = {};
     }
     const QByteArray out = native(name);
     QString notAFile;
@@ -167,28 +204,62 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
         w.atSource = true;
         return w;
     }
+    // How many bytes this copy copies at most (-1: to the end).
+    int64_t limit = -1;
     // The stamp is taken before the first byte is read: any later change shows in it.
     if (kept) {
-        kept->stamp = stampOf(st);
-        kept->held = kept->holdUpTo > 0 && int64_t(st.st_size) <= kept->holdUpTo && settled(kept->stamp);
-        kept->bytes.resize(kept->held ? qsizetype(st.st_size) : 0);
+        if (!goingOn) {
+            kept->stamp = stampOf(st);
+        } else if (!(stampOf(st) == kept->stamp)) {
+            // Nothing more is copied: the read-back of this empty part reports the change.
+            kept->bytes.resize(0);
+            kept->at = 0;
+            kept->held = true;
+            return w;
+        }
+        const int64_t rest = std::max<int64_t>(0, int64_t(st.st_size) - from);
+        const bool inParts = kept->partBytes > 0 && (goingOn || int64_t(st.st_size) > kept->partsAbove);
+        const int64_t part = inParts ? std::min(rest, kept->partBytes) : rest;
+        kept->held = kept->holdUpTo > 0 && part <= kept->holdUpTo && settled(kept->stamp);
+        if (kept->held && inParts) {
+            limit = part;
+            kept->ended = from + part >= int64_t(st.st_size);
+        }
+        kept->at = 0;
+        if (kept->held) {
+            kept->bytes.resize(qsizetype(part) + qsizetype(kPageAlign));
+            const auto address = reinterpret_cast<uintptr_t>(kept->bytes.constData());
+            kept->at = qsizetype((kPageAlign - address % kPageAlign) % kPageAlign);
+            kept->bytes.resize(kept->at + qsizetype(part));
+        } else {
+            kept->bytes.resize(0);
+        }
     }
-    struct stat there;
-    const bool exists = ::fstatat(root.fd(), out.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
-    // A target that is the source itself (a chime taken from the card's own copy) holds its
-    // bytes already: opening it for writing would empty both.
-    if (exists && there.st_dev == st.st_dev && there.st_ino == st.st_ino) {
-        if (kept) kept->held = false;
-        return w;
+    Fd dst(-1);
+    if (goingOn) {
+        dst.fd = ::openat(root.fd(), out.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (dst.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
+    } else {
+        struct stat there;
+        const bool exists = ::fstatat(root.fd(), out.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        // A target that is the source itself (a chime taken from the card's own copy) holds its
+        // bytes already: opening it for writing would empty both.
+        if (exists && there.st_dev == st.st_dev && there.st_ino == st.st_ino) {
+            if (kept) {
+                kept->held = false;
+                kept->ended = true;
+            }
+            return w;
+        }
+        // The file is made anew: an entry of that name (a link, a read-only file, another name
+        // of a file elsewhere) is removed, never written through.
+        if ((exists || errno != ENOENT) && ::unlinkat(root.fd(), out.constData(), 0) != 0 && errno != ENOENT) {
+            w.status = FsStatus::fromErrno(errno);
+            return w;
+        }
+        dst.fd = ::openat(root.fd(), out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (dst.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
     }
-    // The file is made anew: an entry of that name (a link, a read-only file, another name
-    // of a file elsewhere) is removed, never written through.
-    if ((exists || errno != ENOENT) && ::unlinkat(root.fd(), out.constData(), 0) != 0 && errno != ENOENT) {
-        w.status = FsStatus::fromErrno(errno);
-        return w;
-    }
-    Fd dst(::openat(root.fd(), out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (dst.fd < 0) { w.status = FsStatus::fromErrno(errno); return w; }
 
     auto fail = [&](int e, bool atFlush, bool atSource = false) {
         w.status = FsStatus::fromErrno(e);
@@ -201,6 +272,13 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
     struct stat made;
     if (::fstat(dst.fd, &made) != 0) return fail(errno, false);
     if (uint64_t(made.st_dev) != root.device()) return fail(EXDEV, false);
+    if (goingOn) {
+        // The card file the parts before wrote, as they left it.
+        if (uint64_t(made.st_ino) != kept->cardInode || int64_t(made.st_size) != from) return fail(ESTALE, false);
+        if (::lseek(in.fd, from, SEEK_SET) != from || ::lseek(dst.fd, from, SEEK_SET) != from) return fail(errno, false);
+    } else if (kept) {
+        kept->cardInode = uint64_t(made.st_ino);
+    }
     // The kernel copies between the files where it can (copy_file_range within a file
     // system, sendfile across), otherwise through a buffer. Bytes held for the read-back are
     // read into the held buffer and written from there. A kernel copy that fails midway
@@ -213,26 +291,28 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
                                                                                                 : CopyRange;
     char* buf = nullptr;
     int64_t done = 0;
-    for (;;) {
+    while (limit < 0 || done < limit) {
+        const int64_t want = limit < 0 ? CardChunkBytes : std::min(CardChunkBytes, limit - done);
         ssize_t n = -1;
         if (way != ReadWrite) {
-            n = way == CopyRange ? copyFileRange(in.fd, dst.fd, size_t(CardChunkBytes)) : sendFile(dst.fd, in.fd, size_t(CardChunkBytes));
+            n = way == CopyRange ? copyFileRange(in.fd, dst.fd, size_t(want)) : sendFile(dst.fd, in.fd, size_t(want));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && done == 0 && cannotCopyBetween(errno)) {
                 kernelCopyBetween_ = {fromDevice, root.device(), ++way};
                 continue;
             }
             // Some file systems tell no size to the kernel's copy, which then copies nothing.
-            if (n < 0 || (n == 0 && done == 0 && st.st_size > 0)) {
-                if (::lseek(in.fd, done, SEEK_SET) != done || ::lseek(dst.fd, done, SEEK_SET) != done) return fail(errno, false);
+            if (n < 0 || (n == 0 && done == 0 && int64_t(st.st_size) > from)) {
+                if (::lseek(in.fd, from + done, SEEK_SET) != from + done || ::lseek(dst.fd, from + done, SEEK_SET) != from + done)
+                    return fail(errno, false);
                 way = ReadWrite;
                 continue;
             }
         } else {
-            const int64_t room = holding && kept->held ? int64_t(kept->bytes.size()) - done : 0;
-            if (room > 0) buf = kept->bytes.data() + done;
+            const int64_t room = holding && kept->held ? kept->heldSize() - done : 0;
+            if (room > 0) buf = kept->bytes.data() + kept->at + done;
             else buf = chunkBuffer(0);
-            n = readFull(in.fd, buf, size_t(room > 0 ? std::min(room, CardChunkBytes) : CardChunkBytes));
+            n = readFull(in.fd, buf, size_t(room > 0 ? std::min(room, want) : want));
             if (n < 0) return fail(errno, false, true);
             // A source that grew since the copy began is no longer held whole: the
             // read-back reads it again (and its stamp tells that it changed).
@@ -243,7 +323,8 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
         done += n;
         if (chunk) chunk(done);
     }
-    if (holding && kept->held) kept->bytes.resize(qsizetype(done));  // a source that shrank
+    if (holding && kept->held) kept->bytes.resize(kept->at + qsizetype(done));  // a source that shrank
+    if (limit >= 0 && done < limit) kept->ended = true;
     // The data reach the medium with the volume's sync, before the read-back.
     if (::close(dst.release()) != 0) return fail(errno, true);
     return w;
@@ -251,19 +332,58 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
 
 namespace {
 
-// Compares the card file, read from offset 0 in chunks, with the bytes next() yields for
+// The card file of a read-back, read from its start. It is opened for direct reads where the
+// file system takes them: the bytes come from the medium into the buffer, past the page
+// cache (whose pages of the file are dropped first all the same), without the kernel's
+// copy. A direct read refused for this file, buffer or offset goes on through the page cache.
+struct CardFile {
+    int fd = -1;
+    int64_t size = 0;    // as the file was opened
+    int64_t offset = 0;  // read so far
+    // Up to n bytes (n a multiple of kPageAlign, buf page-aligned), short only at the end of
+    // the file; -1 on an error.
+    ssize_t read(char* buf, size_t n) {
+        size_t done = 0;
+        while (done < n) {
+            const ssize_t r = ::read(fd, buf + done, n - done);
+            if (r < 0) {
+                if (errno == EINTR) continue;
+                if (errno == EINVAL && dropDirect()) continue;
+                return -1;
+            }
+            if (r == 0) break;
+            done += size_t(r);
+            offset += r;
+            // A direct read ends short at the end of the file; another from there would
+            // start off a block.
+            if (size_t(r) % kPageAlign != 0 && offset >= size && isDirect()) break;
+        }
+        return ssize_t(done);
+    }
+    bool isDirect() const {
+        const int flags = ::fcntl(fd, F_GETFL);
+        return flags >= 0 && (flags & O_DIRECT);
+    }
+    bool dropDirect() {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || !(flags & O_DIRECT)) return false;
+        return ::fcntl(fd, F_SETFL, flags & ~O_DIRECT) == 0;
+    }
+};
+
+// Compares the card file, read from card.offset on in chunks, with the bytes next() yields for
 // each chunk; next(n, buffer) returns how many bytes of the source follow (at most n), or
 // -1 on an error. Returns false on a read error of either side (cmp.sourceFailed tells
 // which).
 template <typename Source>
-bool compareChunks(int card, char* cardBuf, size_t chunkBytes, Source next, FsCompare& cmp) {
-    int64_t offset = 0;
+bool compareChunks(CardFile& card, char* cardBuf, size_t chunkBytes, Source next, FsCompare& cmp) {
+    int64_t offset = card.offset;
     bool cardEnded = false;  // a short chunk ended at the end of the card file
     for (;;) {
         const char* a = nullptr;
         const ssize_t na = next(chunkBytes, &a);
         if (na < 0) { cmp.sourceFailed = true; return false; }
-        const ssize_t nb = cardEnded ? 0 : readFull(card, cardBuf, chunkBytes);
+        const ssize_t nb = cardEnded ? 0 : card.read(cardBuf, chunkBytes);
         if (nb < 0) return false;
         cardEnded = size_t(nb) < chunkBytes;
         const ssize_t n = std::min(na, nb);
@@ -293,18 +413,29 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
         if (result) *result = cmp;
         return s;
     };
-    Fd card(::openat(root.fd(), native(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const QByteArray cardName = native(name);
+    constexpr int kOpenCard = O_RDONLY | O_NOFOLLOW | O_CLOEXEC;
+    Fd card(::openat(root.fd(), cardName.constData(), kOpenCard | O_DIRECT));
+    if (card.fd < 0 && errno == EINVAL) card.fd = ::openat(root.fd(), cardName.constData(), kOpenCard);
     if (card.fd < 0) return failed(FsStatus::fromErrno(errno));
     struct stat st;
     if (::fstat(card.fd, &st) != 0) return failed(FsStatus::fromErrno(errno));
     if (uint64_t(st.st_dev) != root.device()) return failed(FsStatus::fromErrno(EXDEV));
-    // The volume was synced since the copy, so the file's cached pages are clean: dropping
-    // them makes the reads below come from the medium.
-    ::posix_fadvise(card.fd, 0, 0, POSIX_FADV_DONTNEED);
-    char* cardBuf = chunkBuffer(1);
+    // A part of a source copied in parts is read from its place in the file on. The volume
+    // was synced since the copy, so the file's cached pages are clean: dropping them makes
+    // the reads below come from the medium also where a direct read is not taken.
+    const int64_t from = kept ? kept->from : 0;
+    ::posix_fadvise(card.fd, from, 0, POSIX_FADV_DONTNEED);
+    CardFile cardFile{card.fd, int64_t(st.st_size), from};
+    if (from > 0 && ::lseek(card.fd, from, SEEK_SET) != from) return failed(FsStatus::fromErrno(errno));
+    // From memory, chunks that stay in the processor's cache between the read and the
+    // comparison; from a medium, large ones.
+    const bool memory = inMemory(card.fd, root.device());
+    char* cardBuf = chunkBuffer(memory ? 1 : 2);
+    const size_t chunk = memory ? kReadBackChunk : kMediumChunk;
     if (kept && kept->held) {
-        const char* bytes = kept->bytes.constData();
-        const int64_t size = kept->bytes.size();
+        const char* bytes = kept->heldData();
+        const int64_t size = kept->heldSize();
         int64_t at = 0;
         auto next = [&](size_t n, const char** a) {
             const ssize_t k = ssize_t(std::min<int64_t>(int64_t(n), size - at));
@@ -312,7 +443,7 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
             at += k;
             return k;
         };
-        if (!compareChunks(card.fd, cardBuf, kReadBackChunk, next, cmp)) return failed(FsStatus::fromErrno(errno));
+        if (!compareChunks(cardFile, cardBuf, chunk, next, cmp)) return failed(FsStatus::fromErrno(errno));
     } else {
         QString notAFile;
         struct stat sst;
@@ -321,7 +452,12 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
             cmp.sourceFailed = true;
             return failed(notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL));
         }
-        char* srcBuf = chunkBuffer(0);
+        if (from > 0 && ::lseek(src.fd, from, SEEK_SET) != from) {
+            cmp.sourceFailed = true;
+            return failed(FsStatus::fromErrno(errno));
+        }
+        char* srcBuf = chunkBuffer(memory ? 0 : 3);
+        const size_t sourceChunk = memory ? size_t(CardChunkBytes) : kMediumChunk;
         bool srcEnded = false;
         auto next = [&](size_t n, const char** a) {
             *a = srcBuf;
@@ -330,7 +466,7 @@ FsStatus PosixFileSystem::compareWithSource(const QString& source, const CardRoo
             srcEnded = k >= 0 && size_t(k) < n;
             return k;
         };
-        if (!compareChunks(card.fd, cardBuf, size_t(CardChunkBytes), next, cmp)) return failed(FsStatus::fromErrno(errno));
+        if (!compareChunks(cardFile, cardBuf, sourceChunk, next, cmp)) return failed(FsStatus::fromErrno(errno));
     }
     // The card matched what was copied; that must still be what the source holds.
     if (kept) {
