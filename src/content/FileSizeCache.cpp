@@ -23,6 +23,7 @@ void FileSizeCache::stale(File& file) {
 
 void FileSizeCache::beginCount() {
     ++count_;
+    fs_.holdCountFolders();
     if (!watcher_) return;
     const FolderWatcher::Changes changes = watcher_->drain();
     if (changes.all)
@@ -72,7 +73,8 @@ FsSize FileSizeCache::size(const QString& path) {
     // Watched before the file is asked: a change after the answer is then reported.
     if (folder && !folder->watched && folder->tried != count_) {
         folder->tried = count_;
-        folder->watched = watcher_->watch(file.folder, folder->device);
+        // On the very folder the file is looked up in.
+        folder->watched = watcher_->watchOpen(file.folder, fs_.countFolder(file.folder), folder->device);
     }
     file.answer = fs_.countedFileSize(path, file.last);
     file.fresh = folder && keeps(file, *folder);
@@ -80,6 +82,7 @@ FsSize FileSizeCache::size(const QString& path) {
 }
 
 void FileSizeCache::endCount() {
+    fs_.releaseCountFolders();
     for (auto it = files_.begin(); it != files_.end();) {
         if (it->count == count_) {
             ++it;
