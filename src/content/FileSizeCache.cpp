@@ -1,6 +1,5 @@
 #include "content/FileSizeCache.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
@@ -44,8 +43,8 @@ void FileSizeCache::beginCount() {
 void FileSizeCache::place(const QString& path, File& file) {
     file.placed = true;
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    if (!watcher_ || cut < 0 || !QDir::isAbsolutePath(path)) return;
-    const QString name = path.mid(cut + 1);
+    if (!watcher_ || cut < 0 || !path.startsWith(QLatin1Char('/'))) return;
+    const QStringView name = QStringView(path).sliced(cut + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return;
     file.folder = cut == 0 ? QStringLiteral("/") : path.left(cut);
     folders_[file.folder].files.insert(path);
