@@ -155,6 +155,11 @@ void CardFileRecords::postLoadCheck(Project& p) {
     using Pair = std::pair<QString, QString>;
     QSet<QString> speechTitles, itemNames, musicLists;
     QSet<Pair> tracks, itemPairs;
+    // Room for every item at once, not grown step by step.
+    const qsizetype items = qsizetype(p.mediaItems.size());
+    itemNames.reserve(items);
+    itemPairs.reserve(items);
+    tracks.reserve(items);
     for (const CardRecord& m : p.mediaItems) {
         if (!isItem(m)) continue;
         const QString name = m.name.toText(), group = m.group.toText();

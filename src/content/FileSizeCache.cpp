@@ -1,6 +1,5 @@
 #include "content/FileSizeCache.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
@@ -23,6 +22,7 @@ void FileSizeCache::stale(File& file) {
 
 void FileSizeCache::beginCount() {
     ++count_;
+    fs_.holdCountFolders();
     if (!watcher_) return;
     const FolderWatcher::Changes changes = watcher_->drain();
     if (changes.all)
@@ -43,8 +43,8 @@ void FileSizeCache::beginCount() {
 void FileSizeCache::place(const QString& path, File& file) {
     file.placed = true;
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    if (!watcher_ || cut < 0 || !QDir::isAbsolutePath(path)) return;
-    const QString name = path.mid(cut + 1);
+    if (!watcher_ || cut < 0 || !path.startsWith(QLatin1Char('/'))) return;
+    const QStringView name = QStringView(path).sliced(cut + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return;
     file.folder = cut == 0 ? QStringLiteral("/") : path.left(cut);
     folders_[file.folder].files.insert(path);
@@ -78,7 +78,8 @@ FsSize FileSizeCache::size(const QString& path, const CountedFile*& status) {
     // Watched before the file is asked: a change after the answer is then reported.
     if (folder && !folder->watched && folder->tried != count_) {
         folder->tried = count_;
-        folder->watched = watcher_->watch(file.folder, folder->device);
+        // On the very folder the file is looked up in.
+        folder->watched = watcher_->watchOpen(file.folder, fs_.countFolder(file.folder), folder->device);
     }
     file.answer = fs_.countedFileSize(path, file.last);
     file.fresh = folder && keeps(file, *folder);
@@ -86,6 +87,7 @@ FsSize FileSizeCache::size(const QString& path, const CountedFile*& status) {
 }
 
 void FileSizeCache::endCount() {
+    fs_.releaseCountFolders();
     for (auto it = files_.begin(); it != files_.end();) {
         if (it->count == count_) {
             ++it;

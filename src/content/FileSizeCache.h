@@ -3,7 +3,8 @@
 // each file is kept while the kernel reports no change in its folder, so a count asks
 // the file system only about the files that may have changed. Without a watcher, or for a
 // folder that cannot be watched, every count asks about every file (once each, where the
-// file's status shows it unchanged).
+// file's status shows it unchanged). During a count the file system holds each folder
+// asked open, so a folder's path is walked once, not once per file.
 #include "platform/FileSystem.h"
 #include "platform/FolderWatcher.h"
 

@@ -4,6 +4,7 @@
 #include "platform/CardVolume.h"
 #include "platform/Outcome.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -81,6 +82,20 @@ public:
     // readability judged then, so the file system is asked once; last is brought up to
     // date. Clear last.known to have everything asked again.
     virtual FsSize countedFileSize(const QString& path, CountedFile& last) = 0;
+    // From holdCountFolders to releaseCountFolders, countedFileSize looks a file of an
+    // absolute path up from its folder, opened the first time one of its files is asked and
+    // held open till the release: a folder's path is walked once per count, not once per
+    // file. The answers are those a look-up by the whole path gives, the folder being the one
+    // its path named when it was opened; each hold opens its folders anew.
+    virtual void holdCountFolders() {}
+    virtual void releaseCountFolders() {}
+    // While folders are held: folder (an absolute path, the part of a counted path before
+    // its last separator, "/" for the root) open as countedFileSize looks its files up,
+    // opened now when it is not yet; -1 when it cannot be opened or no folders are held.
+    virtual int countFolder(const QString& folder) {
+        (void)folder;
+        return -1;
+    }
     virtual FsStatus deleteFile(const QString& path) = 0;
     // Copies, replacing an existing target; the data are flushed to the medium.
     virtual FsStatus copyFile(const QString& source, const QString& target) = 0;
@@ -203,6 +218,9 @@ public:
     bool folderExists(const QString& path) override;
     FsSize fileSize(const QString& path) override;
     FsSize countedFileSize(const QString& path, CountedFile& last) override;
+    void holdCountFolders() override;
+    void releaseCountFolders() override;
+    int countFolder(const QString& folder) override;
     FsStatus deleteFile(const QString& path) override;
     FsStatus copyFile(const QString& source, const QString& target) override;
     FsListing listFolder(const QString& path) override;
@@ -258,6 +276,24 @@ public:
     FsStatus writePrivateFile(const QString& path, const QByteArray& data) override;
 
 private:
+    // The folders held open for a count: each folder's descriptor by its path's bytes, -1
+    // for one that could not be opened (its files are then looked up by their paths).
+    class HeldFolders {
+    public:
+        HeldFolders() = default;
+        ~HeldFolders() { clear(); }
+        HeldFolders(const HeldFolders&) = delete;
+        HeldFolders& operator=(const HeldFolders&) = delete;
+        void clear();
+        int open(QByteArrayView folder);
+        bool held = false;
+
+    private:
+        static constexpr int kNone = -2;
+        QHash<QByteArray, int> fds_;
+        QByteArray last_;  // the folder asked last, and its descriptor (kNone: none yet)
+        int lastFd_ = kNone;
+    } countFolders_;
     // The way of copying that worked last between a source's device and a card's (0 the
     // kernel's copy_file_range, 1 sendfile, 2 reads and writes).
     struct KernelCopy {

@@ -22,6 +22,13 @@ public:
     // drain; device is then the folder's device. False when it cannot be watched (no such
     // folder, not a local file system, no watch left): ask it again later.
     virtual bool watch(const QString& folder, uint64_t& device) = 0;
+    // The same for the folder held open as fd (-1: none), which folder named when it was
+    // opened: the watch is then on that very folder, the one whose files are looked up
+    // through fd.
+    virtual bool watchOpen(const QString& folder, int fd, uint64_t& device) {
+        (void)fd;
+        return watch(folder, device);
+    }
     // Stops watching folder.
     virtual void forget(const QString& folder) = 0;
     // Everything reported since the last drain, without waiting. A folder whose watch

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -41,10 +44,42 @@ bool localFileSystem(long type) {
 bool sameFolder(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 }
 
-InotifyFolderWatcher::InotifyFolderWatcher() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+InotifyFolderWatcher::InotifyFolderWatcher() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    struct statfs proc;
+    procFds_ = fd_ >= 0 && ::statfs("/proc/self/fd", &proc) == 0 && static_cast<unsigned long>(proc.f_type) == 0x9FA0;
+    // A volume mounted over a file sends no word to its folder's watch; the mount table
+    // tells. Without it nothing is watched.
+    if (fd_ >= 0 && !openMountTable()) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
 
 InotifyFolderWatcher::~InotifyFolderWatcher() {
     if (fd_ >= 0) ::close(fd_);
+    if (mounts_ >= 0) ::close(mounts_);
+}
+
+bool InotifyFolderWatcher::openMountTable() {
+    if (mounts_ >= 0) ::close(mounts_);
+    struct stat ns;
+    mounts_ = ::stat("/proc/self/ns/mnt", &ns) == 0 ? ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC) : -1;
+    mountNamespace_ = mounts_ >= 0 ? uint64_t(ns.st_ino) : 0;
+    return mounts_ >= 0;
+}
+
+// Whether a volume was mounted or unmounted in this process's mount namespace since the last
+// time asked (the namespace itself changed included).
+bool InotifyFolderWatcher::mountsChanged() {
+    struct stat ns;
+    if (::stat("/proc/self/ns/mnt", &ns) != 0 || uint64_t(ns.st_ino) != mountNamespace_) {
+        openMountTable();
+        return true;
+    }
+    struct pollfd table{mounts_, POLLPRI, 0};
+    while (::poll(&table, 1, 0) < 0)
+        if (errno != EINTR) return true;
+    return (table.revents & (POLLERR | POLLPRI | POLLNVAL)) != 0;
 }
 
 bool InotifyFolderWatcher::watch(const QString& folder, uint64_t& device) {
@@ -65,10 +100,36 @@ bool InotifyFolderWatcher::watch(const QString& folder, uint64_t& device) {
         if (paths_.find(wd) == paths_.end()) ::inotify_rm_watch(fd_, wd);
         return false;
     }
-    folders_[folder] = Watched{wd, uint64_t(after.st_dev), uint64_t(after.st_ino)};
-    paths_[wd].push_back(folder);
+    keep(folder, wd, uint64_t(after.st_dev), uint64_t(after.st_ino));
     device = uint64_t(after.st_dev);
     return true;
+}
+
+bool InotifyFolderWatcher::watchOpen(const QString& folder, int fd, uint64_t& device) {
+    // Without the kernel's own /proc, by the path, checked before and after.
+    if (fd < 0 || !procFds_ || !QDir::isAbsolutePath(folder)) return watch(folder, device);
+    if (auto it = folders_.find(folder); it != folders_.end()) {
+        device = it->second.device;
+        return true;
+    }
+    struct stat st;
+    struct statfs volume;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (::fstatfs(fd, &volume) != 0 || !localFileSystem(volume.f_type)) return false;
+    // The descriptor's own name in /proc names the folder it holds, whatever its path names
+    // by now.
+    char own[32];
+    std::snprintf(own, sizeof own, "/proc/self/fd/%d", fd);
+    const int wd = ::inotify_add_watch(fd_, own, kMask);
+    if (wd < 0) return false;  // the watch limit
+    keep(folder, wd, uint64_t(st.st_dev), uint64_t(st.st_ino));
+    device = uint64_t(st.st_dev);
+    return true;
+}
+
+void InotifyFolderWatcher::keep(const QString& folder, int wd, uint64_t dev, uint64_t ino) {
+    folders_[folder] = Watched{wd, dev, ino};
+    paths_[wd].push_back(folder);
 }
 
 void InotifyFolderWatcher::forget(const QString& folder) { drop(folder); }
@@ -89,6 +150,7 @@ void InotifyFolderWatcher::drop(const QString& folder) {
 FolderWatcher::Changes InotifyFolderWatcher::drain() {
     Changes out;
     if (fd_ < 0) return out;
+    if (mounts_ < 0 || mountsChanged()) out.all = true;
     std::set<QString> changed;
     alignas(struct inotify_event) char buf[1 << 16];
     for (;;) {

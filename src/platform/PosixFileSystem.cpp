@@ -8,6 +8,7 @@
 #include <vector>
 #include <limits>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -112,13 +113,28 @@ FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) 
         return r;
     };
     if (path.isEmpty()) return failed(ENOENT, false);
-    const QByteArray name = native(path);
+    const QByteArray whole = native(path);
+    // By the whole path, or by the entry's name in its folder held open for the count.
+    int dir = AT_FDCWD;
+    const char* name = whole.constData();
+    if (countFolders_.held) {
+        const qsizetype cut = whole.lastIndexOf('/');
+        const QByteArrayView entry = QByteArrayView(whole).sliced(cut + 1);
+        // A path the kernel would refuse as too long is still asked whole, to be refused.
+        if (whole.startsWith('/') && whole.size() < PATH_MAX && !entry.isEmpty() && entry != "." && entry != "..") {
+            const int fd = countFolders_.open(cut == 0 ? QByteArrayView("/") : QByteArrayView(whole).first(cut));
+            if (fd >= 0) {
+                dir = fd;
+                name = whole.constData() + cut + 1;
+            }
+        }
+    }
     struct stat st;
     // The path itself first: whether it is a link is worth knowing to whoever keeps the
     // answer (a link that names nothing yet included).
-    if (::lstat(name.constData(), &st) != 0) return failed(errno, false);
+    if (::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return failed(errno, false);
     const bool link = S_ISLNK(st.st_mode);
-    if (link && ::stat(name.constData(), &st) != 0) return failed(errno, true);
+    if (link && ::fstatat(dir, name, &st, 0) != 0) return failed(errno, true);
     const int64_t changed = nanoseconds(st.st_ctim);
     const bool unchanged = before.known && idsAgree() && before.link == link &&
                            before.device == uint64_t(st.st_dev) && before.inode == uint64_t(st.st_ino) &&
@@ -143,7 +159,8 @@ FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) 
         last.readError = before.readError;
         last.judgedNs = before.judgedNs;
     } else {
-        last.readError = ::access(name.constData(), R_OK) == 0 ? 0 : errno;
+        // The real ids, as access takes them.
+        last.readError = ::faccessat(dir, name, R_OK, 0) == 0 ? 0 : errno;
         struct timespec now;
         ::clock_gettime(CLOCK_REALTIME, &now);
         last.judgedNs = nanoseconds(now);
@@ -151,6 +168,42 @@ FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) 
     if (last.readError != 0) { r.error = systemError(last.readError); return r; }
     r.bytes = int64_t(st.st_size);
     return r;
+}
+
+void PosixFileSystem::HeldFolders::clear() {
+    for (const int fd : std::as_const(fds_))
+        if (fd >= 0) ::close(fd);
+    fds_.clear();
+    lastFd_ = kNone;
+}
+
+int PosixFileSystem::HeldFolders::open(QByteArrayView folder) {
+    // The files of a folder mostly come one after the other.
+    if (lastFd_ != kNone && folder == QByteArrayView(last_)) return lastFd_;
+    last_ = folder.toByteArray();
+    if (const auto it = fds_.constFind(last_); it != fds_.cend()) return lastFd_ = *it;
+    // Few descriptors for a project of very many folders: a folder let go is opened again.
+    constexpr qsizetype kMostHeld = 256;
+    if (fds_.size() >= kMostHeld) clear();
+    lastFd_ = ::open(last_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fds_.insert(last_, lastFd_);
+    return lastFd_;
+}
+
+void PosixFileSystem::holdCountFolders() {
+    countFolders_.clear();
+    countFolders_.held = true;
+}
+
+void PosixFileSystem::releaseCountFolders() {
+    countFolders_.clear();
+    countFolders_.held = false;
+}
+
+int PosixFileSystem::countFolder(const QString& folder) {
+    if (!countFolders_.held || !folder.startsWith(QLatin1Char('/'))) return -1;
+    const QByteArray name = native(folder);
+    return name.size() < PATH_MAX ? countFolders_.open(QByteArrayView(name)) : -1;
 }
 
 FsStatus PosixFileSystem::deleteFile(const QString& path) {

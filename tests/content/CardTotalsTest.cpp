@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -202,6 +205,42 @@ TEST(CardTotals, AChangeOnDiskShowsAtTheNextAction) {
             EXPECT_EQ(card.counted(), now);
             QDir(root + "-moved").removeRecursively();
         }
+}
+
+// A volume mounted over a folder of the project or over one of its files, or taken away
+// again, shows at the next action. In a child of its own mount namespace.
+TEST(CardTotals, AMountOverAFolderOrAFileShowsAtTheNextAction) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(0);
+        int failed = 0;
+        for (const Mode mode : kModes) {
+            ++failed;
+            Card card(mode);
+            const QByteArray b = QFile::encodeName(card.t.path("b"));
+            const QByteArray file = QFile::encodeName(card.t.path("a/2.mp3"));
+            const QByteArray other = QFile::encodeName(card.t.path("elsewhere/other.mp3"));
+            const std::function<bool()> steps[] = {
+                [&] { return ::mount("lwtotals", b.constData(), "tmpfs", 0, "size=1m") == 0 && put(card.t.path("b/1.mp3"), 77); },
+                [&] { return ::mount(other.constData(), file.constData(), nullptr, MS_BIND, nullptr) == 0; },
+                [&] { return ::umount(file.constData()) == 0; },
+                [&] { return ::umount(b.constData()) == 0; },
+            };
+            if (card.counted() != card.recount()) ::_exit(failed);
+            for (const auto& step : steps) {
+                const Card::Totals before = card.counted();
+                if (!step()) ::_exit(100 + failed);
+                const Card::Totals now = card.recount();
+                if (now == before || card.counted() != now || card.counted() != now) ::_exit(failed);
+            }
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the mode that missed a mount (from 1: watched, no watcher, refused, lost)";
 }
 
 // After any sequence of such changes, each action's totals are those of a plain recount.

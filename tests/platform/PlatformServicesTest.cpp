@@ -2,11 +2,14 @@
 #include "platform/FileSystem.h"
 #include "platform/SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +117,97 @@ TEST(PosixFileSystem, CountedSizeIsTheFileSizeAsTheStatusChanges) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the answers differ at that step";
+}
+
+// With the folders held for a count, each file is looked up from its folder, and the answer
+// is still the one the whole path gives: links (relative ones resolve in their folder),
+// a missing or unsearchable folder, something other than a file, an unreadable file, a path
+// too long, paths without an entry name. Each hold opens its folders anew: a folder renamed,
+// replaced or mounted over between two counts is seen by the next. As root, then as an
+// ordinary user, in a child of its own mount namespace.
+TEST(PosixFileSystem, CountedSizeFromItsHeldFolderIsTheSizeByPath) {
+    constexpr uid_t kNobody = 65534;
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const auto at = [&](const QString& name) { return QFile::encodeName(dir.filePath(name)); };
+    const auto file = [&](const QString& name, int bytes, mode_t mode) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(bytes, 'x'));
+        f.close();
+        ASSERT_EQ(::chmod(at(name).constData(), mode), 0);
+    };
+    for (const char* folder : {"a", "a/sub", "b", "locked"}) ASSERT_EQ(::mkdir(at(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(at("locked").constData(), 0700), 0);
+    file("a/file.mp3", 5, 0644);
+    file("a/private.mp3", 7, 0600);
+    file("b/other.mp3", 9, 0644);
+    file("locked/file.mp3", 11, 0644);
+    ASSERT_EQ(::symlink("file.mp3", at("a/relative.mp3").constData()), 0);
+    ASSERT_EQ(::symlink(at("b/other.mp3").constData(), at("a/absolute.mp3").constData()), 0);
+    ASSERT_EQ(::symlink("nothing.mp3", at("a/dangling.mp3").constData()), 0);
+    ASSERT_EQ(::symlink("loop.mp3", at("a/loop.mp3").constData()), 0);
+    ASSERT_EQ(::symlink("a", at("a-link").constData()), 0);
+    ASSERT_EQ(::mkfifo(at("a/pipe.mp3").constData(), 0644), 0);
+    QString tooLong = dir.filePath("a");
+    while (tooLong.size() < 4200) tooLong += QStringLiteral("/x");
+    const QStringList paths{
+        dir.filePath("a/file.mp3"), dir.filePath("a/relative.mp3"), dir.filePath("a/absolute.mp3"),
+        dir.filePath("a/dangling.mp3"), dir.filePath("a/loop.mp3"), dir.filePath("a/missing.mp3"),
+        dir.filePath("nowhere/file.mp3"), dir.filePath("a/file.mp3/file.mp3"), dir.filePath("a-link/file.mp3"),
+        dir.filePath("a/../b/other.mp3"), dir.filePath("a//file.mp3"), dir.filePath("a/sub"),
+        dir.filePath("a/pipe.mp3"), dir.filePath("a/."), dir.filePath("a/.."), dir.filePath("a/"),
+        dir.filePath("a/private.mp3"), dir.filePath("locked/file.mp3"), tooLong + "/file.mp3",
+        QStringLiteral("a/file.mp3"), QStringLiteral("/dev/null"), QStringLiteral("/"), QString()};
+    // The first path whose counted answer differs from the plain one (1-based), 0 for none.
+    const auto firstDifference = [&](PosixFileSystem& fs) {
+        fs.holdCountFolders();
+        for (int i = 0; i < paths.size(); ++i) {
+            CountedFile last;
+            const FsSize counted = fs.countedFileSize(paths[i], last);
+            const FsSize plain = fs.fileSize(paths[i]);
+            if (counted.bytes != plain.bytes || counted.error != plain.error) return i + 1;
+        }
+        fs.releaseCountFolders();
+        return 0;
+    };
+    const auto countOf = [&](PosixFileSystem& fs, const QString& path) {
+        fs.holdCountFolders();
+        CountedFile last;
+        const FsSize size = fs.countedFileSize(path, last);
+        fs.releaseCountFolders();
+        return size.bytes.value_or(-1);
+    };
+    PosixFileSystem fs;
+    EXPECT_EQ(firstDifference(fs), 0) << "as root";
+    EXPECT_EQ(countOf(fs, dir.filePath("b/other.mp3")), 9);
+    ASSERT_TRUE(QDir().rename(dir.filePath("b"), dir.filePath("b-old")));
+    ASSERT_EQ(::mkdir(at("b").constData(), 0755), 0);
+    file("b/other.mp3", 3, 0644);
+    EXPECT_EQ(countOf(fs, dir.filePath("b/other.mp3")), 3) << "a folder replaced";
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        PosixFileSystem inChild;
+        // A volume mounted over the folder, then over the file itself.
+        if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) {
+            if (::mount("lwcount", at("b").constData(), "tmpfs", 0, "size=1m") != 0) ::_exit(101);
+            QFile mounted(dir.filePath("b/other.mp3"));
+            if (!mounted.open(QIODevice::WriteOnly) || mounted.write("12345678901234") != 14) ::_exit(102);
+            mounted.close();
+            if (countOf(inChild, dir.filePath("b/other.mp3")) != 14) ::_exit(103);
+            if (::mount(at("a/file.mp3").constData(), at("b/other.mp3").constData(), nullptr, MS_BIND, nullptr) != 0)
+                ::_exit(104);
+            if (countOf(inChild, dir.filePath("b/other.mp3")) != 5) ::_exit(105);
+        }
+        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(100);
+        ::_exit(firstDifference(inChild));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "as an ordinary user: the answers differ at that path, or a mount was missed";
 }
 
 // Copies read only regular files (a pipe would block for ever, a device may never end), and a
