@@ -122,6 +122,17 @@ QStringList panelLines(const CreateCardControls& k, bool failingOnly) {
     return out;
 }
 
+// Create Card with its erase question answered Yes (the --yes given); with --settings-only
+// the card's settings alone, as "Update Settings only" writes them.
+bool answeredCreation(Core& core, ScriptedDialogs& d, const CardCliOptions& o) {
+    d.answers.push_back(MsgAnswer::Yes);
+    if (o.settingsOnly) {
+        core.p.changed = true;
+        core.p.settingsOnly = true;
+    }
+    return core.creator->createCard();
+}
+
 // Opens the card file; 0 when it opened whole.
 int openCard(Core& core, ScriptedDialogs& d, const CardCliOptions& o, size_t& shown, FILE* out, FILE* err) {
     const CardFileCommands::Result r = core.cardFile->openPath(o.cardFile);
@@ -291,12 +302,7 @@ int runSeveralCardsCreate(Core& core, ScriptedDialogs& d, const CardCliOptions& 
         progress.push_back(l.listen([&l, err](ControlEvent e, int) {
             if (e == ControlEvent::Caption) line(err, l.caption());
         }));
-    d.answers.push_back(MsgAnswer::Yes);
-    if (o.settingsOnly) {
-        core.p.changed = true;
-        core.p.settingsOnly = true;
-    }
-    const bool created = core.creator->createCard();
+    const bool created = answeredCreation(core, d, o);
     printMessages(d, shown, out);
     return created && allTaken ? 0 : 1;
 }
@@ -328,12 +334,7 @@ int runCardCreate(Core& core, ScriptedDialogs& d, const CardCliOptions& o, FILE*
         return 1;
     }
     const Control::Subscription progress = showProgress(core, err);
-    d.answers.push_back(MsgAnswer::Yes);
-    if (o.settingsOnly) {
-        core.p.changed = true;
-        core.p.settingsOnly = true;
-    }
-    const bool created = core.creator->createCard();
+    const bool created = answeredCreation(core, d, o);
     printMessages(d, shown, out);
     return created ? 0 : 1;
 }
