@@ -23,14 +23,16 @@ public:
 };
 
 // With watched, the card totals learn of changes from the kernel, as in the window and the
-// command line; without, they ask every file at every recount.
-template <class FS = PosixFileSystem, class Tags = NoTags, bool watched = false>
+// command line; without, they ask every file at every recount. With timed, the playing times
+// are read in the background as in the window (with a reader of their own).
+template <class FS = PosixFileSystem, class Tags = NoTags, bool watched = false, bool timed = false>
 struct BenchCore {
     ScriptedDialogs dialogs;
     FS fs;
     Tags tags;
+    Tags timeTags;
     InotifyFolderWatcher watcher;
-    Core core{Platform{dialogs, fs, tags, nullptr, QString(), watched ? &watcher : nullptr}};
+    Core core{Platform{dialogs, fs, tags, nullptr, QString(), watched ? &watcher : nullptr, timed ? &timeTags : nullptr}};
     BenchCore() {
         core.p.resetToStartup();
         core.p.firmwareVersion = QStringLiteral("3.04");
@@ -38,5 +40,6 @@ struct BenchCore {
 };
 
 // The core of the benchmarks at the card's limits: the program's tag reader on real tagged
-// files, and the card totals watched as the program watches them.
-using LimitCore = BenchCore<PosixFileSystem, RealTags, true>;
+// files, the card totals watched as the program watches them, and the playing times read
+// in the background as the window reads them.
+using LimitCore = BenchCore<PosixFileSystem, RealTags, true, true>;

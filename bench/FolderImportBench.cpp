@@ -138,7 +138,8 @@ struct ImportCore {
     ScriptedDialogs dialogs;
     PosixFileSystem fs;
     TagLibReader tags{cp1252::decode};
-    Core core{Platform{dialogs, fs, tags, nullptr, QString()}};
+    TagLibReader playTimes{cp1252::decode};  // the playing times, read in the background as in the window
+    Core core{Platform{dialogs, fs, tags, nullptr, QString(), nullptr, &playTimes}};
     ImportCore() {
         core.p.resetToStartup();
         core.p.firmwareVersion = QStringLiteral("3.04");
@@ -169,6 +170,7 @@ void BM_FolderImportVsBareTagLib(benchmark::State& state) {
             const auto t0 = std::chrono::steady_clock::now();
             c->core.folderImport->importFolder(folder);
             importTime = seconds(std::chrono::steady_clock::now() - t0);
+            c->core.settlePlayTimes();  // read after the import; the bare loop then runs alone
         };
         auto runBare = [&] {
             const auto t0 = std::chrono::steady_clock::now();

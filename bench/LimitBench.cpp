@@ -45,6 +45,7 @@ void runAction(benchmark::State& state, const Action& a) {
     auto s = std::make_unique<Session>();
     if (!opened(state, *s, a.kind)) return;
     a.setUp(s->core);
+    s->core.settlePlayTimes();  // the times of the project read in the background, before any action is timed
     int i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,6 +53,7 @@ void runAction(benchmark::State& state, const Action& a) {
             s = std::make_unique<Session>();
             if (!opened(state, *s, a.kind)) break;
             a.setUp(s->core);
+            s->core.settlePlayTimes();
         }
         a.prepare(*s, i);
         const Target t = a.target(s->core, i);
@@ -160,6 +162,7 @@ void BM_FolderImportPaired(benchmark::State& state) {
         const Clock::time_point t0 = Clock::now();
         b->core.folderImport->importFolder(folder);
         const double import = secondsSince(t0);
+        b->core.settlePlayTimes();  // read in the background after the import; the loop then runs alone
         const double loop = bareTagLoop(folder);
         tracks = b->core.p.lstMuTrack(b->core.p.curMuList).count();
         state.SetIterationTime(import);

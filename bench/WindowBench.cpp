@@ -95,6 +95,7 @@ void runAction(benchmark::State& state, const Action& a) {
     auto ws = std::make_unique<WindowSession>(pageOf(a.kind));
     if (!opened(state, *ws, a.kind)) return;
     a.setUp(ws->s.core);
+    ws->s.core.settlePlayTimes();  // the times of the project read in the background, before any action is timed
     ws->settle();
     int i = 0;
     for (auto _ : state) {
@@ -103,6 +104,7 @@ void runAction(benchmark::State& state, const Action& a) {
             ws = std::make_unique<WindowSession>(pageOf(a.kind));
             if (!opened(state, *ws, a.kind)) break;
             a.setUp(ws->s.core);
+            ws->s.core.settlePlayTimes();
         }
         a.prepare(ws->s, i);
         const Aim target = aim(ws->w, a.target(ws->s.core, i));

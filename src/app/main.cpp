@@ -124,8 +124,9 @@ int main(int argc, char** argv) {
     RememberingDialogs dialogs;
     PosixFileSystem fs;
     TagLibReader tags{cp1252::decode};
+    TagLibReader playTimes{cp1252::decode};  // read on the playing times' own thread
     InotifyFolderWatcher watcher;
-    Core core(Platform{dialogs, fs, tags, &instance, QCoreApplication::applicationDirPath(), &watcher});
+    Core core(Platform{dialogs, fs, tags, &instance, QCoreApplication::applicationDirPath(), &watcher, &playTimes});
 
     SplashWindow splash(core.f.splash);
     splash.show();

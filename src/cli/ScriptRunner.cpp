@@ -344,6 +344,9 @@ void ScriptRunner::answer(const std::vector<ScriptWord>& w) {
 
 void ScriptRunner::print(const std::vector<ScriptWord>& w) {
     wordCount(w, 2, "print CONTROL");
+    // What is printed holds the playing times read by then: a script's output never depends
+    // on how fast they came.
+    core_.settlePlayTimes();
     if (!w[1].quoted && w[1].text == QLatin1String("status")) {
         out_(QStringLiteral("status ") + script::quote(core_.f.sbStatusBar.caption()));
         return;

@@ -67,9 +67,11 @@ int cliRun(const QStringList& args) {
     ScriptDialogs dialogs(say);
     PosixFileSystem fs;
     TagLibReader tags{cp1252::decode};
+    TagLibReader playTimes{cp1252::decode};
     InotifyFolderWatcher watcher;
-    // No single-instance lock and no splash: a script runs beside the window.
-    Core core(Platform{dialogs, fs, tags, nullptr, programDir, &watcher});
+    // No single-instance lock and no splash: a script runs beside the window, and shows its
+    // playing times.
+    Core core(Platform{dialogs, fs, tags, nullptr, programDir, &watcher, &playTimes});
     try {
         if (!core.startUp->Form_Load()) return 1;
     } catch (const ScriptStop& stop) {

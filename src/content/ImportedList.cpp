@@ -48,7 +48,6 @@ void ImportedList::addFile(const QString& path, const QString& fileName) {
     }
     const Mp3Reading file = x_.tags.readAndProbe(path);
     add(nameFrom(file.tags, fileName), path, path, file.probe.isMpeg(), false);
-    if (file.probe.isMpeg()) x_.mp3.learnPlayingTime(path, file.time);
 }
 
 void ImportedList::add(const QString& trackName, const QString& path, const QString& shown, bool mpeg, bool elsewhere) {

@@ -9,14 +9,26 @@
 #include "platform/FileSystem.h"
 #include "platform/TagReader.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
 #include <algorithm>
 
 using namespace records;
 
 Mp3Info::Mp3Info(Project& project, MusicControls& controls, const Mp3InfoLabels& labels, Dialogs& dialogs,
-                 FileSystem& fs, TagReader& tags, FolderWatcher* watcher)
+                 FileSystem& fs, TagReader& tags, FolderWatcher* watcher, TagReader* playTimes)
     : project_(project), controls_(controls), labels_(labels), dialogs_(dialogs), fs_(fs), tags_(tags),
-      sizes_(fs, watcher), times_(tags) {}
+      sizes_(fs, watcher), wake_(std::make_unique<QObject>()),
+      reader_(playTimes ? std::make_unique<PlayTimeReader>(*playTimes, [this] {
+          // On the reader's thread: the readings are taken on the main thread, when its event
+          // loop runs (without one, at the next count or settlePlayTimes).
+          if (QCoreApplication::instance())
+              QMetaObject::invokeMethod(wake_.get(), [this] { takePlayTimes(); }, Qt::QueuedConnection);
+      }) : nullptr),
+      times_(reader_.get()) {}
+
+Mp3Info::~Mp3Info() = default;
 
 QString Mp3Info::pickTag(const QString& first, const QString& second) {
     return first.trimmed().isEmpty() ? second : first;
@@ -103,13 +115,14 @@ QString Mp3Info::statusLine(int64_t totalBytes, int64_t tracks, const QString& f
 
 void Mp3Info::refreshCardTotals() {
     if (inBatch()) return;  // endBatch recounts
+    if (reader_) times_.take(reader_->take());
     Project& p = project_;
     int64_t total = 0;
     int64_t count = 0;
-    int64_t playMs = 0;
-    int64_t untimed = 0;
+    unreadable_ = 0;
     p.missingFile = false;
-    // What each file gives at this moment, asked of the disk where it may have changed.
+    // What each file gives at this moment, asked of the disk where it may have changed; the
+    // times of files new or changed are read after, in the background.
     sizes_.beginCount();
     times_.beginCount();
     for (const CardRecord& item : p.mediaItems) {
@@ -118,15 +131,13 @@ void Mp3Info::refreshCardTotals() {
         const QString path = item.value.toText();
         const CountedFile* status = nullptr;
         const FsSize size = sizes_.size(path, status);
-        std::optional<int64_t> ms;
         if (size.ok()) {
             total += *size.bytes;
-            ms = times_.time(path, *status);
+            times_.count(path, *status);
         } else {
             p.missingFile = true;
+            ++unreadable_;
         }
-        if (ms) playMs += *ms;
-        else ++untimed;
         ++count;
     }
     sizes_.endCount();
@@ -134,13 +145,34 @@ void Mp3Info::refreshCardTotals() {
     p.totalBytes = CardValue(QString::number(total));
     p.trackCount = CardValue(QString::number(count));
     labels_.statusBar.setCaption(statusLine(total, count, p.firmwareVersion));
-    labels_.cardPlayTime.setCaption(totalPlayTimeText(playMs, untimed));
-    showPlayTimes();
+    showAllPlayTimes();
 }
 
 void Mp3Info::showPlayTimes() {
+    if (!reader_) return;
     controls_.lblMuPlayTime.setCaption(playTimeText(times_.known(controls_.txtMuFile.text())));
     labels_.speechPlayTime.setCaption(playTimeText(times_.known(labels_.speechFile.text())));
+}
+
+void Mp3Info::showAllPlayTimes() {
+    if (!reader_) return;
+    const PlayTimeCache::Totals& t = times_.totals();
+    labels_.cardPlayTime.setCaption(totalPlayTimeText(t.ms, t.untimed + unreadable_, t.reading));
+    showPlayTimes();
+}
+
+void Mp3Info::takePlayTimes() {
+    if (!reader_) return;
+    // While a batch runs its end shows what is known then.
+    if (times_.take(reader_->take()) && !inBatch()) showAllPlayTimes();
+}
+
+void Mp3Info::settlePlayTimes() {
+    if (!reader_) return;
+    bool changed = false;
+    // A reading of a file changed meanwhile asks for it again.
+    while (reader_->busy()) changed = times_.take(reader_->takeAll()) || changed;
+    if (changed && !inBatch()) showAllPlayTimes();
 }
 
 QString Mp3Info::playTimeText(std::optional<int64_t> ms) {
@@ -152,10 +184,17 @@ QString Mp3Info::playTimeText(std::optional<int64_t> ms) {
     return hours > 0 ? QString::number(hours) + QLatin1Char(':') + mmss : mmss;
 }
 
-QString Mp3Info::totalPlayTimeText(int64_t ms, int64_t untimed) {
+QString Mp3Info::totalPlayTimeText(int64_t ms, int64_t untimed, int64_t reading) {
     const QString unknown = untimed == 1 ? QStringLiteral("1 track of unknown length")
                                          : QStringLiteral("%1 tracks of unknown length").arg(untimed);
-    if (untimed == 0) return playTimeText(ms);
-    if (ms == 0) return unknown;
-    return playTimeText(ms) + QStringLiteral(" + ") + unknown;
+    QString known;
+    if (untimed == 0) known = playTimeText(ms);
+    else if (ms == 0) known = unknown;
+    else known = playTimeText(ms) + QStringLiteral(" + ") + unknown;
+    if (reading == 0) return known;
+    const QString still = reading == 1 ? QStringLiteral("still reading 1 file")
+                                       : QStringLiteral("still reading %1 files").arg(reading);
+    // Until a first time is known the sum says nothing yet.
+    if (ms == 0 && untimed == 0) return still;
+    return known + QStringLiteral(" (") + still + QLatin1Char(')');
 }

@@ -4,12 +4,14 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 class Dialogs;
 class FileSystem;
 class FolderWatcher;
 class Label;
 class Project;
+class QObject;
 class TagReader;
 class TextBox;
 struct MusicControls;
@@ -28,11 +30,13 @@ class Mp3Info {
 public:
     // The selected track is read from the project's lists (musiclists::shownTracks), the same
     // lookup the Music page's handlers use. With a watcher, the totals ask again only about
-    // files whose folders reported a change. A file's playing time is read once, at the first
-    // count that finds it (after it was assigned, imported or opened), and again only when
-    // the file changed on disk.
+    // files whose folders reported a change. With playTimes (a tag reader for a thread of its
+    // own, never used here), a file's playing time is read once in the background, after the
+    // first count that finds it (after it was assigned, imported or opened), and again only
+    // when the file changed on disk; without, no time is read or shown.
     Mp3Info(Project& project, MusicControls& controls, const Mp3InfoLabels& labels, Dialogs& dialogs, FileSystem& fs,
-            TagReader& tags, FolderWatcher* watcher = nullptr);
+            TagReader& tags, FolderWatcher* watcher = nullptr, TagReader* playTimes = nullptr);
+    ~Mp3Info();
     // Shows the selected track's file, size and tags; with no track row selected, and no
     // file of an unnamed track to show, nothing: as showNoTrack.
     void showMusicTrack();
@@ -42,12 +46,15 @@ public:
     // totalBytes and trackCount are kept as decimal texts (they outgrow 16 bits);
     // read them with toText().toLongLong().
     void refreshCardTotals();
-    // Each page's playing time as the last count found it for the file the page shows now
-    // (nothing is read); empty for no file or a time unknown.
+    // Each page's playing time as known now for the file the page shows (nothing is read);
+    // empty for no file, a time unknown or one still being read.
     void showPlayTimes();
-    // A playing time read along with the file's tags; the next count takes it instead of
-    // reading the file again, when the file is still the same.
-    void learnPlayingTime(const QString& path, const Mp3Time& time) { times_.learn(path, time); }
+    // Takes in the times read since, and shows them (called on the main thread when the
+    // reader has some; every count takes them too).
+    void takePlayTimes();
+    // Waits until every time asked for is read, and shows them: what a script or a test
+    // looks at is then settled.
+    void settlePlayTimes();
 
     // While a batch runs (Open, an import), showMusicTrack and refreshCardTotals only note
     // that they were asked for: the intermediate states are never on screen. endBatch runs
@@ -62,11 +69,13 @@ public:
     static QString pickTag(const QString& first, const QString& second);
     // A playing time as m:ss, from an hour on as h:mm:ss, to the nearest second; "" for none.
     static QString playTimeText(std::optional<int64_t> ms);
-    // The card's total: the sum of the known times, and how many tracks have none.
-    static QString totalPlayTimeText(int64_t ms, int64_t untimed);
+    // The card's total: the sum of the known times, how many tracks have none, and how many
+    // files are still being read.
+    static QString totalPlayTimeText(int64_t ms, int64_t untimed, int64_t reading = 0);
 
 private:
     void showMusicTrackNow();
+    void showAllPlayTimes();
     Project& project_;
     MusicControls& controls_;
     Mp3InfoLabels labels_;
@@ -74,7 +83,11 @@ private:
     FileSystem& fs_;
     TagReader& tags_;
     FileSizeCache sizes_;
+    // Readings are announced to wake_ (on the main thread); it outlives the reader.
+    std::unique_ptr<QObject> wake_;
+    std::unique_ptr<PlayTimeReader> reader_;
     PlayTimeCache times_;
+    int64_t unreadable_ = 0;  // items of the last count whose file could not be read
     int batchDepth_ = 0;
     bool trackAsked_ = false;
 };

@@ -1,46 +1,91 @@
 #pragma once
-// The playing times of the project's files, each read once: a time is kept for as long as
-// the count of file sizes (FileSizeCache) finds its file unchanged, so the recount after an
-// action reads no file again, while a file changed or replaced on disk is read anew.
+// The playing times of the project's files, each read once, in the background: a count of
+// the card totals never waits for a time. The count hands the files it finds new or changed
+// (as its count of file sizes, FileSizeCache, judges them) to a PlayTimeReader, and a time
+// is kept for as long as the size count finds its file unchanged. A reading of a file that
+// changed between the count and the reading is not taken: the file is read again.
+#include "content/PlayTimeReader.h"
 #include "platform/FileSystem.h"
-#include "platform/TagReader.h"
 
 #include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class PlayTimeCache {
 public:
-    explicit PlayTimeCache(TagReader& tags) : tags_(tags) {}
+    // Without a reader no time is read: every file's is unknown, none is being read.
+    explicit PlayTimeCache(PlayTimeReader* reader) : reader_(reader) {}
 
     // Starts a count, alongside FileSizeCache::beginCount.
-    void beginCount() { ++count_; }
-    // During a count, for a file whose size the count has just found: its playing time, read
-    // from the file only when the file is new to the count or its status was judged anew
-    // (status: what the size count keeps of the file, from FileSizeCache::size).
-    std::optional<int64_t> time(const QString& path, const CountedFile& status);
-    // A time read in the same opening of the file as its tags (an import): the next count
-    // takes it instead of reading the file again, when the file is still the one then read.
-    void learn(const QString& path, const Mp3Time& time);
-    // What the last count found for path, without reading anything; none when unknown.
-    std::optional<int64_t> known(const QString& path) const;
-    // Ends a count: forgets the files it did not ask about.
+    void beginCount();
+    // During a count, for an item whose file size the count has just found (status: what the
+    // size count keeps of the file, from FileSizeCache::size). A file new to the count, or
+    // whose status was judged anew and differs from the one its time was read of, is asked
+    // of the reader.
+    void count(const QString& path, const CountedFile& status);
+    // Ends a count: forgets the files it did not ask about and hands the reader the files
+    // to read.
     void endCount();
 
+    // Takes readings in; whether a time or the totals may show differently now.
+    bool take(std::vector<PlayTimeReader::Reading> readings);
+
+    // The items of the last count: the sum of the known times, how many items have no time
+    // (their file has none, or it cannot be told), and how many files are still to be read.
+    struct Totals {
+        int64_t ms = 0;
+        int64_t untimed = 0;
+        int64_t reading = 0;  // files, each once however many items name it
+    };
+    const Totals& totals() const { return totals_; }
+    // What is known of path's time, without reading anything: none when its file has no
+    // time, when the time is still being read, or when the last count did not find the file.
+    std::optional<int64_t> known(const QString& path) const;
+
 private:
-    struct Entry {
-        std::optional<int64_t> ms;
-        bool read = false;     // ms holds while the file's status keeps the judgement below
-        int64_t judgedNs = 0;  // CountedFile::judgedNs when ms was read
+    // The file a status or a reading describes.
+    struct Identity {
+        bool known = false;
         uint64_t device = 0;
         uint64_t inode = 0;
-        Mp3Time learned;       // a reading handed in, when its stamp is known
-        uint64_t count = 0;    // the last count that asked
+        int64_t bytes = 0;
+        int64_t changedNs = 0;
+        bool operator==(const Identity& o) const {
+            return known == o.known && (!known || (device == o.device && inode == o.inode && bytes == o.bytes &&
+                                                    changedNs == o.changedNs));
+        }
     };
-    static bool stillThatFile(const FileStamp& stamp, const CountedFile& status);
+    struct Entry {
+        // The size count's judgement this entry answers.
+        bool judged = false;
+        int64_t judgedNs = 0;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        // The time as read, and of which file.
+        bool known = false;
+        std::optional<int64_t> ms;
+        Identity readOf;
+        bool settled = false;  // read long enough after the file's last change to hold while it looks the same
+        // The reading asked for: 0 when none; its reading must be of the file wanted.
+        uint64_t ticket = 0;
+        Identity wanted;
+        int tries = 0;
+        // The items of the last count that named the file.
+        uint64_t count = 0;
+        int64_t uses = 0;
+    };
+    static Identity identityOf(const CountedFile& status);
+    static Identity identityOf(const FileStamp& stamp);
+    void ask(const QString& path, Entry& e, const Identity& wanted);
+    // Adds (sign 1) or takes away (-1) what the entry gives to the totals.
+    void addToTotals(const Entry& e, int sign);
 
-    TagReader& tags_;
+    PlayTimeReader* reader_;
     QHash<QString, Entry> entries_;
+    std::vector<PlayTimeReader::Request> toRead_;
+    Totals totals_;
     uint64_t count_ = 0;
+    uint64_t tickets_ = 0;
 };

@@ -24,7 +24,7 @@
 Core::Core(Platform platform) : pf(platform) {
     mp3 = std::make_unique<Mp3Info>(
         p, f.music, Mp3InfoLabels{f.sbStatusBar, f.create.lblCardPlayTime, f.speech.txtSpeechFile, f.speech.lblSpPlayTime},
-        pf.dialogs, pf.fs, pf.tags, pf.watcher);
+        pf.dialogs, pf.fs, pf.tags, pf.watcher, pf.playTimes);
     speech = std::make_unique<SpeechContent>(p, f.speech, pf.dialogs, pf.fs, pf.tags, *mp3);
     music = std::make_unique<MusicContent>(p, f.music, pf.dialogs, pf.tags, *mp3);
     triggers = std::make_unique<TriggerPage>(p, f.trig, pf.dialogs);
@@ -59,6 +59,8 @@ Core::Core(Platform platform) : pf(platform) {
 }
 
 Core::~Core() = default;
+
+void Core::settlePlayTimes() { mp3->settlePlayTimes(); }
 
 CardSettings Core::cardSettings() const {
     const SetupControls& s = f.setup;

@@ -41,6 +41,9 @@ struct Platform {
     SingleInstance* instance = nullptr;  // null: no single-instance check
     QString programDir;                  // the executable's folder
     FolderWatcher* watcher = nullptr;    // null: the card totals ask every file each time
+    // A tag reader of its own for the playing times, read on a thread of their own (never
+    // the one above); null: no playing times are read or shown (commands that show none).
+    TagReader* playTimes = nullptr;
 };
 
 class Core {
@@ -77,6 +80,8 @@ public:
     std::function<void()> endProgram;
     bool ended = false;
     void quit() { ended = true; if (endProgram) endProgram(); }
+    // Waits until the playing times being read in the background are read, and shows them.
+    void settlePlayTimes();
 
     // The settings the card file and the card image take from the controls, as they are
     // now. Until the display-text dialog is loaded its boxes stand for the original texts,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -297,11 +298,16 @@ Mp3Probe refusal(const RegularFile& f) {
 
 TagLibReader::TagLibReader(SingleByteDecoder singleByte) {
     // TagLib keeps one string handler for all files: the decoder is the program's one too.
-    singleByteDecoder = singleByte;
-    static Id3v2Latin1Handler v2;
-    static Id3v1Handler v1;
-    TagLib::ID3v2::Tag::setLatin1StringHandler(&v2);
-    TagLib::ID3v1::Tag::setStringHandler(&v1);
+    // They are set once, before any reader reads: a reader made later, while another one
+    // reads on its thread, changes nothing TagLib looks at.
+    static std::once_flag once;
+    std::call_once(once, [singleByte] {
+        singleByteDecoder = singleByte;
+        static Id3v2Latin1Handler v2;
+        static Id3v1Handler v1;
+        TagLib::ID3v2::Tag::setLatin1StringHandler(&v2);
+        TagLib::ID3v1::Tag::setStringHandler(&v1);
+    });
 }
 
 Result<Mp3Tags> TagLibReader::read(const QString& path) {
@@ -327,6 +333,5 @@ Mp3Reading TagLibReader::readAndProbe(const QString& path) {
     if (!f.ok()) return {Outcome::failure(f.error()), refusal(f)};
     const int64_t length = f.id3v2Length();
     Mp3Probe probe = probeOf(f, length);
-    Mp3Time time = probe.isMpeg() ? timeOf(f, length) : Mp3Time{std::nullopt, f.stamp()};
-    return {tagsOf(f, length), std::move(probe), std::move(time)};
+    return {tagsOf(f, length), std::move(probe)};
 }

@@ -39,11 +39,10 @@ struct Mp3Time {
     FileStamp stamp;
 };
 
-// The answers about one file, as read, probe and playingTime give them.
+// The answers about one file, as read and probe give them.
 struct Mp3Reading {
     Result<Mp3Tags> tags;
     Mp3Probe probe;
-    Mp3Time time{};
 };
 
 class TagReader {
@@ -56,17 +55,20 @@ public:
     virtual Mp3Probe probe(const QString& path) = 0;
     // How long the file plays; a reader that cannot tell gives no time.
     virtual Mp3Time playingTime(const QString&) { return {}; }
-    // read, probe and playingTime of one file together (the time only where probe finds MP3
-    // audio), from one opening of it where the reader can (this default asks each in turn).
+    // read and probe of one file together, from one opening of it where the reader can (this
+    // default asks each in turn). The playing time is not read: the audio properties cost
+    // more than the tags, and are read apart (see PlayTimeReader).
     virtual Mp3Reading readAndProbe(const QString& path) {
         Mp3Probe found = probe(path);
-        const bool mpeg = found.isMpeg();
-        return {read(path), std::move(found), mpeg ? playingTime(path) : Mp3Time{}};
+        return {read(path), std::move(found)};
     }
 };
 
 // Text fields of a single-byte code page that are no UTF-8 are read with singleByte, the code
-// page of the card (which the tag reader does not know by itself).
+// page of the card (which the tag reader does not know by itself); TagLib keeps one decoder
+// for the whole program, the one of the first reader made. Each reader keeps nothing between
+// two files: readers on different threads are independent, while one reader is for one
+// thread at a time.
 class TagLibReader : public TagReader {
 public:
     using SingleByteDecoder = QString (*)(const QByteArray& bytes);

@@ -52,7 +52,7 @@ TEST_F(Pages, ThePlayingTimesStandBesideTheSizes) {
     MusicControls& m = c.f.music;
     const QString hello = t.makeFile(QStringLiteral("hello.mp3"), 100);
     const QString rock = t.makeFile(QStringLiteral("rock.mp3"), 100);
-    t.tags.times = {{hello, 5000}, {rock, 3725000}};
+    t.times.times = {{hello, 5000}, {rock, 3725000}};
     s.txtNewLang.setText(QStringLiteral("English"));
     s.buttAddLang.click();
     s.txtNewSpTitle.setText(QStringLiteral("Hello"));
@@ -68,6 +68,7 @@ TEST_F(Pages, ThePlayingTimesStandBesideTheSizes) {
     c.p.lstMuTrack(c.p.curMuList).setListIndex(0);
     t.dialogs.files.push_back(rock);
     m.buttAddMuFile.click();
+    c.settlePlayTimes();  // read in the background
 
     const std::pair<const char*, const char*> shown[] = {
         {"lblSpPlayTimeCaption", "Playing Time:"}, {"lblSpPlayTime", "0:05"},

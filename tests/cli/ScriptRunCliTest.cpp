@@ -1,5 +1,8 @@
 // loadwise-cli run: operator scripts run as the real executable.
 #include "cardfile/CardFileCommands.h"
+#include "content/Mp3Info.h"
+#include "model/Cp1252.h"
+#include "model/RecordKinds.h"
 #include "support/ScriptRun.h"
 #include "support/TestCore.h"
 
@@ -91,6 +94,44 @@ print status
     EXPECT_EQ(items, QStringList({"speech|Welcome|English|" + d + "/welcome_en.mp3",
                                   "speech|Welcome|Deutsch|" + d + "/welcome_de.mp3",
                                   "music|Blue \"Train\"|Cool  Jazz|" + d + "/blue train.mp3"}));
+}
+
+// The playing times are read in the background; what a script prints holds them all.
+TEST_F(ScriptRun, PrintsThePlayingTimesOnceTheyAreRead) {
+    TestCore t;
+    t.p().lstLangs.addItem(QStringLiteral("English"));
+    TagLibReader tagLib{cp1252::decode};
+    int64_t totalMs = 0;
+    std::optional<int64_t> lastMs;
+    for (int i = 0; i < 300; ++i) {
+        const QString title = QStringLiteral("T%1").arg(i);
+        const QString path = folder.mp3(title + QStringLiteral(".mp3"), 20 + i % 50);
+        t.p().lstSpTitles.addItem(title);
+        CardRecord r;
+        r.kind = CardValue(records::kSpeech);
+        r.name = CardValue(title);
+        r.group = CardValue(QStringLiteral("English"));
+        r.value = CardValue(path);
+        t.p().mediaItems.push_back(r);
+        lastMs = tagLib.playingTime(path).ms;
+        ASSERT_TRUE(lastMs);
+        totalMs += *lastMs;
+    }
+    const QString card = folder.path(QStringLiteral("times.crd3"));
+    ASSERT_TRUE(t->cardFile->savePath(card).ok);
+
+    const ScriptResult r = run(R"(answer-file %DIR%/times.crd3
+click mnuFileOpen
+print lblCardPlayTime
+select lstLangs 0
+select lstSpTitles "T299"
+print lblSpPlayTime
+)");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList out = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(out.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(out[1].endsWith("caption=\"" + Mp3Info::totalPlayTimeText(totalMs, 0) + "\"")) << out[1].toStdString();
+    EXPECT_TRUE(out[2].endsWith("caption=\"" + Mp3Info::playTimeText(lastMs) + "\"")) << out[2].toStdString();
 }
 
 TEST_F(ScriptRun, RefusesWhatTheOperatorCouldNotDo) {

@@ -1,5 +1,6 @@
-// The playing times: read once per file from TagLib's audio properties, shown beside each
-// file's size and as the card's total, and read again only when a file changed on disk.
+// The playing times: read once per file from TagLib's audio properties, in the background,
+// shown beside each file's size and as the card's total, and read again only when a file
+// changed on disk. The tests look once the times are read (settlePlayTimes), as scripts do.
 #include "content/FolderImport.h"
 #include "content/Mp3Info.h"
 #include "cardfile/CardFileCommands.h"
@@ -12,23 +13,90 @@
 
 #include <QDir>
 #include <QFile>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace {
 
 QString fixture(const char* name) { return QStringLiteral(CONTENT_FIXTURES "/") + QLatin1String(name); }
 
-// A core of its own with the given tag reader, watching the project's folders as the window
-// and the command line do (or not).
+// Holds every reading of a playing time until opened: what the core does while times are
+// still being read.
+class Gate {
+public:
+    // Waits here while closed.
+    void pass() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+        --waiting_;
+    }
+    void open() { set(true); }
+    void close() { set(false); }
+    // Until a reading waits at the gate.
+    void untilWaiting() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_ > 0; });
+    }
+
+private:
+    void set(bool open) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        open_ = open;
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    int waiting_ = 0;
+};
+
+// Opens the gate when the test ends, before the core (made after the gate) waits for the
+// reading held in it.
+struct OpenAtEnd {
+    Gate& gate;
+    ~OpenAtEnd() { gate.open(); }
+};
+
+class GatedTimes : public ScriptedTagReader {
+public:
+    Gate gate;
+    Mp3Time playingTime(const QString& path) override {
+        gate.pass();
+        return ScriptedTagReader::playingTime(path);
+    }
+};
+
+// TagLib's times, held before the file is opened or after it was read.
+class GatedTagLib : public TagLibReader {
+public:
+    explicit GatedTagLib(bool holdAfterReading) : TagLibReader(cp1252::decode), after_(holdAfterReading) {}
+    Gate gate;
+    Mp3Time playingTime(const QString& path) override {
+        if (!after_) gate.pass();
+        Mp3Time time = TagLibReader::playingTime(path);
+        if (after_) gate.pass();
+        return time;
+    }
+
+private:
+    const bool after_;
+};
+
+// A core of its own with the given tag readers (times: the one the playing times are read
+// with, on their own thread), watching the project's folders as the window and the command
+// line do (or not).
 struct Card {
-    explicit Card(TagReader& tags, bool watched = true) {
+    Card(TagReader& tags, TagReader& times, bool watched = true) {
         if (watched) watcher = std::make_unique<InotifyFolderWatcher>();
-        core = std::make_unique<Core>(Platform{t.dialogs, t.fs, tags, nullptr, t.dir.path(), watcher.get()});
+        core = std::make_unique<Core>(Platform{t.dialogs, t.fs, tags, nullptr, t.dir.path(), watcher.get(), &times});
         core->p.workDir = t.path(QStringLiteral("work"));
         EXPECT_TRUE(core->startUp->Form_Load());
         core->p.lstLangs.addItem(QStringLiteral("English"));
@@ -53,6 +121,7 @@ struct Card {
     void selectTitle(const QString& title) { p().lstSpTitles.setListIndex(p().lstSpTitles.indexOf(title)); }
     QString speechTime() { return f().speech.lblSpPlayTime.caption(); }
     QString cardTime() { return f().create.lblCardPlayTime.caption(); }
+    void settle() { core->settlePlayTimes(); }
 
     TestCore t;
     std::unique_ptr<InotifyFolderWatcher> watcher;
@@ -63,7 +132,8 @@ struct Card {
 
 TEST(PlayTime, RealFilesShowTheirTimeAndOthersNone) {
     TagLibReader tagLib{cp1252::decode};
-    Card c(tagLib);
+    TagLibReader timeReader{cp1252::decode};
+    Card c(tagLib, timeReader);
     const QString dir = c.t.path(QStringLiteral("made"));
     // Silent frames of 26.1 ms at 128 kbit/s, without a VBR header: the time comes from the
     // first frame and the last, which lies near the end of a file of 834 KB.
@@ -109,11 +179,10 @@ TEST(PlayTime, RealFilesShowTheirTimeAndOthersNone) {
         if (k.ffprobeMs) {
             EXPECT_LE(std::abs(double(*time.ms) - *k.ffprobeMs), kFrameMs) << *time.ms;
         }
-        // The same from the opening that reads the tags.
-        EXPECT_EQ(tagLib.readAndProbe(k.path).time.ms, time.ms);
 
         c.selectTitle(QString::fromLatin1(k.what));
         EXPECT_EQ(c.f().speech.txtSpeechFile.text(), k.path);
+        c.settle();
         EXPECT_EQ(c.speechTime(), QString::fromLatin1(k.shown));
     }
     // Only the missing file gives a message: the others are shown with their size.
@@ -135,29 +204,37 @@ TEST(PlayTime, TimesAreMinutesAndSecondsThenHours) {
     EXPECT_EQ(Mp3Info::totalPlayTimeText(3661000, 0), "1:01:01");
     EXPECT_EQ(Mp3Info::totalPlayTimeText(3661000, 1), "1:01:01 + 1 track of unknown length");
     EXPECT_EQ(Mp3Info::totalPlayTimeText(0, 2), "2 tracks of unknown length");
+    // While times are being read: what is known so far, and how many files are still read.
+    EXPECT_EQ(Mp3Info::totalPlayTimeText(0, 0, 4080), "still reading 4080 files");
+    EXPECT_EQ(Mp3Info::totalPlayTimeText(0, 0, 1), "still reading 1 file");
+    EXPECT_EQ(Mp3Info::totalPlayTimeText(3723000, 0, 120), "1:02:03 (still reading 120 files)");
+    EXPECT_EQ(Mp3Info::totalPlayTimeText(0, 1, 2), "1 track of unknown length (still reading 2 files)");
+    EXPECT_EQ(Mp3Info::totalPlayTimeText(61000, 2, 1), "1:01 + 2 tracks of unknown length (still reading 1 file)");
 }
 
 TEST(PlayTime, TheTotalCountsEveryItemWhoseTimeIsKnown) {
-    ScriptedTagReader tags;
-    Card c(tags);
+    ScriptedTagReader tags, times;
+    Card c(tags, times);
     const QString a = c.t.makeFile(QStringLiteral("a.mp3"), 1000000);
     const QString b = c.t.makeFile(QStringLiteral("b.mp3"), 500000);
     const QString untimed = c.t.makeFile(QStringLiteral("untimed.mp3"), 100);
     const QString gone = c.t.path(QStringLiteral("gone.mp3"));
-    tags.times[a] = 61000;
-    tags.times[b] = 3599600;
-    tags.times[gone] = 1000;  // it would have one, were it there
+    times.times[a] = 61000;
+    times.times[b] = 3599600;
+    times.times[gone] = 1000;  // it would have one, were it there
     c.speech(QStringLiteral("A"), a);
     c.item(records::kMusic, QStringLiteral("B"), QStringLiteral("Rock"), b);
     c.item(records::kMusic, QStringLiteral("A again"), QStringLiteral("Rock"), a);  // counted twice, as its bytes
     c.item(records::kEmpty, QStringLiteral("Removed"), QStringLiteral("Rock"), b);
     c.core->mp3->refreshCardTotals();
+    c.settle();
     EXPECT_EQ(c.cardTime(), "1:02:02");
-    EXPECT_EQ(tags.calls.playingTime, 2);  // each file once
+    EXPECT_EQ(times.calls.playingTime, 2);  // each file once
 
     c.speech(QStringLiteral("Untimed"), untimed);
     c.speech(QStringLiteral("Gone"), gone);
     c.core->mp3->refreshCardTotals();
+    c.settle();
     EXPECT_EQ(c.cardTime(), "1:02:02 + 2 tracks of unknown length");
     // The status bar keeps its text.
     EXPECT_EQ(c.f().sbStatusBar.caption().toStdString(),
@@ -167,15 +244,15 @@ TEST(PlayTime, TheTotalCountsEveryItemWhoseTimeIsKnown) {
 // ---- Read once: at the assignment, the import or Open, never at a selection ----
 
 TEST(PlayTime, SelectionsReadNoTags) {
-    ScriptedTagReader tags;
-    Card c(tags);
+    ScriptedTagReader tags, times;
+    Card c(tags, times);
     SpeechControls& s = c.f().speech;
     MusicControls& m = c.f().music;
     const QString hello = c.t.makeFile(QStringLiteral("hello.mp3"), 100);
     const QString bye = c.t.makeFile(QStringLiteral("bye.mp3"), 100);
     const QString one = c.t.makeFile(QStringLiteral("music/one.mp3"), 100);
     const QString two = c.t.makeFile(QStringLiteral("music/two.mp3"), 100);
-    tags.times = {{hello, 5000}, {bye, 65000}, {one, 185000}, {two, 3725000}};
+    times.times = {{hello, 5000}, {bye, 65000}, {one, 185000}, {two, 3725000}};
 
     // Assigned through "Browse...": each file's time is read once.
     for (const char* title : {"Hello", "Bye"}) {
@@ -187,6 +264,7 @@ TEST(PlayTime, SelectionsReadNoTags) {
         p.lstSpTitles.setListIndex(title);
         c.t.dialogs.files.push_back(path);
         s.buttAddSpFile.click();
+        c.settle();
     };
     assignSpeech(0, hello);
     EXPECT_EQ(c.speechTime(), "0:05");
@@ -202,28 +280,33 @@ TEST(PlayTime, SelectionsReadNoTags) {
         c.t.dialogs.files.push_back(path);
         m.buttAddMuFile.click();
     }
+    c.settle();
     EXPECT_EQ(m.lblMuPlayTime.caption(), "1:02:05");
     EXPECT_EQ(c.cardTime(), "1:06:20");
-    EXPECT_EQ(tags.calls.playingTime, 4);
+    EXPECT_EQ(times.calls.playingTime, 4);
+    EXPECT_EQ(tags.calls.playingTime, 0);  // never on the main thread
     ASSERT_TRUE(c.t.dialogs.messages.empty());
 
     // Selections show the times known; the Speech page reads nothing, the Music page only the
     // tags it shows.
     tags.calls = {};
+    times.calls = {};
     for (int round = 0; round < 3; ++round) {
         p.lstSpTitles.setListIndex(0);
         EXPECT_EQ(c.speechTime(), "0:05");
         p.lstSpTitles.setListIndex(1);
         EXPECT_EQ(c.speechTime(), "1:05");
     }
-    EXPECT_EQ(tags.calls.all(), 0);
+    c.settle();
+    EXPECT_EQ(tags.calls.all() + times.calls.all(), 0);
     for (int round = 0; round < 3; ++round) {
         tracks.setListIndex(0);
         EXPECT_EQ(m.lblMuPlayTime.caption(), "3:05");
         tracks.setListIndex(1);
         EXPECT_EQ(m.lblMuPlayTime.caption(), "1:02:05");
     }
-    EXPECT_EQ(tags.calls.playingTime, 0);
+    c.settle();
+    EXPECT_EQ(tags.calls.playingTime + times.calls.playingTime, 0);
     EXPECT_EQ(tags.calls.read, 6);
     EXPECT_EQ(tags.calls.probe + tags.calls.readAndProbe, 0);
     // A track without a file shows none.
@@ -235,43 +318,42 @@ TEST(PlayTime, SelectionsReadNoTags) {
     // Open in a program just started reads each file once, then selections read none.
     const QString card = c.t.path(QStringLiteral("card.crd3"));
     ASSERT_TRUE(c.core->cardFile->savePath(card).ok);
-    ScriptedTagReader fresh;
-    fresh.times = tags.times;
-    Card later(fresh);
+    ScriptedTagReader fresh, freshTimes;
+    freshTimes.times = times.times;
+    Card later(fresh, freshTimes);
     ASSERT_TRUE(later.core->cardFile->openPath(card).ok);
-    EXPECT_EQ(fresh.calls.playingTime, 4);
+    later.settle();
+    EXPECT_EQ(freshTimes.calls.playingTime, 4);
     EXPECT_EQ(later.cardTime(), "1:06:20");
-    fresh.calls = {};
+    freshTimes.calls = {};
     later.p().lstLangs.setListIndex(0);
     later.p().lstSpTitles.setListIndex(1);
     EXPECT_EQ(later.speechTime(), "1:05");
     later.p().lstMuList.setListIndex(0);
     later.p().lstMuTrack(later.p().curMuList).setListIndex(0);
     EXPECT_EQ(later.f().music.lblMuPlayTime.caption(), "3:05");
-    EXPECT_EQ(fresh.calls.playingTime, 0);
+    later.settle();
+    EXPECT_EQ(freshTimes.calls.playingTime, 0);
 }
 
-TEST(PlayTime, TheFolderImportTakesTheTimeFromTheOpeningThatReadsTheTags) {
-    for (const bool settled : {true, false}) {
-        SCOPED_TRACE(settled ? "files changed long before" : "files changed just now");
-        ScriptedTagReader tags;
-        tags.settledStamps = settled;
-        Card c(tags);
-        const QString folder = c.t.path(QStringLiteral("album"));
-        for (int i = 1; i <= 3; ++i) {
-            const QString path = folder + QStringLiteral("/%1.mp3").arg(i);
-            writeFile(path, silentMp3());
-            tags.times[path] = i * 60000;
-        }
-        c.core->folderImport->importFolder(folder);
-        ASSERT_EQ(c.p().lstMuTrack(c.p().curMuList).count(), 3);
-        EXPECT_EQ(tags.calls.readAndProbe, 3);
-        // A reading of a file changed just before is not trusted: its status may not yet
-        // show a further change.
-        EXPECT_EQ(tags.calls.playingTime, settled ? 0 : 3);
-        EXPECT_EQ(c.cardTime(), "6:00");
-        EXPECT_EQ(c.f().music.lblMuPlayTime.caption(), "3:00");  // the last track is shown
+TEST(PlayTime, TheFolderImportLeavesTheTimesToTheBackground) {
+    ScriptedTagReader tags, times;
+    Card c(tags, times);
+    const QString folder = c.t.path(QStringLiteral("album"));
+    for (int i = 1; i <= 3; ++i) {
+        const QString path = folder + QStringLiteral("/%1.mp3").arg(i);
+        writeFile(path, silentMp3());
+        times.times[path] = i * 60000;
     }
+    c.core->folderImport->importFolder(folder);
+    ASSERT_EQ(c.p().lstMuTrack(c.p().curMuList).count(), 3);
+    // One opening per file for its tags and the MPEG check, and no time read in it.
+    EXPECT_EQ(tags.calls.readAndProbe, 3);
+    EXPECT_EQ(tags.calls.playingTime, 0);
+    c.settle();
+    EXPECT_EQ(times.calls.playingTime, 3);
+    EXPECT_EQ(c.cardTime(), "6:00");
+    EXPECT_EQ(c.f().music.lblMuPlayTime.caption(), "3:00");  // the last track is shown
 }
 
 // ---- A file changed on disk ----
@@ -280,12 +362,14 @@ TEST(PlayTime, AFileChangedOnDiskIsReadAgain) {
     for (const bool watched : {true, false}) {
         SCOPED_TRACE(watched ? "watched" : "no watcher");
         TagLibReader tagLib{cp1252::decode};
-        Card c(tagLib, watched);
+        TagLibReader timeReader{cp1252::decode};
+        Card c(tagLib, timeReader, watched);
         const QString path = c.t.path(QStringLiteral("speech/hello.mp3"));
         const QString other = c.t.path(QStringLiteral("speech/other.mp3"));
         writeFile(path, fileBytes(fixture("lame-vbr.mp3")));
         c.speech(QStringLiteral("Hello"), path);
         c.selectTitle(QStringLiteral("Hello"));
+        c.settle();
         ASSERT_EQ(c.speechTime(), "0:04");
 
         struct Step {
@@ -307,8 +391,106 @@ TEST(PlayTime, AFileChangedOnDiskIsReadAgain) {
             SCOPED_TRACE(step.change);
             step.apply();
             c.core->mp3->refreshCardTotals();  // as the next action does
+            c.settle();
             EXPECT_EQ(c.speechTime(), QString::fromLatin1(step.shown));
             EXPECT_EQ(c.cardTime(), QString::fromLatin1(step.total));
+        }
+    }
+}
+
+// ---- Never waited for ----
+
+TEST(PlayTime, OpenShowsTheTotalsWhileTheTimesAreStillRead) {
+    // A project of five speech files and two music tracks, one file missing.
+    ScriptedTagReader tags, times;
+    Card c(tags, times);
+    QStringList paths;
+    for (int i = 1; i <= 6; ++i) paths << c.t.makeFile(QStringLiteral("p/%1.mp3").arg(i), 100000 * i);
+    const QString gone = c.t.path(QStringLiteral("p/gone.mp3"));
+    for (int i = 0; i < 5; ++i) {
+        c.speech(QStringLiteral("T%1").arg(i), paths[i]);
+        times.times[paths[i]] = 60000;
+    }
+    addMusicList(c.p(), QStringLiteral("Rock"), {QStringLiteral("R1"), QStringLiteral("R2")});
+    c.item(records::kMusic, QStringLiteral("R1"), QStringLiteral("Rock"), paths[5]);
+    c.item(records::kMusic, QStringLiteral("R2"), QStringLiteral("Rock"), gone);
+    times.times[paths[5]] = 3600000;
+    const QString card = c.t.path(QStringLiteral("card.crd3"));
+    ASSERT_TRUE(c.core->cardFile->savePath(card).ok);
+
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "no watcher");
+        ScriptedTagReader fresh;
+        GatedTimes held;
+        held.times = times.times;
+        Card later(fresh, held, watched);
+        const OpenAtEnd openAtEnd{held.gate};
+        ASSERT_TRUE(later.core->cardFile->openPath(card).ok);
+        held.gate.untilWaiting();
+        // Open has returned with the totals counted, no time read yet.
+        EXPECT_EQ(held.calls.playingTime, 0);
+        EXPECT_EQ(later.p().totalBytes.toText(), "2100000");
+        EXPECT_EQ(later.p().trackCount.toText(), "7");
+        EXPECT_TRUE(later.p().missingFile);
+        EXPECT_EQ(later.f().sbStatusBar.caption(), Mp3Info::statusLine(2100000, 7, later.p().firmwareVersion));
+        EXPECT_EQ(later.cardTime(), "1 track of unknown length (still reading 6 files)");
+        // A selection meanwhile shows the file's size but no time, and waits for none either.
+        later.p().lstLangs.setListIndex(0);
+        later.p().lstSpTitles.setListIndex(2);
+        EXPECT_EQ(later.f().speech.lblSpFilesize.caption(), "0.3 MB");
+        EXPECT_EQ(later.speechTime(), "");
+        EXPECT_EQ(held.calls.playingTime, 0);
+
+        held.gate.open();
+        later.settle();
+        EXPECT_EQ(held.calls.playingTime, 6);
+        EXPECT_EQ(later.speechTime(), "1:00");
+        EXPECT_EQ(later.cardTime(), "1:05:00 + 1 track of unknown length");
+
+        // A file changed afterwards: the others' sum stands while it is read again.
+        held.gate.close();
+        held.times[paths[2]] = 120000;
+        writeFile(paths[2] + QStringLiteral(".new"), QByteArray(300000, 'x'));
+        ASSERT_EQ(::rename(QFile::encodeName(paths[2] + QStringLiteral(".new")).constData(),
+                           QFile::encodeName(paths[2]).constData()), 0);
+        later.core->mp3->refreshCardTotals();
+        held.gate.untilWaiting();
+        EXPECT_EQ(later.speechTime(), "");
+        EXPECT_EQ(later.cardTime(), "1:04:00 + 1 track of unknown length (still reading 1 file)");
+        held.gate.open();
+        later.settle();
+        EXPECT_EQ(later.speechTime(), "2:00");
+        EXPECT_EQ(later.cardTime(), "1:06:00 + 1 track of unknown length");
+    }
+}
+
+TEST(PlayTime, AFileReplacedWhileItsTimeIsReadEndsWithTheNewFilesTime) {
+    for (const bool watched : {true, false}) {
+        for (const bool heldAfterReading : {false, true}) {
+            SCOPED_TRACE(std::string(watched ? "watched, " : "no watcher, ") +
+                         (heldAfterReading ? "replaced after it was read" : "replaced before it was opened"));
+            TagLibReader tagLib{cp1252::decode};
+            GatedTagLib held(heldAfterReading);
+            Card c(tagLib, held, watched);
+            const OpenAtEnd openAtEnd{held.gate};
+            const QString path = c.t.path(QStringLiteral("speech/hello.mp3"));
+            const QString other = c.t.path(QStringLiteral("speech/other.mp3"));
+            writeFile(path, fileBytes(fixture("lame-vbr.mp3")));  // 0:04
+            c.speech(QStringLiteral("Hello"), path);
+            c.selectTitle(QStringLiteral("Hello"));
+            held.gate.untilWaiting();
+            writeFile(other, fileBytes(fixture("ffmpeg-cbr.mp3")));  // 0:03
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+            held.gate.open();
+            c.settle();
+            // A reading of another file than the count found is not taken: it is read again.
+            if (!heldAfterReading) {
+                EXPECT_EQ(c.speechTime(), "0:03");
+            }
+            c.core->mp3->refreshCardTotals();  // the next action
+            c.settle();
+            EXPECT_EQ(c.speechTime(), "0:03");
+            EXPECT_EQ(c.cardTime(), "0:03");
         }
     }
 }

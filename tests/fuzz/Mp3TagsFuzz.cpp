@@ -103,7 +103,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (both.probe.kind != probe.kind || both.probe.error != probe.error) __builtin_trap();
     const Mp3Time time = reader.playingTime(path);
     if (size < 320 * 1024 && time.ms != expected.ms) __builtin_trap();
-    // From the opening that reads the tags, only for what the MPEG check takes.
-    if (both.time.ms != (probe.isMpeg() ? time.ms : std::nullopt)) __builtin_trap();
     return 0;
 }

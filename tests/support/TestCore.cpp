@@ -28,8 +28,7 @@ Mp3Time ScriptedTagReader::playingTime(const QString& path) {
 Mp3Reading ScriptedTagReader::readAndProbe(const QString& path) {
     ++calls.readAndProbe;
     Mp3Probe found = probeOf(path);
-    const bool mpeg = found.isMpeg();
-    return {tagsOf(path), std::move(found), mpeg ? timeOf(path) : Mp3Time{}};
+    return {tagsOf(path), std::move(found)};
 }
 
 Mp3Time ScriptedTagReader::timeOf(const QString& path) const {
@@ -61,7 +60,7 @@ TestCore::TestCore(const QString& firmwareLine, bool load) {
         fw.open(QIODevice::WriteOnly);
         fw.write(firmwareLine.toLatin1() + "\r\n:00000001FF\r\n");
     }
-    core = std::make_unique<Core>(Platform{dialogs, fs, tags, nullptr, dir.path()});
+    core = std::make_unique<Core>(Platform{dialogs, fs, tags, nullptr, dir.path(), nullptr, &times});
     core->p.workDir = dir.filePath(QStringLiteral("work"));
     if (load) core->startUp->Form_Load();
 }

@@ -52,6 +52,7 @@ struct TestCore {
     ScriptedDialogs dialogs;
     ScriptedFileSystem fs;     // the real file system unless a test scripts a fault
     ScriptedTagReader tags;
+    ScriptedTagReader times;   // the playing times, read on their own thread (its table: times.times)
     std::unique_ptr<Core> core;
 
     Core& operator*() { return *core; }
