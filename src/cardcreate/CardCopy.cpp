@@ -23,7 +23,7 @@ void CardCopy::raise(const FsStatus& s, const QString& file) {
     raise(s.code > 0 ? s.code : EIO, file + QStringLiteral(": ") + (s.error.isEmpty() ? systemError(EIO) : s.error));
 }
 
-void CardCopy::copy(const QString& source, const QString& name, int stage) {
+void CardCopy::copy(const QString& source, const QString& name, int stage, std::shared_ptr<const CardSourceBytes> shared) {
     if (batch_ < 0) batch_ = syncFirst;
     // A large source goes in parts of a batch each: every part is synced and read back
     // before the next is copied.
@@ -45,6 +45,7 @@ void CardCopy::copy(const QString& source, const QString& name, int stage) {
         c.kept.from = goOn.from;
         c.kept.cardInode = goOn.cardInode;
         c.kept.stamp = goOn.stamp;
+        if (goOn.from == 0) c.kept.shared = std::move(shared);
         const FileSystem::CardWrite w = fs_.copyToCard(source, root_, name, [this](int64_t) {
             if (betweenChunks_) betweenChunks_();
         }, verify ? &c.kept : nullptr);

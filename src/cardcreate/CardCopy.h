@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FileSystem;
@@ -42,8 +43,11 @@ public:
     std::function<void(int stage)> stageChanged;
 
     // Copies source to name in the card's root folder (each name once until the next sync);
-    // stage is what stageChanged is told at its read-back.
-    void copy(const QString& source, const QString& name, int stage = 0);
+    // stage is what stageChanged is told at its read-back. shared, when given, is source
+    // read once for several cards: written and compared instead of the source read here
+    // while the source is still as it was read.
+    void copy(const QString& source, const QString& name, int stage = 0,
+              std::shared_ptr<const CardSourceBytes> shared = {});
     // Flushes everything written to the card volume, then reads back every file copied since
     // the last sync, in the order of their copies.
     void sync();

@@ -3,6 +3,7 @@
 #include "cardcreate/CardCopy.h"
 #include "cardcreate/CardErase.h"
 #include "cardcreate/CardErrors.h"
+#include "cardcreate/CardSourceShare.h"
 #include "cardimage/CardCreationError.h"
 #include "platform/FileSystem.h"
 
@@ -11,18 +12,22 @@
 #include <chrono>
 
 void CardWorkBoard::update(size_t card, const std::function<void(CardWorkState&)>& change) {
+    bool finished = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         change(states_.at(card));
-        ++version_;
+        finished = states_[card].finished;
+        if (finished) ++ends_;
     }
-    changed_.notify_all();
+    // Progress is read on the watcher's next round; only a card's end wakes it at once (a
+    // wake for every file would keep a core busy following the others).
+    if (finished) changed_.notify_all();
 }
 
-std::vector<CardWorkState> CardWorkBoard::wait(uint64_t& version, int ms) {
+std::vector<CardWorkState> CardWorkBoard::wait(uint64_t& ended, int ms) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return version_ != version; });
-    version = version_;
+    changed_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return ends_ != ended; });
+    ended = ends_;
     return states_;
 }
 
@@ -70,10 +75,15 @@ void CardWorker::write(CardRoot& root, CardVolume& judged) {
         if (s == card_stage::CopyTracks) recheck(root, judged);
     };
     sinceCheck_.start();
-    for (const CardFileCopy& f : plan_.files) {
+    for (size_t i = 0; i < plan_.files.size(); ++i) {
+        const CardFileCopy& f = plan_.files[i];
         setStage(f.stage);
         if (f.stage == card_stage::CopyTracks) recheck(root, judged);
-        copy.copy(f.source, f.name, f.stage);
+        // The bytes read once for every card are compared with this card's read-back too.
+        std::shared_ptr<const CardSourceBytes> bytes;
+        if (share_ && plan_.verify) bytes = share_->take(*fs_, i, shareWorker_);
+        copy.copy(f.source, f.name, f.stage, std::move(bytes));
+        if (share_) share_->pass(i, shareWorker_);
         board_.update(card_, [](CardWorkState& s) { ++s.filesDone; });
     }
     setStage(card_stage::SyncCard);
@@ -104,6 +114,8 @@ void CardWorker::run() {
         number = EIO;
         description = QString::fromLocal8Bit(e.what());
     }
+    // Failed or created, this card holds up no other's sources.
+    if (share_) share_->leave(shareWorker_);
     board_.update(card_, [&](CardWorkState& s) {
         s.finished = true;
         s.created = number == 0;

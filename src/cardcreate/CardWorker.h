@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+class CardSourceShare;
 class FileSystem;
 
 // One file a card receives: its source, its name on the card and the stage of its copy.
@@ -41,27 +42,32 @@ struct CardWorkState {
     QString description;
 };
 
-// The states of every worker of one run, under one lock; the main thread waits for a change.
+// The states of every worker of one run, under one lock; the main thread waits for a card to end.
 class CardWorkBoard {
 public:
     explicit CardWorkBoard(size_t cards) : states_(cards) {}
     void update(size_t card, const std::function<void(CardWorkState&)>& change);
-    // Waits until some state changed since version (or for at most ms milliseconds); returns
-    // the states and sets version to theirs.
-    std::vector<CardWorkState> wait(uint64_t& version, int ms);
+    // Waits until more than ended cards finished (or for at most ms milliseconds); returns
+    // the states and sets ended to the count of cards finished.
+    std::vector<CardWorkState> wait(uint64_t& ended, int ms);
     std::vector<CardWorkState> states();
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<CardWorkState> states_;
-    uint64_t version_ = 0;
+    uint64_t ends_ = 0;  // updates that finished a card
 };
 
 class CardWorker {
 public:
     CardWorker(std::unique_ptr<FileSystem> fs, QString folder, std::vector<CardChecks::KeptFolder> kept,
                const CardWorkPlan& plan, CardWorkBoard& board, size_t card);
+    // The sources read once for every card, this worker being number worker of them.
+    void shareSources(CardSourceShare& share, size_t worker) {
+        share_ = &share;
+        shareWorker_ = worker;
+    }
     ~CardWorker();
     // The whole card; on the worker's thread. Never throws.
     void run();
@@ -78,6 +84,8 @@ private:
     const CardWorkPlan& plan_;
     CardWorkBoard& board_;
     size_t card_;
+    CardSourceShare* share_ = nullptr;
+    size_t shareWorker_ = 0;
     int stage_ = 0;
     QElapsedTimer sinceCheck_;  // since the card was last judged while it is written
 };

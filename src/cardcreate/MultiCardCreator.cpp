@@ -3,6 +3,7 @@
 #include "cardcreate/CardChecks.h"
 #include "cardcreate/CardCreator.h"
 #include "cardcreate/CardErrors.h"
+#include "cardcreate/CardSourceShare.h"
 #include "cardcreate/CreateCardControls.h"
 #include "cardfile/CardFileCommands.h"
 #include "cardimage/CardCreationError.h"
@@ -21,6 +22,10 @@
 
 namespace {
 using namespace cardfiles;
+
+// The largest source read once for every card, and how much of them is held at most.
+constexpr int64_t kSharedFileBytes = 8LL << 20;
+constexpr int64_t kSharedBytes = 64LL << 20;
 
 // Sets a flag for as long as it lives.
 struct Raised {
@@ -207,8 +212,8 @@ CardWorkPlan MultiCardCreator::sharedPlan() {
 }
 
 // One worker per card, all started at once. They take the files in the same order, close
-// behind one another, so each source is read from its disk once and from memory (the page
-// cache) by the others.
+// behind one another: each source the cards share is read once, by the first to reach it,
+// and written and compared by every card from that memory.
 void MultiCardCreator::writeCards(std::vector<Card>& cards) {
     const CardWorkPlan shared = sharedPlan();
     std::vector<CardWorkPlan> plans(cards.size(), shared);
@@ -219,11 +224,17 @@ void MultiCardCreator::writeCards(std::vector<Card>& cards) {
     }
     const std::vector<CardChecks::KeptFolder> kept = c_.checks_.keptFolders();
     CardWorkBoard board(cards.size());
+    const size_t writing = size_t(std::count_if(cards.begin(), cards.end(), [](const Card& c) { return c.outcome.error == 0; }));
+    // Files copied whole by a card copy are shared; a larger one goes in parts of its own.
+    QStringList sources;
+    for (const CardFileCopy& f : shared.files) sources << f.source;
+    CardSourceShare share(sources, writing, kSharedFileBytes, kSharedBytes);
     std::vector<std::unique_ptr<CardWorker>> workers;
     for (size_t i = 0; i < cards.size(); ++i) {
         if (cards[i].outcome.error != 0) continue;
         cards[i].writing = true;
         workers.push_back(std::make_unique<CardWorker>(c_.fs_.forCardWorker(), cards[i].folder, kept, plans[i], board, i));
+        if (writing > 1) workers.back()->shareSources(share, workers.size() - 1);
     }
     c_.controls_.lblCopyProgress.setCaption(QStringLiteral("Writing %1 cards at once...").arg(workers.size()));
     showStates(cards, board.states(), totals);
@@ -236,12 +247,12 @@ void MultiCardCreator::writeCards(std::vector<Card>& cards) {
             w->run();  // no thread to be had: this card is written here, the others meanwhile
         }
     }
-    // The main thread follows the workers: a change wakes it, and the window repaints at
-    // least every few milliseconds meanwhile.
-    uint64_t version = 0;
+    // The main thread follows the workers: a card that ends wakes it at once, and the
+    // window shows the progress of every card every few milliseconds meanwhile.
+    uint64_t ended = 0;
     std::vector<CardWorkState> states;
     for (;;) {
-        states = board.wait(version, 20);
+        states = board.wait(ended, 20);
         showStates(cards, states, totals);
         c_.dialogs_.processEvents();
         bool running = false;

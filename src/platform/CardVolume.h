@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,8 @@ struct FsCompare {
     bool sourceFailed = false;     // set with a failed comparison when reading the source failed
 };
 
+struct CardSourceBytes;
+
 // What a card copy keeps of its source for the read-back: the bytes it copied when the
 // source holds at most holdUpTo bytes and was not changed in the last seconds (held), so
 // that the source need not be read again, and the source's identity, size and change
@@ -158,8 +161,12 @@ struct CardSourceCopy {
     // fraction of its speed.
     qsizetype at = 0;
     bool held = false;
-    const char* heldData() const { return bytes.constData() + at; }
-    int64_t heldSize() const { return int64_t(bytes.size() - at); }
+    // Bytes of the source read once for several cards (see CardSourceBytes): when set as the
+    // copy begins, and the source is still as they were read, the copy writes them and the
+    // read-back compares with them; otherwise the copy drops them and reads the source itself.
+    std::shared_ptr<const CardSourceBytes> shared;
+    const char* heldData() const;
+    int64_t heldSize() const;
     // A held source of more than partsAbove bytes is copied in parts of partBytes (a multiple
     // of 4096; 0: whole), so that the held bytes of a large source stay in the processor's
     // cache until their read-back. Each copy then copies the part from byte `from` of the
@@ -178,6 +185,19 @@ struct CardSourceCopy {
         bool operator==(const Stamp&) const = default;
     } stamp;
 };
+
+// A whole source read once, page-aligned, read-only for every card copy that holds it; its
+// stamp was taken before its first byte was read.
+struct CardSourceBytes {
+    QByteArray bytes;
+    qsizetype at = 0;  // the bytes begin here, at the start of a memory page
+    CardSourceCopy::Stamp stamp;
+    const char* data() const { return bytes.constData() + at; }
+    int64_t size() const { return int64_t(bytes.size() - at); }
+};
+
+inline const char* CardSourceCopy::heldData() const { return shared ? shared->data() : bytes.constData() + at; }
+inline int64_t CardSourceCopy::heldSize() const { return shared ? shared->size() : int64_t(bytes.size() - at); }
 
 // Result of a request to eject a card.
 struct EjectResult {

@@ -169,6 +169,11 @@ public:
     virtual FsStatus syncVolume(const CardRoot& root) = 0;
     // Whether a card copy can read path: a regular file that opens for reading, and its size.
     virtual FsStatus checkCardSource(const QString& path, int64_t* bytes) = 0;
+    // Reads the whole regular file path into into (page-aligned, stamped before the first
+    // byte is read) for several card copies at once: true only when it holds at most
+    // maxBytes, was not changed in the last seconds (as a card copy holds a source) and was
+    // read whole as it was stamped. into's buffer is used again when it is large enough.
+    virtual bool readCardSource(const QString& path, int64_t maxBytes, CardSourceBytes& into) = 0;
     // A file system of its own for writing a card on another thread: it shares no state
     // with this one (nor with another one made so), so that several cards are written at once.
     virtual std::unique_ptr<FileSystem> forCardWorker() = 0;
@@ -245,6 +250,7 @@ public:
                                const CardSourceCopy* kept, FsCompare* result) override;
     FsStatus syncVolume(const CardRoot& root) override;
     FsStatus checkCardSource(const QString& path, int64_t* bytes) override;
+    bool readCardSource(const QString& path, int64_t maxBytes, CardSourceBytes& into) override;
     std::unique_ptr<FileSystem> forCardWorker() override { return std::make_unique<PosixFileSystem>(); }
     std::vector<MountEntry> mountTable() override;
     CardVolume cardVolume(const QString& folder, const QStringList& keepOff) override;

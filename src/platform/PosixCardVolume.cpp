@@ -217,16 +217,18 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
             kept->held = true;
             return w;
         }
+        // Bytes read once for several cards stand for the source only while it is as they were read.
+        if (kept->shared && (goingOn || !(kept->shared->stamp == kept->stamp))) kept->shared.reset();
         const int64_t rest = std::max<int64_t>(0, int64_t(st.st_size) - from);
-        const bool inParts = kept->partBytes > 0 && (goingOn || int64_t(st.st_size) > kept->partsAbove);
+        const bool inParts = !kept->shared && kept->partBytes > 0 && (goingOn || int64_t(st.st_size) > kept->partsAbove);
         const int64_t part = inParts ? std::min(rest, kept->partBytes) : rest;
-        kept->held = kept->holdUpTo > 0 && part <= kept->holdUpTo && settled(kept->stamp);
+        kept->held = kept->shared || (kept->holdUpTo > 0 && part <= kept->holdUpTo && settled(kept->stamp));
         if (kept->held && inParts) {
             limit = part;
             kept->ended = from + part >= int64_t(st.st_size);
         }
         kept->at = 0;
-        if (kept->held) {
+        if (kept->held && !kept->shared) {
             kept->bytes.resize(qsizetype(part) + qsizetype(kPageAlign));
             const auto address = reinterpret_cast<uintptr_t>(kept->bytes.constData());
             kept->at = qsizetype((kPageAlign - address % kPageAlign) % kPageAlign);
@@ -248,6 +250,7 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
             if (kept) {
                 kept->held = false;
                 kept->ended = true;
+                kept->shared.reset();
             }
             return w;
         }
@@ -308,6 +311,10 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
                 way = ReadWrite;
                 continue;
             }
+        } else if (holding && kept->shared) {
+            // The bytes read once for every card: written as they are, the source not read again.
+            n = ssize_t(std::min(want, kept->heldSize() - done));
+            if (n > 0 && !writeAll(dst.fd, kept->heldData() + done, size_t(n))) return fail(errno, false);
         } else {
             const int64_t room = holding && kept->held ? kept->heldSize() - done : 0;
             if (room > 0) buf = kept->bytes.data() + kept->at + done;
@@ -323,7 +330,7 @@ FileSystem::CardWrite PosixFileSystem::copyToCard(const QString& source, const C
         done += n;
         if (chunk) chunk(done);
     }
-    if (holding && kept->held) kept->bytes.resize(kept->at + qsizetype(done));  // a source that shrank
+    if (holding && kept->held && !kept->shared) kept->bytes.resize(kept->at + qsizetype(done));  // a source that shrank
     if (limit >= 0 && done < limit) kept->ended = true;
     // The data reach the medium with the volume's sync, before the read-back.
     if (::close(dst.release()) != 0) return fail(errno, true);
@@ -491,6 +498,23 @@ FsStatus PosixFileSystem::checkCardSource(const QString& path, int64_t* bytes) {
     if (in.fd < 0) return notAFile.isEmpty() ? FsStatus::fromErrno(errno) : FsStatus::failure(notAFile, EINVAL);
     if (bytes) *bytes = int64_t(st.st_size);
     return FsStatus::success();
+}
+
+bool PosixFileSystem::readCardSource(const QString& path, int64_t maxBytes, CardSourceBytes& into) {
+    struct stat st;
+    Fd in(openSource(native(path), nullptr, st));
+    if (in.fd < 0) return false;
+    into.stamp = stampOf(st);
+    const int64_t size = int64_t(st.st_size);
+    if (size > maxBytes || !settled(into.stamp)) return false;
+    // One byte more than the stamp tells: a source that grew meanwhile is not read whole.
+    into.bytes.resize(qsizetype(size) + qsizetype(kPageAlign) + 1);
+    const auto address = reinterpret_cast<uintptr_t>(into.bytes.constData());
+    into.at = qsizetype((kPageAlign - address % kPageAlign) % kPageAlign);
+    const ssize_t n = readFull(in.fd, into.bytes.data() + into.at, size_t(size) + 1);
+    if (n != ssize_t(size)) return false;
+    into.bytes.resize(into.at + qsizetype(size));
+    return true;
 }
 
 std::vector<MountEntry> PosixFileSystem::mountTable() {

@@ -13,9 +13,12 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -63,6 +66,53 @@ private:
     QString pullRoot_, pullAt_;
     std::function<void()> pull_;
 };
+
+// The file system of a worker that tells what became of the sources read once for every
+// card: how often a source was read for them, which card copies were written from those
+// bytes, and a hook before each copy and each read-back.
+struct ShareWatch {
+    std::atomic<int> sourceReads{0};
+    std::mutex mutex;
+    QStringList sharedCopies, sharedReadBacks;  // "root/name"
+    QStringList sharedReadBackSources;          // the source of each of those read-backs
+    std::function<void(const QString& root, const QString& name)> beforeCopy;
+    std::function<void(const QString& source)> beforeReadBack;
+};
+class WatchedFileSystem : public PosixFileSystem {
+public:
+    explicit WatchedFileSystem(ShareWatch& w) : w_(w) {}
+    bool readCardSource(const QString& path, int64_t maxBytes, CardSourceBytes& into) override {
+        ++w_.sourceReads;
+        return PosixFileSystem::readCardSource(path, maxBytes, into);
+    }
+    CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
+                         CardSourceCopy* kept) override {
+        if (w_.beforeCopy) w_.beforeCopy(root.path(), name);
+        const CardWrite r = PosixFileSystem::copyToCard(source, root, name, chunk, kept);
+        if (kept && kept->shared) note(w_.sharedCopies, root.pathOf(name));
+        return r;
+    }
+    FsStatus compareWithSource(const QString& source, const CardRoot& root, const QString& name,
+                               const CardSourceCopy* kept, FsCompare* result) override {
+        if (w_.beforeReadBack) w_.beforeReadBack(source);
+        if (kept && kept->shared) {
+            note(w_.sharedReadBacks, root.pathOf(name));
+            note(w_.sharedReadBackSources, source);
+        }
+        return PosixFileSystem::compareWithSource(source, root, name, kept, result);
+    }
+
+private:
+    void note(QStringList& list, const QString& what) {
+        std::lock_guard<std::mutex> lock(w_.mutex);
+        list << what;
+    }
+    ShareWatch& w_;
+};
+
+// A project whose sources were left alone long enough to be held for the read-back (and so
+// read once for several cards), on the page with the cards chosen.
+void letSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(3200)); }
 
 // A project on the page with several cards chosen, its checks run as the page runs them
 // (the capacity is judged against the totals of the run before).
@@ -332,5 +382,74 @@ TEST(SeveralCards, TheOperatorsFileOnACardIsSavedOnlyByThatCardsOwnCardFile) {
         cp.t.dialogs.answers = {MsgAnswer::Yes};
         ASSERT_TRUE(cp.t->creator->createCard()) << cp.t.dialogs.lastText().toStdString();
         EXPECT_EQ(cp.p.changed, !onFirst);
+    }
+}
+
+// The sources that every card copies are read once, by the first worker to reach each, and
+// every card is written and compared from those bytes. A card pulled while the others still
+// hold bytes it shared fails alone: the others go on and read back whole. A source changed
+// after it was read for every card fails the cards that copied it, as for a single card.
+TEST(SeveralCards, SourcesReadOnceForEveryCardNeitherHoldBackNorVouchForAChangedSource) {
+    LW_NEED_TMPFS_CARD();
+    CardProject cp(300000);
+    cp.t->creator->recheckMs = 0;
+    letSettle();
+    {
+        SCOPED_TRACE("three cards, the second pulled in the middle of its MP3 files");
+        TmpfsCard a, b, c;
+        ASSERT_TRUE(a.ok() && b.ok() && c.ok());
+        ShareWatch w;
+        std::atomic<bool> pulled{false};
+        w.beforeCopy = [&](const QString& root, const QString& name) {
+            if (root == b.root() && name == QStringLiteral("0002.mp3")) pulled = b.unmount();
+        };
+        cp.t.fs.cardWorker = [&] { return std::make_unique<WatchedFileSystem>(w); };
+        choose(cp, {a.root(), b.root(), c.root()});
+        cp.t.dialogs.answers = {MsgAnswer::Yes};
+        EXPECT_FALSE(cp.t->creator->createCard());
+        EXPECT_TRUE(pulled.load());
+        const QString summary = cp.t.dialogs.lastText();
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("2 of 3 cards created.\n\nCreated:\n  %1\n  %2\n\nNOT created:\n"
+                                                      "  %3: Error # 516 (Loadwise Error 11): The CF card was removed")
+                                           .arg(a.root(), c.root(), b.root())))
+            << summary.toStdString();
+        expectWhole(cp, a.root());
+        expectWhole(cp, c.root());
+        // Every MP3 file and program file once, whatever card read it: the settings image
+        // is built anew for each run, too new to be held, and each card reads its own.
+        EXPECT_LE(w.sourceReads.load(), int(cp.sources.size()) + 4);
+        for (const QString& root : {a.root(), c.root()})
+            for (size_t i = 1; i < cp.p.mediaItems.size(); ++i) {
+                const QString file = root + QLatin1Char('/') + cp.p.mediaItems[i].tag.trimmed() + QStringLiteral(".mp3");
+                EXPECT_TRUE(w.sharedCopies.contains(file)) << file.toStdString();
+                EXPECT_TRUE(w.sharedReadBacks.contains(file)) << file.toStdString();
+            }
+    }
+    {
+        SCOPED_TRACE("two cards, an MP3 file changed before each card's read-back of it");
+        TmpfsCard a, b;
+        ASSERT_TRUE(a.ok() && b.ok());
+        ShareWatch w;
+        const QString changed = cp.sources[1];
+        const QByteArray bytes = fileBytes(changed);
+        w.beforeReadBack = [&](const QString& source) {
+            if (source != changed) return;
+            QFile f(changed);  // the same bytes written again: a change all the same
+            if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        };
+        cp.t.fs.cardWorker = [&] { return std::make_unique<WatchedFileSystem>(w); };
+        choose(cp, {a.root(), b.root()});
+        cp.t.dialogs.answers = {MsgAnswer::Yes};
+        EXPECT_FALSE(cp.t->creator->createCard());
+        const QString summary = cp.t.dialogs.lastText();
+        EXPECT_TRUE(summary.startsWith(QStringLiteral("0 of 2 cards created.\n\nNOT created:\n"))) << summary.toStdString();
+        for (const QString& root : {a.root(), b.root()}) {
+            EXPECT_TRUE(summary.contains(QStringLiteral("  %1: Error # 541 (Loadwise Error 11): %2 changed or was removed while it "
+                                                        "was copied to the card as %1/")
+                                             .arg(root, changed)))
+                << summary.toStdString();
+        }
+        // A card compared with the bytes read once: those bytes alone did not pass it.
+        EXPECT_GE(w.sharedReadBackSources.count(changed), 1);
     }
 }
