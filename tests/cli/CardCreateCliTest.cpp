@@ -304,15 +304,13 @@ TEST(CardCli, AFileThatVanishesAfterTheChecksIsError513) {
     EXPECT_EQ(names(s.card.root()), QStringList{QStringLiteral("old.txt")});
 }
 
-// An operator script composes a project, picks the card with answer-drive and creates it.
-TEST(CardCli, AnOperatorScriptCreatesACard) {
-    LW_NEED_TMPFS_CARD();
-    TmpfsCard card;
-    ScriptFolder folder;
+// The program's files and one speech title with its MP3 in the script's folder, and the
+// script lines that compose that project and go to the Create Card page.
+QString helloProject(ScriptFolder& folder) {
     ScriptFolder::write(folder.prog + QStringLiteral("/files/9998.mp3"), fileBytes(folder.mp3(QStringLiteral("cal.mp3"))));
     ScriptFolder::write(folder.prog + QStringLiteral("/files/0007.cfg"), "cfg\r\n");
     folder.mp3(QStringLiteral("hello.mp3"), 20);
-    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), QStringLiteral(
+    return QStringLiteral(
         "set txtNewLang English\n"
         "click buttAddLang\n"
         "set txtNewSpTitle Hello\n"
@@ -321,7 +319,15 @@ TEST(CardCli, AnOperatorScriptCreatesACard) {
         "select lstLangs 0\n"
         "answer-file %DIR%/hello.mp3\n"
         "click buttAddSpFile\n"
-        "tab 5\n"
+        "tab 5\n");
+}
+
+// An operator script composes a project, picks the card with answer-drive and creates it.
+TEST(CardCli, AnOperatorScriptCreatesACard) {
+    LW_NEED_TMPFS_CARD();
+    TmpfsCard card;
+    ScriptFolder folder;
+    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), helloProject(folder) + QStringLiteral(
         "answer-drive \"%1\"\n"
         "click buttSelectCF\n"
         "print crcCFCardBigEnough\n"
@@ -407,19 +413,7 @@ TEST(CardCli, AnOperatorScriptCreatesTwoCardsAtOnce) {
     LW_NEED_TMPFS_CARD();
     TmpfsCard a, b;
     ScriptFolder folder;
-    ScriptFolder::write(folder.prog + QStringLiteral("/files/9998.mp3"), fileBytes(folder.mp3(QStringLiteral("cal.mp3"))));
-    ScriptFolder::write(folder.prog + QStringLiteral("/files/0007.cfg"), "cfg\r\n");
-    folder.mp3(QStringLiteral("hello.mp3"), 20);
-    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), QStringLiteral(
-        "set txtNewLang English\n"
-        "click buttAddLang\n"
-        "set txtNewSpTitle Hello\n"
-        "click buttAddSpTitle\n"
-        "select lstSpTitles 0\n"
-        "select lstLangs 0\n"
-        "answer-file %DIR%/hello.mp3\n"
-        "click buttAddSpFile\n"
-        "tab 5\n"
+    const ScriptResult r = folder.run(QStringLiteral(LOADWISE_CLI), helloProject(folder) + QStringLiteral(
         "answer-drives \"%1\" \"%2\"\n"
         "click buttSelectCF\n"
         "print lblSelectCF\n"
