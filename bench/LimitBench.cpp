@@ -74,8 +74,9 @@ void BM_Open(benchmark::State& state, Kind kind) {
 }
 BENCHMARK_CAPTURE(BM_Open, speech, Kind::Speech)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Open, music, Kind::Music)->Unit(benchmark::kMillisecond)->UseRealTime();
-// The same in a core just made, which knows none of the project's files yet (as a program
-// just started, and window_bench's Open in a window just shown).
+// The same in a core just made, which knows none of the project's files yet (their sizes,
+// their playing times) and watches no folder: the first Open of a program just started, and
+// window_bench's Open in a window just shown.
 void BM_OpenInNewCore(benchmark::State& state, Kind kind) {
     for (auto _ : state) {
         state.PauseTiming();
@@ -89,22 +90,6 @@ void BM_OpenInNewCore(benchmark::State& state, Kind kind) {
 }
 BENCHMARK_CAPTURE(BM_OpenInNewCore, speech, Kind::Speech)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_OpenInNewCore, music, Kind::Music)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The first Open of the project in a program just started: nothing is known yet of its
-// files (their sizes, their playing times), and no folder is watched.
-void BM_OpenFirst(benchmark::State& state, Kind kind) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto s = std::make_unique<Session>();
-        state.ResumeTiming();
-        if (!opened(state, *s, kind)) break;
-        state.PauseTiming();
-        s.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK_CAPTURE(BM_OpenFirst, speech, Kind::Speech)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_OpenFirst, music, Kind::Music)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole image (numbering, layout, tmp.bin and tmp.hex) of a project of speech titles in
 // 16 languages; argument: the files (64, 128 and 255 titles).
