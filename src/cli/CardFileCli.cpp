@@ -45,6 +45,16 @@ bool saveCardFile(const CardFileData& data, FileSystem& fs, const QString& path)
     return saved.ok;
 }
 
+bool openCardFile(CardFileData& data, FileSystem& fs, const QString& path) {
+    TagLibReader tags{cp1252::decode};
+    const auto opened = data.open(fs, tags, path);
+    if (!opened.ok || opened.damaged) {
+        errorLine(opened.why + QStringLiteral("  Nothing was written."));
+        return false;
+    }
+    return true;
+}
+
 int cliConvert(const QStringList& given) {
     const QStringList args = commandhelp::withoutSeparator(given);
     if (args.size() != 2) {
@@ -52,13 +62,8 @@ int cliConvert(const QStringList& given) {
         return 2;
     }
     PosixFileSystem fs;
-    TagLibReader tags{cp1252::decode};
     CardFileData data;
-    const auto opened = data.open(fs, tags, args[0]);
-    if (!opened.ok || opened.damaged) {
-        errorLine(opened.why + QStringLiteral("  Nothing was written."));
-        return 1;
-    }
+    if (!openCardFile(data, fs, args[0])) return 1;
     return saveCardFile(data, fs, args[1]) ? 0 : 1;
 }
 

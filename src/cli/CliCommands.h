@@ -25,3 +25,6 @@ class FileSystem;
 // Save of the card file to path as the window's Save does it: first what Save says of music
 // lists the file has no place for, then the file; a failure is told. True when written.
 bool saveCardFile(const CardFileData& data, FileSystem& fs, const QString& path);
+// Opens the card file at path for a command that writes from it; a file that does not open
+// whole is told ("... Nothing was written."). True when it opened whole.
+bool openCardFile(CardFileData& data, FileSystem& fs, const QString& path);

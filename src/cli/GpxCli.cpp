@@ -21,16 +21,6 @@ namespace {
 void printLine(const QString& text) { std::printf("%s\n", text.toUtf8().constData()); }
 
 // The card file opened whole, or a told failure.
-bool openCardFile(CardFileData& data, FileSystem& fs, const QString& path) {
-    TagLibReader tags{cp1252::decode};
-    const auto opened = data.open(fs, tags, path);
-    if (!opened.ok || opened.damaged) {
-        errorLine(opened.why + QStringLiteral("  Nothing was written."));
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int cliImportGpx(const QStringList& args) {
