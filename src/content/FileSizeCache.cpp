@@ -15,8 +15,13 @@ void FileSizeCache::unwatchAll() {
         if (it->watched) watcher_->forget(it.key());
 }
 
+void FileSizeCache::setFresh(File& file, bool fresh) {
+    if (fresh != file.fresh) fresh ? ++fresh_ : --fresh_;
+    file.fresh = fresh;
+}
+
 void FileSizeCache::stale(File& file) {
-    file.fresh = false;
+    setFresh(file, false);
     file.last.known = false;  // its readability is judged again too
 }
 
@@ -68,22 +73,56 @@ FsSize FileSizeCache::size(const QString& path) {
     return size(path, status);
 }
 
+FileSizeCache::Folder* FileSizeCache::watchFolderOf(File& file) {
+    if (file.folder.isEmpty()) return nullptr;
+    Folder& folder = folders_[file.folder];
+    // Watched before the file is asked: a change after the answer is then reported.
+    if (!folder.watched && folder.tried != count_) {
+        folder.tried = count_;
+        // On the very folder the file is looked up in.
+        folder.watched = watcher_->watchOpen(file.folder, fs_.countFolder(file.folder), folder.device);
+    }
+    return &folder;
+}
+
 FsSize FileSizeCache::size(const QString& path, const CountedFile*& status) {
     File& file = files_[path];
     status = &file.last;
     file.count = count_;
-    if (file.fresh) return file.answer;
+    if (file.fresh || file.asked == count_) return file.answer;
     if (!file.placed) place(path, file);
-    Folder* folder = file.folder.isEmpty() ? nullptr : &folders_[file.folder];
-    // Watched before the file is asked: a change after the answer is then reported.
-    if (folder && !folder->watched && folder->tried != count_) {
-        folder->tried = count_;
-        // On the very folder the file is looked up in.
-        folder->watched = watcher_->watchOpen(file.folder, fs_.countFolder(file.folder), folder->device);
-    }
+    const Folder* folder = watchFolderOf(file);
     file.answer = fs_.countedFileSize(path, file.last);
-    file.fresh = folder && keeps(file, *folder);
+    file.asked = count_;
+    setFresh(file, folder && keeps(file, *folder));
     return file.answer;
+}
+
+void FileSizeCache::askAll(const std::vector<QString>& paths) {
+    std::vector<QString> ask;
+    for (const QString& path : paths) {
+        File& file = files_[path];
+        file.count = count_;
+        if (file.fresh || file.asked == count_) continue;
+        file.asked = count_;
+        if (!file.placed) place(path, file);
+        watchFolderOf(file);
+        ask.push_back(path);
+    }
+    if (ask.empty()) return;
+    // Every file is in the table by now, so what the asks point to stays where it is.
+    std::vector<CountAsk> asks;
+    asks.reserve(ask.size());
+    for (const QString& path : ask) {
+        File& file = *files_.find(path);
+        asks.push_back({path, &file.last, &file.answer});
+    }
+    fs_.countFileSizes(asks);
+    for (const QString& path : ask) {
+        File& file = *files_.find(path);
+        const auto folder = file.folder.isEmpty() ? folders_.cend() : folders_.constFind(file.folder);
+        setFresh(file, folder != folders_.cend() && keeps(file, *folder));
+    }
 }
 
 void FileSizeCache::endCount() {
@@ -103,6 +142,7 @@ void FileSizeCache::endCount() {
                 }
             }
         }
+        if (it->fresh) --fresh_;
         it = files_.erase(it);
     }
 }

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class FileSizeCache {
 public:
@@ -27,6 +28,12 @@ public:
     // The same, with the status of the file as the count knows it (valid until the next
     // call), which is judged anew (a new judgedNs) whenever the file may have changed.
     FsSize size(const QString& path, const CountedFile*& status);
+    // During a count, before size is asked for each of paths: asks the file system about
+    // all those that may have changed at once, which is sooner for many (a first count).
+    void askAll(const std::vector<QString>& paths);
+    // Whether a count of this many files would ask the file system about so many of them
+    // that askAll is worth its while.
+    bool manyToAsk(size_t files) const { return files >= fresh_ + kManyToAsk; }
     // Ends a count: forgets the files it did not ask about, and folders left without files.
     void endCount();
 
@@ -38,6 +45,7 @@ private:
         bool placed = false;
         bool fresh = false;  // answer holds until the folder reports a change
         uint64_t count = 0;  // the last count that asked
+        uint64_t asked = 0;  // the last count that asked the file system (answer is its)
     };
     struct Folder {
         bool watched = false;
@@ -46,8 +54,12 @@ private:
         QSet<QString> files;
     };
     void place(const QString& path, File& file);
+    // Watches the file's folder, where it is not yet, before the file is asked.
+    Folder* watchFolderOf(File& file);
     void unwatchAll();
-    static void stale(File& file);
+    void stale(File& file);
+    void setFresh(File& file, bool fresh);
+    static constexpr size_t kManyToAsk = 512;
     bool keeps(const File& file, const Folder& folder) const;
 
     FileSystem& fs_;
@@ -55,4 +67,5 @@ private:
     QHash<QString, File> files_;
     QHash<QString, Folder> folders_;
     uint64_t count_ = 0;
+    size_t fresh_ = 0;  // of files_, those whose answer holds
 };

@@ -125,6 +125,13 @@ void Mp3Info::refreshCardTotals() {
     // times of files new or changed are read after, in the background.
     sizes_.beginCount();
     times_.beginCount();
+    if (sizes_.manyToAsk(p.mediaItems.size())) {
+        std::vector<QString> paths;
+        paths.reserve(p.mediaItems.size());
+        for (const CardRecord& item : p.mediaItems)
+            if (const QString kind = item.kind.toText(); kind == kMusic || kind == kSpeech) paths.push_back(item.value.toText());
+        sizes_.askAll(paths);
+    }
     for (const CardRecord& item : p.mediaItems) {
         const QString kind = item.kind.toText();
         if (kind != kMusic && kind != kSpeech) continue;

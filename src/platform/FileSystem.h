@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sys/types.h>
 
 // A status nobody looks at is a failure swallowed: discarding one needs a visible (void).
@@ -65,6 +66,14 @@ struct FsListing {
     QStringList regular;  // of files, those the listing saw are regular files themselves (not links)
 };
 
+// One file of a count asked together with others (countFileSizes): what countedFileSize
+// would be given and would answer.
+struct CountAsk {
+    QString path;
+    CountedFile* last = nullptr;
+    FsSize* answer = nullptr;
+};
+
 struct VolumeSize {
     enum class State { Ok, NotReady, Failed } state = State::Failed;
     int64_t totalBytes = 0;
@@ -82,6 +91,12 @@ public:
     // readability judged then, so the file system is asked once; last is brought up to
     // date. Clear last.known to have everything asked again.
     virtual FsSize countedFileSize(const QString& path, CountedFile& last) = 0;
+    // countedFileSize for each of asks, possibly several at once and in any order: the
+    // answers are the ones asking one after the other gives, and come sooner when there
+    // are many (a first count). The same hold of folders applies.
+    virtual void countFileSizes(std::span<const CountAsk> asks) {
+        for (const CountAsk& a : asks) *a.answer = countedFileSize(a.path, *a.last);
+    }
     // From holdCountFolders to releaseCountFolders, countedFileSize looks a file of an
     // absolute path up from its folder, opened the first time one of its files is asked and
     // held open till the release: a folder's path is walked once per count, not once per
@@ -223,6 +238,7 @@ public:
     bool folderExists(const QString& path) override;
     FsSize fileSize(const QString& path) override;
     FsSize countedFileSize(const QString& path, CountedFile& last) override;
+    void countFileSizes(std::span<const CountAsk> asks) override;
     void holdCountFolders() override;
     void releaseCountFolders() override;
     int countFolder(const QString& folder) override;
@@ -292,6 +308,8 @@ private:
         HeldFolders& operator=(const HeldFolders&) = delete;
         void clear();
         int open(QByteArrayView folder);
+        // Whether opening folder would first let go of every folder held.
+        bool wouldClear(QByteArrayView folder) const;
         bool held = false;
 
     private:
@@ -300,6 +318,15 @@ private:
         QByteArray last_;  // the folder asked last, and its descriptor (kNone: none yet)
         int lastFd_ = kNone;
     } countFolders_;
+    // Where countedFileSize looks path up: a held folder's descriptor and the entry's name in
+    // it, or AT_FDCWD and the whole path (whole keeps the bytes; name points into them).
+    struct LookUp {
+        QByteArray whole;
+        int dir = -100;
+        qsizetype nameAt = 0;
+    };
+    LookUp lookUp(QByteArray whole);
+    static constexpr qsizetype kMostHeldFolders = 256;
     // The way of copying that worked last between a source's device and a card's (0 the
     // kernel's copy_file_range, 1 sendfile, 2 reads and writes).
     struct KernelCopy {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <thread>
 #include <vector>
 #include <limits>
 #include <cerrno>
@@ -102,33 +103,15 @@ bool idsAgree() {
 constexpr int64_t kSettledNs = kStatusSettledNs;
 }
 
-FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) {
-    const CountedFile before = last;
-    FsSize r;
+namespace {
+// Looks the file up at (dir, name) and brings last up to date; before is what last held.
+// Touches nothing but the file system and last, so several files may be looked up at once.
+void countAt(int dir, const char* name, const CountedFile& before, CountedFile& last) {
     const auto failed = [&](int e, bool link) {
         last = CountedFile{};
         last.error = e;
         last.link = link;
-        r.error = systemError(e);
-        return r;
     };
-    if (path.isEmpty()) return failed(ENOENT, false);
-    const QByteArray whole = native(path);
-    // By the whole path, or by the entry's name in its folder held open for the count.
-    int dir = AT_FDCWD;
-    const char* name = whole.constData();
-    if (countFolders_.held) {
-        const qsizetype cut = whole.lastIndexOf('/');
-        const QByteArrayView entry = QByteArrayView(whole).sliced(cut + 1);
-        // A path the kernel would refuse as too long is still asked whole, to be refused.
-        if (whole.startsWith('/') && whole.size() < PATH_MAX && !entry.isEmpty() && entry != "." && entry != "..") {
-            const int fd = countFolders_.open(cut == 0 ? QByteArrayView("/") : QByteArrayView(whole).first(cut));
-            if (fd >= 0) {
-                dir = fd;
-                name = whole.constData() + cut + 1;
-            }
-        }
-    }
     struct stat st;
     // The path itself first: whether it is a link is worth knowing to whoever keeps the
     // answer (a link that names nothing yet included).
@@ -154,20 +137,129 @@ FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) 
     last.changedNs = changed;
     // Only a regular file has a size worth counting, and only when it can be read (the
     // same judgement as fileSize's, kept while the status stays as it was).
-    if (!S_ISREG(st.st_mode)) { r.error = notRegularFileError(st.st_mode); return r; }
+    if (!S_ISREG(st.st_mode)) return;
     if (unchanged) {
         last.readError = before.readError;
         last.judgedNs = before.judgedNs;
-    } else {
-        // The real ids, as access takes them.
-        last.readError = ::faccessat(dir, name, R_OK, 0) == 0 ? 0 : errno;
-        struct timespec now;
-        ::clock_gettime(CLOCK_REALTIME, &now);
-        last.judgedNs = nanoseconds(now);
+        return;
     }
-    if (last.readError != 0) { r.error = systemError(last.readError); return r; }
-    r.bytes = int64_t(st.st_size);
+    // The real ids, as access takes them.
+    last.readError = ::faccessat(dir, name, R_OK, 0) == 0 ? 0 : errno;
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    last.judgedNs = nanoseconds(now);
+}
+
+// The answer fileSize gives, from what a look-up brought into last.
+FsSize answerOf(const CountedFile& last) {
+    FsSize r;
+    if (last.error != 0) r.error = systemError(last.error);
+    else if (!S_ISREG(last.mode)) r.error = notRegularFileError(last.mode);
+    else if (last.readError != 0) r.error = systemError(last.readError);
+    else r.bytes = last.bytes;
     return r;
+}
+
+// Fewer files than this are looked up one after the other: a thread costs more than they.
+constexpr size_t kFilesPerThread = 256;
+constexpr unsigned kMostThreads = 8;
+}
+
+namespace {
+// The folder a count looks whole up from while folders are held (empty: looked up whole).
+// A path the kernel would refuse as too long is still asked whole, to be refused.
+QByteArrayView heldFolderOf(const QByteArray& whole) {
+    const qsizetype cut = whole.lastIndexOf('/');
+    const QByteArrayView entry = QByteArrayView(whole).sliced(cut + 1);
+    if (!whole.startsWith('/') || whole.size() >= PATH_MAX || entry.isEmpty() || entry == "." || entry == "..") return {};
+    return cut == 0 ? QByteArrayView("/") : QByteArrayView(whole).first(cut);
+}
+}
+
+PosixFileSystem::LookUp PosixFileSystem::lookUp(QByteArray whole) {
+    LookUp at;
+    at.whole = std::move(whole);
+    at.dir = AT_FDCWD;
+    // By the whole path, or by the entry's name in its folder held open for the count.
+    if (!countFolders_.held) return at;
+    const QByteArrayView folder = heldFolderOf(at.whole);
+    if (folder.isEmpty()) return at;
+    if (const int fd = countFolders_.open(folder); fd >= 0) {
+        at.dir = fd;
+        at.nameAt = at.whole.lastIndexOf('/') + 1;
+    }
+    return at;
+}
+
+FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) {
+    if (path.isEmpty()) {
+        last = CountedFile{};
+        last.error = ENOENT;
+        return answerOf(last);
+    }
+    const LookUp at = lookUp(native(path));
+    const CountedFile before = last;
+    countAt(at.dir, at.whole.constData() + at.nameAt, before, last);
+    return answerOf(last);
+}
+
+void PosixFileSystem::countFileSizes(std::span<const CountAsk> asks) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto inParts = [&](std::span<const CountAsk> part) { return part.size() >= 2 * kFilesPerThread && cores > 1; };
+    if (!inParts(asks)) {
+        for (const CountAsk& a : asks) *a.answer = countedFileSize(a.path, *a.last);
+        return;
+    }
+    // Where each file is looked up, found here; the look-ups themselves are shared among
+    // threads. A run of files ends where a further folder would let go of those held.
+    std::vector<LookUp> at;
+    at.reserve(asks.size());
+    const auto lookUpRun = [&](size_t from) {
+        const std::span<const CountAsk> run = asks.subspan(from, at.size());
+        const size_t threads = std::min<size_t>({cores, kMostThreads, run.size() / kFilesPerThread});
+        if (threads < 2) {
+            for (size_t i = 0; i < run.size(); ++i) {
+                const CountedFile before = *run[i].last;
+                countAt(at[i].dir, at[i].whole.constData() + at[i].nameAt, before, *run[i].last);
+            }
+        } else {
+            const auto lookUpPart = [&](size_t part) {
+                for (size_t i = part; i < run.size(); i += threads) {
+                    const CountedFile before = *run[i].last;
+                    countAt(at[i].dir, at[i].whole.constData() + at[i].nameAt, before, *run[i].last);
+                }
+            };
+            std::vector<std::thread> helpers;
+            helpers.reserve(threads - 1);
+            for (size_t part = 1; part < threads; ++part) helpers.emplace_back(lookUpPart, part);
+            lookUpPart(0);
+            for (std::thread& t : helpers) t.join();
+        }
+        for (const CountAsk& a : run) *a.answer = answerOf(*a.last);
+        at.clear();
+    };
+    size_t from = 0;
+    for (size_t i = 0; i < asks.size(); ++i) {
+        const CountAsk& a = asks[i];
+        if (a.path.isEmpty()) {
+            lookUpRun(from);
+            from = i + 1;
+            *a.last = CountedFile{};
+            a.last->error = ENOENT;
+            *a.answer = answerOf(*a.last);
+            continue;
+        }
+        QByteArray whole = native(a.path);
+        if (countFolders_.held) {
+            const QByteArrayView folder = heldFolderOf(whole);
+            if (!folder.isEmpty() && countFolders_.wouldClear(folder)) {
+                lookUpRun(from);
+                from = i;
+            }
+        }
+        at.push_back(lookUp(std::move(whole)));
+    }
+    lookUpRun(from);
 }
 
 void PosixFileSystem::HeldFolders::clear() {
@@ -177,14 +269,18 @@ void PosixFileSystem::HeldFolders::clear() {
     lastFd_ = kNone;
 }
 
+bool PosixFileSystem::HeldFolders::wouldClear(QByteArrayView folder) const {
+    if (lastFd_ != kNone && folder == QByteArrayView(last_)) return false;
+    return fds_.size() >= kMostHeldFolders && !fds_.contains(folder.toByteArray());
+}
+
 int PosixFileSystem::HeldFolders::open(QByteArrayView folder) {
     // The files of a folder mostly come one after the other.
     if (lastFd_ != kNone && folder == QByteArrayView(last_)) return lastFd_;
     last_ = folder.toByteArray();
     if (const auto it = fds_.constFind(last_); it != fds_.cend()) return lastFd_ = *it;
     // Few descriptors for a project of very many folders: a folder let go is opened again.
-    constexpr qsizetype kMostHeld = 256;
-    if (fds_.size() >= kMostHeld) clear();
+    if (fds_.size() >= kMostHeldFolders) clear();
     lastFd_ = ::open(last_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     fds_.insert(last_, lastFd_);
     return lastFd_;

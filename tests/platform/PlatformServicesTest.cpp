@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -169,6 +170,22 @@ TEST(PosixFileSystem, CountedSizeFromItsHeldFolderIsTheSizeByPath) {
             if (counted.bytes != plain.bytes || counted.error != plain.error) return i + 1;
         }
         fs.releaseCountFolders();
+        // Asked together, so many that several threads look them up: the same answers,
+        // also for files already known.
+        constexpr int kTimes = 40;
+        std::vector<CountedFile> lasts(paths.size() * kTimes);
+        std::vector<FsSize> answers(lasts.size());
+        for (int round = 0; round < 2; ++round) {
+            std::vector<CountAsk> asks;
+            for (size_t i = 0; i < lasts.size(); ++i) asks.push_back({paths[int(i % paths.size())], &lasts[i], &answers[i]});
+            fs.holdCountFolders();
+            fs.countFileSizes(asks);
+            fs.releaseCountFolders();
+            for (size_t i = 0; i < lasts.size(); ++i) {
+                const FsSize plain = fs.fileSize(asks[i].path);
+                if (answers[i].bytes != plain.bytes || answers[i].error != plain.error) return 200 + int(i % paths.size());
+            }
+        }
         return 0;
     };
     const auto countOf = [&](PosixFileSystem& fs, const QString& path) {
@@ -208,6 +225,39 @@ TEST(PosixFileSystem, CountedSizeFromItsHeldFolderIsTheSizeByPath) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "as an ordinary user: the answers differ at that path, or a mount was missed";
+}
+
+// Files asked together from more folders than a count holds open at once: each answer is
+// that of its own path, also where the folders held are let go of midway.
+TEST(PosixFileSystem, CountedSizesOfManyFoldersAskedTogether) {
+    QTemporaryDir dir;
+    constexpr int kFolders = 700;
+    QStringList paths;
+    for (int f = 0; f < kFolders; ++f) {
+        const QString folder = dir.filePath(QStringLiteral("f%1").arg(f));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int n = 0; n < 2; ++n) {
+            QFile file(folder + QStringLiteral("/%1.mp3").arg(n));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(f * 2 + n, 'x'));
+            paths << file.fileName();
+        }
+        paths << folder + QStringLiteral("/missing.mp3") << QString();
+    }
+    PosixFileSystem fs;
+    std::vector<CountedFile> lasts(paths.size());
+    std::vector<FsSize> answers(paths.size());
+    std::vector<CountAsk> asks;
+    for (int i = 0; i < paths.size(); ++i) asks.push_back({paths[i], &lasts[i], &answers[i]});
+    fs.holdCountFolders();
+    fs.countFileSizes(asks);
+    fs.releaseCountFolders();
+    for (int i = 0; i < paths.size(); ++i) {
+        const int f = i / 4, n = i % 4;
+        SCOPED_TRACE(paths[i].toStdString());
+        if (n < 2) EXPECT_EQ(answers[i].bytes.value_or(-1), f * 2 + n);
+        else EXPECT_EQ(answers[i].error, systemError(ENOENT));
+    }
 }
 
 // Copies read only regular files (a pipe would block for ever, a device may never end), and a

@@ -48,6 +48,10 @@ FsSize ScriptedFileSystem::countedFileSize(const QString& path, CountedFile& las
     return size;
 }
 
+// One after the other, each through countedFileSize: the scripts see every look-up as it
+// happens.
+void ScriptedFileSystem::countFileSizes(std::span<const CountAsk> asks) { FileSystem::countFileSizes(asks); }
+
 FileSystem::CardWrite ScriptedFileSystem::copyToCard(const QString& source, const CardRoot& root, const QString& name,
                                                      const ChunkDone& chunk, CardSourceCopy* kept) {
     const QString target = root.pathOf(name);

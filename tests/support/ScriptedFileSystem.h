@@ -66,6 +66,7 @@ private:
     bool fileExists(const QString& path) override;
     FsSize fileSize(const QString& path) override;
     FsSize countedFileSize(const QString& path, CountedFile& last) override;
+    void countFileSizes(std::span<const CountAsk> asks) override;
     FsListing listFolder(const QString& path) override;
     Result<QString> readFirstLine(const QString& path) override;
     CardWrite copyToCard(const QString& source, const CardRoot& root, const QString& name, const ChunkDone& chunk,
