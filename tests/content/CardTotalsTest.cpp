@@ -70,9 +70,19 @@ void write(const QString& path, qint64 bytes) { ASSERT_TRUE(put(path, bytes)) <<
 // a file of a third folder and one to a file still to come, a file of two names and a path
 // with no file yet; counted
 // through a core with the watcher of its mode.
+// With fillers, as many more files in folders of their own, counted through the real file
+// system: so many that it looks them up on several threads, from more folders than a count
+// holds open at once.
 struct Card {
-    explicit Card(Mode mode) : watcher(watcherFor(mode)) {
-        core = std::make_unique<Core>(Platform{t.dialogs, t.fs, t.tags, nullptr, t.dir.path(), watcher.get()});
+    explicit Card(Mode mode, int fillers = 0) : watcher(watcherFor(mode)) {
+        FileSystem& fs = fillers > 0 ? static_cast<FileSystem&>(plain) : t.fs;
+        core = std::make_unique<Core>(Platform{t.dialogs, fs, t.tags, nullptr, t.dir.path(), watcher.get()});
+        for (int i = 0; i < fillers; ++i) {
+            const QString folder = t.path(QStringLiteral("fill/%1").arg(i / 2));
+            QDir().mkpath(folder);
+            write(folder + QStringLiteral("/%1.mp3").arg(i), 10 + i);
+            item(i % 2 ? "music" : "speech", folder + QStringLiteral("/%1.mp3").arg(i));
+        }
         QDir().mkpath(t.path("a"));
         QDir().mkpath(t.path("b"));
         QDir().mkpath(t.path("elsewhere"));
@@ -131,6 +141,7 @@ struct Card {
     }
 
     TestCore t;
+    PosixFileSystem plain;
     std::unique_ptr<FolderWatcher> watcher;
     std::unique_ptr<Core> core;
 };
@@ -182,16 +193,24 @@ TEST(CardTotals, AChangeOnDiskShowsAtTheNextAction) {
              f.write(QByteArray(321, 'z'));
          }},
     };
-    for (const Mode mode : kModes)
+    struct Run {
+        Mode mode;
+        int fillers;
+    };
+    std::vector<Run> runs;
+    for (const Mode mode : kModes) runs.push_back({mode, 0});
+    for (const Mode mode : {Mode::Watched, Mode::NoWatcher}) runs.push_back({mode, 700});
+    for (const Run& run : runs)
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(name(mode)) + ": " + c.change);
-            Card card(mode);
+            const Mode mode = run.mode;
+            SCOPED_TRACE(std::string(name(mode)) + (run.fillers ? " with many files: " : ": ") + c.change);
+            Card card(mode, run.fillers);
             const QString root = card.t.dir.path();
             const Card::Totals before = card.counted();
             ASSERT_EQ(before, card.recount());
             const std::map<QString, int> asked = card.t.fs.lookups;
             EXPECT_EQ(card.counted(), before);  // unchanged between two actions
-            if (mode == Mode::Watched) {
+            if (mode == Mode::Watched && run.fillers == 0) {
                 // Only the links and the file of two names were asked again.
                 std::map<QString, int> again;
                 for (const auto& [path, n] : card.t.fs.lookups)
