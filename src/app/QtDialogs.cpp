@@ -139,6 +139,7 @@ MsgAnswer QtDialogs::messageBox(const MessageRequest& r) {
         return MsgAnswer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    mnemonic::assign(&box);
     keepTitleInSight(box);
     keepButtonsInSight(box, owner_);
     box.exec();

@@ -175,6 +175,8 @@ TEST(QuestionWindow, AMessageKeepsItsPathWholeAndShowsItsDetail) {
         auto* detail = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
         ASSERT_TRUE(detail);
         EXPECT_EQ(detail->textFormat(), Qt::PlainText);
+        // Its one button has a letter, as every other button of the program.
+        EXPECT_EQ(buttonTexts(box), QStringList{"&OK"});
         box->accept();
     });
 }
