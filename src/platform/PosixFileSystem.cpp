@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 #include <limits>
@@ -231,8 +232,16 @@ void PosixFileSystem::countFileSizes(std::span<const CountAsk> asks) {
             };
             std::vector<std::thread> helpers;
             helpers.reserve(threads - 1);
-            for (size_t part = 1; part < threads; ++part) helpers.emplace_back(lookUpPart, part);
-            lookUpPart(0);
+            // A part whose thread cannot be started (the system's limit) is looked up here.
+            std::vector<size_t> here{0};
+            for (size_t part = 1; part < threads; ++part) {
+                try {
+                    helpers.emplace_back(lookUpPart, part);
+                } catch (const std::system_error&) {
+                    here.push_back(part);
+                }
+            }
+            for (const size_t part : here) lookUpPart(part);
             for (std::thread& t : helpers) t.join();
         }
         for (const CountAsk& a : run) *a.answer = answerOf(*a.last);

@@ -7,10 +7,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <system_error>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -228,9 +231,11 @@ TEST(PosixFileSystem, CountedSizeFromItsHeldFolderIsTheSizeByPath) {
 }
 
 // Files asked together from more folders than a count holds open at once: each answer is
-// that of its own path, also where the folders held are let go of midway.
+// that of its own path, also where the folders held are let go of midway, and where no
+// further thread can be started (an ordinary user at the limit of processes, in a child).
 TEST(PosixFileSystem, CountedSizesOfManyFoldersAskedTogether) {
     QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     constexpr int kFolders = 700;
     QStringList paths;
     for (int f = 0; f < kFolders; ++f) {
@@ -244,20 +249,44 @@ TEST(PosixFileSystem, CountedSizesOfManyFoldersAskedTogether) {
         }
         paths << folder + QStringLiteral("/missing.mp3") << QString();
     }
-    PosixFileSystem fs;
-    std::vector<CountedFile> lasts(paths.size());
-    std::vector<FsSize> answers(paths.size());
-    std::vector<CountAsk> asks;
-    for (int i = 0; i < paths.size(); ++i) asks.push_back({paths[i], &lasts[i], &answers[i]});
-    fs.holdCountFolders();
-    fs.countFileSizes(asks);
-    fs.releaseCountFolders();
-    for (int i = 0; i < paths.size(); ++i) {
-        const int f = i / 4, n = i % 4;
-        SCOPED_TRACE(paths[i].toStdString());
-        if (n < 2) EXPECT_EQ(answers[i].bytes.value_or(-1), f * 2 + n);
-        else EXPECT_EQ(answers[i].error, systemError(ENOENT));
+    // The first path whose answer is not its own (1-based), 0 for none.
+    const auto firstWrong = [&] {
+        PosixFileSystem fs;
+        std::vector<CountedFile> lasts(paths.size());
+        std::vector<FsSize> answers(paths.size());
+        std::vector<CountAsk> asks;
+        for (int i = 0; i < paths.size(); ++i) asks.push_back({paths[i], &lasts[i], &answers[i]});
+        fs.holdCountFolders();
+        fs.countFileSizes(asks);
+        fs.releaseCountFolders();
+        for (int i = 0; i < paths.size(); ++i) {
+            const int f = i / 4, n = i % 4;
+            if (n < 2 ? answers[i].bytes != f * 2 + n : answers[i].error != systemError(ENOENT)) return i + 1;
+        }
+        return 0;
+    };
+    EXPECT_EQ(firstWrong(), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0) ::_exit(251);
+        const struct rlimit none{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0) ::_exit(252);
+        std::thread probe;
+        try {
+            probe = std::thread([] {});
+        } catch (const std::system_error&) {
+            ::_exit(std::min(firstWrong(), 250));
+        }
+        probe.join();
+        ::_exit(253);  // threads still start: the limit is not what the case needs
     }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 253) GTEST_SKIP() << "threads start despite the process limit here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "without further threads: the answer of that path is wrong, or the set-up failed";
 }
 
 // Copies read only regular files (a pipe would block for ever, a device may never end), and a
