@@ -206,8 +206,7 @@ FsSize PosixFileSystem::countedFileSize(const QString& path, CountedFile& last) 
 
 void PosixFileSystem::countFileSizes(std::span<const CountAsk> asks) {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto inParts = [&](std::span<const CountAsk> part) { return part.size() >= 2 * kFilesPerThread && cores > 1; };
-    if (!inParts(asks)) {
+    if (asks.size() < 2 * kFilesPerThread || cores < 2) {
         for (const CountAsk& a : asks) *a.answer = countedFileSize(a.path, *a.last);
         return;
     }
@@ -218,47 +217,37 @@ void PosixFileSystem::countFileSizes(std::span<const CountAsk> asks) {
     const auto lookUpRun = [&](size_t from) {
         const std::span<const CountAsk> run = asks.subspan(from, at.size());
         const size_t threads = std::min<size_t>({cores, kMostThreads, run.size() / kFilesPerThread});
-        if (threads < 2) {
-            for (size_t i = 0; i < run.size(); ++i) {
-                const CountedFile before = *run[i].last;
-                countAt(at[i].dir, at[i].whole.constData() + at[i].nameAt, before, *run[i].last);
-            }
-        } else {
-            const auto lookUpPart = [&](size_t part) {
-                for (size_t i = part; i < run.size(); i += threads) {
-                    const CountedFile before = *run[i].last;
-                    countAt(at[i].dir, at[i].whole.constData() + at[i].nameAt, before, *run[i].last);
+        const auto lookUpPart = [&](size_t part, size_t parts) {
+            for (size_t i = part; i < run.size(); i += parts) {
+                CountedFile& last = *run[i].last;
+                if (at[i].whole.isEmpty()) {  // an empty path names nothing
+                    last = CountedFile{};
+                    last.error = ENOENT;
+                    continue;
                 }
-            };
-            std::vector<std::thread> helpers;
-            helpers.reserve(threads - 1);
-            // A part whose thread cannot be started (the system's limit) is looked up here.
-            std::vector<size_t> here{0};
-            for (size_t part = 1; part < threads; ++part) {
-                try {
-                    helpers.emplace_back(lookUpPart, part);
-                } catch (const std::system_error&) {
-                    here.push_back(part);
-                }
+                const CountedFile before = last;
+                countAt(at[i].dir, at[i].whole.constData() + at[i].nameAt, before, last);
             }
-            for (const size_t part : here) lookUpPart(part);
-            for (std::thread& t : helpers) t.join();
+        };
+        std::vector<std::thread> helpers;
+        helpers.reserve(threads);
+        // A part whose thread cannot be started (the system's limit) is looked up here.
+        std::vector<size_t> here{0};
+        for (size_t part = 1; part < threads; ++part) {
+            try {
+                helpers.emplace_back(lookUpPart, part, threads);
+            } catch (const std::system_error&) {
+                here.push_back(part);
+            }
         }
+        for (const size_t part : here) lookUpPart(part, std::max<size_t>(threads, 1));
+        for (std::thread& t : helpers) t.join();
         for (const CountAsk& a : run) *a.answer = answerOf(*a.last);
         at.clear();
     };
     size_t from = 0;
     for (size_t i = 0; i < asks.size(); ++i) {
-        const CountAsk& a = asks[i];
-        if (a.path.isEmpty()) {
-            lookUpRun(from);
-            from = i + 1;
-            *a.last = CountedFile{};
-            a.last->error = ENOENT;
-            *a.answer = answerOf(*a.last);
-            continue;
-        }
-        QByteArray whole = native(a.path);
+        QByteArray whole = native(asks[i].path);
         if (countFolders_.held) {
             const QByteArrayView folder = heldFolderOf(whole);
             if (!folder.isEmpty() && countFolders_.wouldClear(folder)) {
@@ -266,7 +255,7 @@ void PosixFileSystem::countFileSizes(std::span<const CountAsk> asks) {
                 from = i;
             }
         }
-        at.push_back(lookUp(std::move(whole)));
+        at.push_back(whole.isEmpty() ? LookUp{} : lookUp(std::move(whole)));
     }
     lookUpRun(from);
 }
