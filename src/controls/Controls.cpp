@@ -1,5 +1,7 @@
 #include "controls/Controls.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <set>
 
@@ -92,6 +94,17 @@ void Control::notify(ControlEvent e, int row) {
     if (keep->cells.size() == 1) {
         const auto cell = keep->cells.front();
         cell->fn(e, row);
+        return;
+    }
+    // The listeners as they were when the notification began; a few are held on the stack
+    // (a list box has three or four: its widget, its mirror, a namer), more on the heap.
+    constexpr size_t kOnStack = 8;
+    const size_t n = keep->cells.size();
+    if (n <= kOnStack) {
+        std::array<std::shared_ptr<Subscription::Registry::Cell>, kOnStack> cells;
+        std::copy(keep->cells.begin(), keep->cells.end(), cells.begin());
+        for (size_t i = 0; i < n; ++i)
+            if (cells[i]->live) cells[i]->fn(e, row);
         return;
     }
     const auto cells = keep->cells;
