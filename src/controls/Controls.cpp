@@ -184,8 +184,12 @@ void OptionButton::setSelected(bool s) {
 }
 
 void ListBox::countRow(const QString& s, int delta) {
+    if (delta > 0) {
+        counts_[s] += delta;  // one lookup, whether the text is new or not
+        return;
+    }
     auto it = counts_.find(s);
-    if (it == counts_.end()) { if (delta > 0) counts_.insert(s, delta); return; }
+    if (it == counts_.end()) return;
     *it += delta;
     if (*it <= 0) counts_.erase(it);
 }
