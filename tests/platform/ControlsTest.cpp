@@ -198,6 +198,21 @@ TEST(Controls, ManyListenersAreToldAsTheyWereWhenTheNotificationBegan) {
     }
 }
 
+TEST(Controls, AListenerMayDestroyItsControlWhileTheOthersAreTold) {
+    for (const int listeners : {1, 3, 10}) {
+        SCOPED_TRACE(listeners);
+        auto list = std::make_unique<ListBox>("lst");
+        std::vector<Control::Subscription> subs;
+        int told = 0;
+        subs.push_back(list->listen([&](ControlEvent, int) { ++told; list.reset(); }));
+        for (int i = 1; i < listeners; ++i) subs.push_back(list->listen([&](ControlEvent, int) { ++told; }));
+        list->addItem("x");
+        EXPECT_EQ(told, listeners);
+        EXPECT_FALSE(list);
+        for (const auto& s : subs) EXPECT_FALSE(s.active());
+    }
+}
+
 TEST(Controls, ASubscriptionThatOutlivesItsControlIsHarmless) {
     Control::Subscription sub;
     {
