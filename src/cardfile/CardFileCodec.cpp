@@ -3,6 +3,8 @@
 
 #include <QList>
 #include <QStringDecoder>
+#include <cstdint>
+#include <cstring>
 
 namespace cardfile {
 
@@ -12,9 +14,18 @@ void put16(QByteArray& out, uint16_t v) {
     out.append(char((v >> 8) & 0xFF));
 }
 
-bool hasHighByte(const QByteArray& b) {
-    for (char ch : b)
-        if (static_cast<unsigned char>(ch) >= 0x80) return true;
+// Whether some byte is 0x80 or more; eight bytes at a time, as most texts are ASCII.
+bool hasHighByte(QByteArrayView b) {
+    const char* p = b.data();
+    const qsizetype n = b.size();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) return true;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return true;
     return false;
 }
 
@@ -36,10 +47,15 @@ QByteArray encodeText(const QString& text, bool* asUtf8) {
     return text.toUtf8();
 }
 
-QString decodeText(const QByteArray& bytes, bool* asUtf8) {
-    const bool utf8 = hasHighByte(bytes) && isValidUtf8(bytes);
+QString decodeText(QByteArrayView bytes, bool* asUtf8) {
+    if (!hasHighByte(bytes)) {
+        // ASCII, the same in both encodings.
+        if (asUtf8) *asUtf8 = false;
+        return bytes.isEmpty() ? QString(0, Qt::Uninitialized) : QString::fromLatin1(bytes);
+    }
+    const bool utf8 = isValidUtf8(bytes);
     if (asUtf8) *asUtf8 = utf8;
-    if (!utf8) return cp1252::decode(bytes);
+    if (!utf8) return cp1252::decodeBytes(bytes);
     // A leading U+FEFF is part of the text: the decoder must not take it for a byte-order mark.
     QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return utf8Decoder.decode(bytes);
@@ -56,7 +72,7 @@ QByteArray encodeTag(const QString& tag) {
     return out;
 }
 
-QString decodeTag(const QByteArray& bytes) { return cp1252::decode(bytes); }
+QString decodeTag(QByteArrayView bytes) { return cp1252::decodeBytes(bytes); }
 
 Outcome appendValue(QByteArray& out, const CardValue& v) {
     switch (v.type()) {

@@ -4,6 +4,7 @@
 #include "model/CardRecord.h"
 #include "platform/Outcome.h"
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace cardfile {
@@ -18,11 +19,11 @@ constexpr int MinRecordBytes = 18;
 QByteArray encodeText(const QString& text, bool* asUtf8 = nullptr);
 // A text that is valid UTF-8 and holds a byte of 0x80 or more is UTF-8; any other is
 // Windows-1252.
-QString decodeText(const QByteArray& bytes, bool* asUtf8 = nullptr);
+QString decodeText(QByteArrayView bytes, bool* asUtf8 = nullptr);
 
 // The four tag bytes: one Windows-1252 byte per character, blank-padded to four.
 QByteArray encodeTag(const QString& tag);
-QString decodeTag(const QByteArray& bytes);
+QString decodeTag(QByteArrayView bytes);
 
 // Appends one value or one record. A failure (with a message naming the text) when a text
 // is longer than MaxTextBytes; out is then left as it was.

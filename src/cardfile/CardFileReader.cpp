@@ -3,6 +3,7 @@
 
 #include <QIODevice>
 #include <cstring>
+#include <utility>
 
 CardFileReader::CardFileReader(QIODevice& device, qint64 limit) : device_(&device), limit_(limit < 0 ? 0 : limit) {}
 
@@ -30,9 +31,39 @@ bool CardFileReader::read(char* into, qint64 n) {
 
 bool CardFileReader::read16(uint16_t& v) {
     unsigned char b[2];
-    if (!read(reinterpret_cast<char*>(b), 2)) return false;
+    if (!device_ && limit_ - pos_ >= 2) {
+        const auto* at = reinterpret_cast<const unsigned char*>(bytes_.constData()) + pos_;
+        b[0] = at[0];
+        b[1] = at[1];
+        pos_ += 2;
+    } else if (!read(reinterpret_cast<char*>(b), 2)) {
+        return false;
+    }
     v = uint16_t(b[0] | (b[1] << 8));
     return true;
+}
+
+bool CardFileReader::take(qint64 n, QByteArrayView& at) {
+    if (n > limit_ - pos_) return false;
+    if (!device_) {
+        at = QByteArrayView(bytes_.constData() + pos_, n);
+        pos_ += n;
+        return true;
+    }
+    buffer_.resize(n);
+    if (!read(buffer_.data(), n)) return false;
+    at = QByteArrayView(buffer_.constData(), n);
+    return true;
+}
+
+const QString& CardFileReader::textOf(QByteArrayView bytes, bool tag, LastText& last) {
+    if (!last.valid || QByteArrayView(last.bytes) != bytes) {
+        last.text = tag ? cardfile::decodeTag(bytes) : cardfile::decodeText(bytes, &last.utf8);
+        last.bytes.resize(bytes.size());
+        if (!bytes.isEmpty()) std::memcpy(last.bytes.data(), bytes.data(), size_t(bytes.size()));
+        last.valid = true;
+    }
+    return last.text;
 }
 
 CardFileReader::Status CardFileReader::fail(const QString& why) {
@@ -41,7 +72,7 @@ CardFileReader::Status CardFileReader::fail(const QString& why) {
     return done_;
 }
 
-bool CardFileReader::readValue(CardValue& v, bool& utf8, const char* field) {
+bool CardFileReader::readValue(CardValue& v, bool& utf8, const char* field, LastText& last) {
     utf8 = false;
     uint16_t type = 0;
     if (!read16(type)) {
@@ -66,9 +97,10 @@ bool CardFileReader::readValue(CardValue& v, bool& utf8, const char* field) {
                            .arg(QLatin1String(field)).arg(payload);
             return false;
         }
-        QByteArray bytes(payload, Qt::Uninitialized);
-        if (!read(bytes.data(), payload)) break;
-        v = CardValue(cardfile::decodeText(bytes, &utf8));
+        QByteArrayView bytes;
+        if (!take(payload, bytes)) break;
+        v = CardValue(textOf(bytes, false, last));
+        utf8 = last.utf8;
         return true;
     }
     default:
@@ -91,7 +123,7 @@ CardFileReader::Status CardFileReader::next(CardRecord& out) {
     const char* fields[4] = {"kind", "name", "group", "value"};
     CardValue* values[4] = {&r.kind, &r.name, &r.group, &r.value};
     for (int i = 0; i < 4; ++i)
-        if (!readValue(*values[i], utf8[size_t(i)], fields[i])) return fail(problem_);
+        if (!readValue(*values[i], utf8[size_t(i)], fields[i], last_[size_t(i)])) return fail(problem_);
     uint16_t attr[3];
     const char* attrNames[3] = {"endlessLoop", "cancelOnInt", "loudVolume"};
     for (int i = 0; i < 3; ++i)
@@ -100,10 +132,10 @@ CardFileReader::Status CardFileReader::next(CardRecord& out) {
     r.endlessLoop = int16_t(attr[0]);
     r.cancelOnInt = int16_t(attr[1]);
     r.loudVolume = int16_t(attr[2]);
-    char tag[4];
-    if (!read(tag, tagBytes_)) return fail(QStringLiteral("the record ends inside its tag"));
-    r.tag = cardfile::decodeTag(QByteArray(tag, tagBytes_));
+    QByteArrayView tag;
+    if (!take(tagBytes_, tag)) return fail(QStringLiteral("the record ends inside its tag"));
+    r.tag = textOf(tag, true, lastTag_);
     utf8_ = utf8;
-    out = r;
+    out = std::move(r);
     return Status::Record;
 }

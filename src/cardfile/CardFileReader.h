@@ -31,9 +31,25 @@ public:
     const std::array<bool, 4>& utf8Fields() const { return utf8_; }
 
 private:
+    // The text a field held in the record before: its bytes and what they decoded to. A
+    // field that repeats the bytes takes that text again (shared, not decoded anew); the
+    // kinds, the groups and the tags of a card file mostly repeat.
+    struct LastText {
+        QByteArray bytes;
+        QString text;
+        bool utf8 = false;
+        bool valid = false;
+    };
+
     bool read(char* into, qint64 n);
     bool read16(uint16_t& v);
-    bool readValue(CardValue& v, bool& utf8, const char* field);
+    // Where the next n bytes are, without copying from a byte array; false when they cannot
+    // be read.
+    bool take(qint64 n, QByteArrayView& at);
+    bool readValue(CardValue& v, bool& utf8, const char* field, LastText& last);
+    // The text of bytes (a tag's, or a value's), from last when it holds the same bytes;
+    // last then holds these.
+    static const QString& textOf(QByteArrayView bytes, bool tag, LastText& last);
     Status fail(const QString& why);
 
     QIODevice* device_ = nullptr;  // null when reading from bytes_
@@ -45,4 +61,7 @@ private:
     Status done_ = Status::Record;
     QString problem_;
     std::array<bool, 4> utf8_{};
+    QByteArray buffer_;  // the bytes of the text being read from a device
+    std::array<LastText, 4> last_;
+    LastText lastTag_;
 };

@@ -153,23 +153,33 @@ void CardFileRecords::postLoadCheck(Project& p) {
     // Only speech and music items are targets: the filler slot 0 and the slots of removed
     // items are not, whatever their name and group.
     using Pair = std::pair<QString, QString>;
+    // The assignments name a few items among thousands: the items are looked at only for
+    // the names the assignments give (and the lists their "<Play Full List>" gives), and
+    // what is learnt of those is all that is kept.
+    QSet<QString> askedNames, askedLists;
+    auto ask = [&](const CardRecord& r) {
+        askedNames.insert(r.name.toText());
+        if (r.name == kPlayFullList) askedLists.insert(r.group.toText());
+    };
+    for (const CardRecord& t : p.triggers)
+        if (t.value == kSpeech || t.value == kMusic) ask(t);
+    for (const CardRecord& g : p.gpsTriggers)
+        if (!g.kind.toText().isEmpty()) ask(g);
+    if (p.powerUp.kind != kEmpty) ask(p.powerUp);
+
     QSet<QString> speechTitles, itemNames, musicLists;
     QSet<Pair> tracks, itemPairs;
-    // Room for every item at once, not grown step by step.
-    const qsizetype items = qsizetype(p.mediaItems.size());
-    itemNames.reserve(items);
-    itemPairs.reserve(items);
-    tracks.reserve(items);
-    for (const CardRecord& m : p.mediaItems) {
-        if (!isItem(m)) continue;
-        const QString name = m.name.toText(), group = m.group.toText();
-        itemNames.insert(name);
-        itemPairs.insert({name, group});
-        if (isSpeech(m)) {
-            speechTitles.insert(name);
-        } else {
-            tracks.insert({name, group});
-            musicLists.insert(group);
+    if (!askedNames.isEmpty() || !askedLists.isEmpty()) {
+        for (const CardRecord& m : p.mediaItems) {
+            const bool speech = isSpeech(m);
+            if (!speech && !isMusic(m)) continue;
+            if (!speech && !askedLists.isEmpty() && askedLists.contains(m.group.toText())) musicLists.insert(m.group.toText());
+            if (!askedNames.contains(m.name.toText())) continue;
+            const QString name = m.name.toText(), group = m.group.toText();
+            itemNames.insert(name);
+            itemPairs.insert({name, group});
+            if (speech) speechTitles.insert(name);
+            else tracks.insert({name, group});
         }
     }
     // Assignments to the pseudo-entries of the trigger page have no item of their own.

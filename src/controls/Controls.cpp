@@ -1,5 +1,7 @@
 #include "controls/Controls.h"
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <set>
 
@@ -87,14 +89,27 @@ int Control::listenerCount() const { return listeners_ ? int(listeners_->cells.s
 
 void Control::notify(ControlEvent e, int row) {
     if (!listeners_ || listeners_->cells.empty()) return;
-    // The registry stays alive even if a listener destroys this control.
-    const auto keep = listeners_;
-    if (keep->cells.size() == 1) {
-        const auto cell = keep->cells.front();
+    // Each listener is told through a copy of its cell, taken before any listener runs: a
+    // listener may end its own subscription or another, start one, or destroy this control
+    // (and the registry with it) while the others are told.
+    const auto& now = listeners_->cells;
+    if (now.size() == 1) {
+        const auto cell = now.front();
         cell->fn(e, row);
         return;
     }
-    const auto cells = keep->cells;
+    // The listeners as they were when the notification began; a few are held on the stack
+    // (a list box has three or four: its widget, its mirror, a namer), more on the heap.
+    constexpr size_t kOnStack = 8;
+    const size_t n = now.size();
+    if (n <= kOnStack) {
+        std::array<std::shared_ptr<Subscription::Registry::Cell>, kOnStack> cells;
+        std::copy(now.begin(), now.end(), cells.begin());
+        for (size_t i = 0; i < n; ++i)
+            if (cells[i]->live) cells[i]->fn(e, row);
+        return;
+    }
+    const auto cells = now;
     for (const auto& cell : cells)
         if (cell->live) cell->fn(e, row);
 }
@@ -171,8 +186,12 @@ void OptionButton::setSelected(bool s) {
 }
 
 void ListBox::countRow(const QString& s, int delta) {
+    if (delta > 0) {
+        counts_[s] += delta;  // one lookup, whether the text is new or not
+        return;
+    }
     auto it = counts_.find(s);
-    if (it == counts_.end()) { if (delta > 0) counts_.insert(s, delta); return; }
+    if (it == counts_.end()) return;
     *it += delta;
     if (*it <= 0) counts_.erase(it);
 }

@@ -13,7 +13,13 @@ struct CardRecord {
     int16_t cancelOnInt = 0;
     int16_t loudVolume = 0;
     // Exactly four characters; a record never given a tag holds four NULs.
-    QString tag = QString(4, QChar(0));
+    QString tag = noTag();
+
+    // The four NULs, made once and shared by every record that has no tag of its own.
+    static const QString& noTag() {
+        static const QString nuls(4, QChar(0));
+        return nuls;
+    }
 
     // Assigns a tag left-aligned, blank-padded (or cut) to four characters.
     void setTag(const QString& t) { tag = t.left(4).leftJustified(4, QLatin1Char(' ')); }

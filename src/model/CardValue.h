@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 // A tagged value: empty, a 16-bit signed integer, a text or a boolean.
 // It keeps its type, so a value read from a card file is written back the same way.
@@ -10,6 +11,7 @@ public:
 
     CardValue() = default;
     CardValue(const QString& text) : type_(Type::Text), text_(text) {}
+    CardValue(QString&& text) : type_(Type::Text), text_(std::move(text)) {}
     CardValue(const char* text) : type_(Type::Text), text_(QString::fromUtf8(text)) {}
     static CardValue integer(int16_t v) { CardValue c; c.type_ = Type::Integer; c.int_ = v; return c; }
     static CardValue boolean(bool b) { CardValue c; c.type_ = Type::Boolean; c.int_ = b ? -1 : 0; return c; }
@@ -28,13 +30,14 @@ public:
     int toInt(bool* ok = nullptr) const;
     int16_t rawInt() const { return int_; }
 
-    // Text comparison, exact and case-sensitive; an empty value equals "".
-    bool operator==(const QString& s) const { return toText() == s; }
-    bool operator==(const char* s) const { return toText() == QString::fromUtf8(s); }
+    // Text comparison, exact and case-sensitive; an empty value equals "". A text value
+    // compares its own text, without a copy.
+    bool operator==(const QString& s) const { return type_ == Type::Text ? text_ == s : toText() == s; }
+    bool operator==(const char* s) const { return *this == QString::fromUtf8(s); }
     bool operator!=(const QString& s) const { return !(*this == s); }
     bool operator!=(const char* s) const { return !(*this == s); }
     // Two values compare by their text.
-    bool operator==(const CardValue& o) const { return toText() == o.toText(); }
+    bool operator==(const CardValue& o) const { return o.type_ == Type::Text ? *this == o.text_ : *this == o.toText(); }
     bool operator!=(const CardValue& o) const { return !(*this == o); }
     // Same type and same payload (used to check that a file round trip keeps types).
     bool identical(const CardValue& o) const;

@@ -53,7 +53,17 @@ bool canShow(const QString& s) { return allHaveBytes(s, shownByteOf); }
 
 QByteArray encodeShown(const QString& s) { return bytesOf(s, shownByteOf); }
 
-QString decode(const QByteArray& bytes) {
+QString decode(const QByteArray& bytes) { return decodeBytes(bytes); }
+
+QString decodeBytes(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return QString(0, Qt::Uninitialized);
+    // Without a byte of 0x80..0x9F the code page is Latin-1, which Qt converts fastest.
+    bool latin1 = true;
+    for (char ch : bytes) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b <= 0x9F) { latin1 = false; break; }
+    }
+    if (latin1) return QString::fromLatin1(bytes);
     // One character per byte, written in place.
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
@@ -66,7 +76,7 @@ QString decode(const QByteArray& bytes) {
 
 }
 
-bool isValidUtf8(const QByteArray& bytes) {
+bool isValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
     qsizetype i = 0;

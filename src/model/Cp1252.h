@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Windows-1252, the single-byte code page of card files and card images.
@@ -9,6 +10,7 @@ bool canEncode(const QString& s);
 // One byte per character; a character without a Windows-1252 byte becomes '?'.
 QByteArray encode(const QString& s);
 QString decode(const QByteArray& bytes);
+QString decodeBytes(QByteArrayView bytes);
 // The byte of one character, or -1 when the code page lacks it.
 int byteOf(char32_t c);
 
@@ -20,4 +22,4 @@ QByteArray encodeShown(const QString& s);
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const QByteArray& bytes);
+bool isValidUtf8(QByteArrayView bytes);

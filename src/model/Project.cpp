@@ -47,8 +47,8 @@ void Project::clear() {
     lstTrigLeft.clear();
     lstTrigRight.clear();
     // The record tables back to their one filler slot; this leaves gpsTriggers(0).kind
-    // empty again.
-    mediaItems = oneSlot();
+    // empty again. The items keep their room for the project read next.
+    mediaItems.assign(1, CardRecord());
     listRecords = oneSlot();
     defaultLangs = oneSlot();
     muListNames.assign(1, QString());

@@ -8,9 +8,11 @@
 #include "content/MediaFile.h"
 #include "content/MusicContent.h"
 #include "content/SpeechContent.h"
+#include "model/Cp1252.h"
 #include "support/TestCore.h"
 #include "triggers/SystemTextForm.h"
 
+#include <QBuffer>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,54 @@ TEST(CardFileCodec, TextBytesReadAsUtf8OnlyWhenValidAndNotPlainAscii) {
         // Compared as UTF-8 bytes: a leading U+FEFF must survive the comparison too.
         EXPECT_EQ(cardfile::decodeText(c.bytes, &utf8).toUtf8(), QByteArray(c.text)) << c.bytes.toHex().constData();
         EXPECT_EQ(utf8, c.utf8) << c.bytes.toHex().constData();
+    }
+}
+
+TEST(CardFileCodec, RecordsInARowReadAsWrittenFromBytesAndFromADevice) {
+    // Fields that repeat the record before, or differ from it only in their type, their
+    // encoding or one byte: each record reads as it was written.
+    struct Field { CardValue v; bool utf8; };
+    struct Row { Field kind, name, group, value; QByteArray tag; };
+    const CardValue text5(QStringLiteral("5")), blank(QString(""));
+    const Row rows[] = {
+        {{CardValue("music"), false}, {CardValue("a"), false}, {CardValue("L"), false}, {CardValue("/a"), false}, "abcd"},
+        {{CardValue("music"), false}, {CardValue("a"), false}, {CardValue("L"), false}, {CardValue("/a"), false}, "abcd"},
+        {{CardValue("music"), false}, {CardValue("b"), false}, {CardValue("L"), false}, {CardValue::integer(5), false}, "abce"},
+        {{CardValue("music"), false}, {CardValue("b"), false}, {CardValue("\xc3\xa9"), false}, {text5, false}, "abce"},
+        {{CardValue("music"), false}, {CardValue("b"), false}, {CardValue("\xc3\xa9"), true}, {text5, false}, QByteArray(4, '\0')},
+        {{CardValue("music"), false}, {CardValue("c"), false}, {CardValue("\xc3\xa9"), true}, {text5, false}, QByteArray(4, '\0')},
+        {{CardValue("musiC"), false}, {blank, false}, {CardValue("\xc3\xa9"), false}, {CardValue(), false}, QByteArray(4, '\0')},
+        {{CardValue("musiC"), false}, {CardValue(), false}, {CardValue("\xce\xa9"), true}, {blank, false}, "\x80   "},
+    };
+    CardBytes b;
+    auto put = [&b](const Field& f) {
+        if (f.v.isEmpty()) b.e();
+        else if (!f.v.isText()) b.i(f.v.rawInt());
+        else b.t(f.utf8 ? f.v.toText().toUtf8() : cp1252::encode(f.v.toText()));
+    };
+    for (const Row& r : rows) {
+        for (const Field* f : {&r.kind, &r.name, &r.group, &r.value}) put(*f);
+        b.attrs(1, 2, 3).tag(r.tag);
+    }
+    QBuffer device(&b.b);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    CardFileReader fromBytes(b.b), fromDevice(device, b.b.size());
+    for (CardFileReader* reader : {&fromBytes, &fromDevice}) {
+        SCOPED_TRACE(reader == &fromBytes ? "bytes" : "device");
+        for (const Row& row : rows) {
+            CardRecord r;
+            ASSERT_EQ(reader->next(r), CardFileReader::Status::Record);
+            const Field* want[4] = {&row.kind, &row.name, &row.group, &row.value};
+            const CardValue* got[4] = {&r.kind, &r.name, &r.group, &r.value};
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_TRUE(got[i]->identical(want[i]->v)) << i << ": " << got[i]->toText().toStdString();
+                EXPECT_EQ(reader->utf8Fields()[i], want[i]->utf8) << i;
+            }
+            EXPECT_EQ(r.tag, cp1252::decode(row.tag));
+            EXPECT_EQ(r.loudVolume, 3);
+        }
+        CardRecord r;
+        EXPECT_EQ(reader->next(r), CardFileReader::Status::End);
     }
 }
 

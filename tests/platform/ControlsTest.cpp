@@ -171,6 +171,48 @@ TEST(Controls, ListenersMayComeAndGoWhileTheyAreTold) {
     EXPECT_EQ(seen, (QStringList{"a", "a", "c"}));
 }
 
+TEST(Controls, ManyListenersAreToldAsTheyWereWhenTheNotificationBegan) {
+    // However many listen, the first one ends the last one and starts another: the one
+    // ended hears nothing more, the one started hears only the next change.
+    for (const int listeners : {2, 8, 9, 20}) {
+        SCOPED_TRACE(listeners);
+        ListBox list("lst");
+        std::vector<Control::Subscription> subs;
+        std::vector<int> told(size_t(listeners) + 1, 0);
+        bool first = true;
+        subs.push_back(list.listen([&](ControlEvent, int) {
+            ++told[0];
+            if (!first) return;
+            first = false;
+            subs[size_t(listeners) - 1].reset();
+            subs.push_back(list.listen([&](ControlEvent, int) { ++told[size_t(listeners)]; }));
+        }));
+        for (int i = 1; i < listeners; ++i)
+            subs.push_back(list.listen([&told, i](ControlEvent, int) { ++told[size_t(i)]; }));
+        list.addItem("x");
+        list.addItem("y");
+        for (int i = 0; i < listeners - 1; ++i) EXPECT_EQ(told[size_t(i)], 2) << i;
+        EXPECT_EQ(told[size_t(listeners) - 1], 0);
+        EXPECT_EQ(told[size_t(listeners)], 1);
+        EXPECT_EQ(list.listenerCount(), listeners);
+    }
+}
+
+TEST(Controls, AListenerMayDestroyItsControlWhileTheOthersAreTold) {
+    for (const int listeners : {1, 3, 10}) {
+        SCOPED_TRACE(listeners);
+        auto list = std::make_unique<ListBox>("lst");
+        std::vector<Control::Subscription> subs;
+        int told = 0;
+        subs.push_back(list->listen([&](ControlEvent, int) { ++told; list.reset(); }));
+        for (int i = 1; i < listeners; ++i) subs.push_back(list->listen([&](ControlEvent, int) { ++told; }));
+        list->addItem("x");
+        EXPECT_EQ(told, listeners);
+        EXPECT_FALSE(list);
+        for (const auto& s : subs) EXPECT_FALSE(s.active());
+    }
+}
+
 TEST(Controls, ASubscriptionThatOutlivesItsControlIsHarmless) {
     Control::Subscription sub;
     {
