@@ -51,7 +51,10 @@ void FileSizeCache::place(const QString& path, File& file) {
     if (!watcher_ || cut < 0 || !path.startsWith(QLatin1Char('/'))) return;
     const QStringView name = QStringView(path).sliced(cut + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return;
-    file.folder = cut == 0 ? QStringLiteral("/") : path.left(cut);
+    // The files of a folder mostly come one after the other: they share its name.
+    const QStringView folder = cut == 0 ? QStringView(u"/") : QStringView(path).first(cut);
+    if (folder != lastPlaced_) lastPlaced_ = folder.toString();
+    file.folder = lastPlaced_;
     folders_[file.folder].files.insert(path);
 }
 

@@ -68,4 +68,5 @@ private:
     QHash<QString, Folder> folders_;
     uint64_t count_ = 0;
     size_t fresh_ = 0;  // of files_, those whose answer holds
+    QString lastPlaced_;  // the folder of the file placed last
 };
