@@ -15,7 +15,7 @@ using namespace records;
 
 namespace {
 
-bool isSpeechItem(const CardRecord& r) { return r.kind.toText() == kSpeech; }
+bool isSpeechItem(const CardRecord& r) { return r.kind == kSpeech; }
 }
 
 SpeechContent::SpeechContent(Project& project, SpeechControls& controls, Dialogs& dialogs, FileSystem& fs,

@@ -29,7 +29,7 @@ public:
     int16_t rawInt() const { return int_; }
 
     // Text comparison, exact and case-sensitive; an empty value equals "".
-    bool operator==(const QString& s) const { return toText() == s; }
+    bool operator==(const QString& s) const { return type_ == Type::Text ? text_ == s : toText() == s; }
     bool operator==(const char* s) const { return toText() == QString::fromUtf8(s); }
     bool operator!=(const QString& s) const { return !(*this == s); }
     bool operator!=(const char* s) const { return !(*this == s); }
