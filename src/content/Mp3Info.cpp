@@ -62,21 +62,25 @@ void Mp3Info::showMusicTrackNow() {
     const ListBox& tracks = musiclists::shownTracks(project_);
     const QString track = tracks.selectedText();
     const QString list = project_.lstMuList.selectedText();
-    for (const CardRecord& item : project_.mediaItems) {
-        if (item.kind.toText() == kMusic && item.name == track && item.group == list) {
-            const QString path = item.value.toText();
-            m.txtMuFile.setText(path);
-            const FsSize size = fs_.fileSize(path);
-            if (!size.ok()) {
-                dialogs_.message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
-                refreshCardTotals();
-                return;
-            }
-            m.lblMuFileSize.setCaption(sizeText(*size.bytes));
-            break;
-        }
+    const std::vector<CardRecord>& items = project_.mediaItems;
+    const auto found = std::find_if(items.begin(), items.end(), [&](const CardRecord& item) {
+        return item.group == list && item.name == track && item.kind == kMusic;
+    });
+    // Any item before the track's empties the file box on the way.
+    if (found != items.begin()) {
         m.txtMuFile.setText(QString());
         m.lblMuFileSize.setCaption(QStringLiteral("0.0 MB"));
+    }
+    if (found != items.end()) {
+        const QString path = found->value.toText();
+        m.txtMuFile.setText(path);
+        const FsSize size = fs_.fileSize(path);
+        if (!size.ok()) {
+            dialogs_.message(size.error + QStringLiteral("\r\n") + path, MsgIcon::Exclamation);
+            refreshCardTotals();
+            return;
+        }
+        m.lblMuFileSize.setCaption(sizeText(*size.bytes));
     }
     const QString path = m.txtMuFile.text();
     if (path.isEmpty() && tracks.listIndex() < 0) {
@@ -133,8 +137,10 @@ void Mp3Info::refreshCardTotals() {
         sizes_.askAll(paths);
     }
     for (const CardRecord& item : p.mediaItems) {
-        const QString kind = item.kind.toText();
-        if (kind != kMusic && kind != kSpeech) continue;
+        if (!(item.kind == kMusic || item.kind == kSpeech)) {
+            times_.pass();
+            continue;
+        }
         const QString path = item.value.toText();
         const CountedFile* status = nullptr;
         const FsSize size = sizes_.size(path, status);
@@ -144,6 +150,7 @@ void Mp3Info::refreshCardTotals() {
         } else {
             p.missingFile = true;
             ++unreadable_;
+            times_.pass();
         }
         ++count;
     }

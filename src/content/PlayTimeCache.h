@@ -7,10 +7,11 @@
 #include "content/PlayTimeReader.h"
 #include "platform/FileSystem.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class PlayTimeCache {
@@ -18,15 +19,19 @@ public:
     // Without a reader no time is read: every file's is unknown, none is being read.
     explicit PlayTimeCache(PlayTimeReader* reader) : reader_(reader) {}
 
-    // Starts a count, alongside FileSizeCache::beginCount.
+    // Starts a count, alongside FileSizeCache::beginCount. Every item of the count is then
+    // handed in, in the project's order: count for an item whose file size the count has
+    // just found, pass for any other. An item keeps its place from one count to the next,
+    // so an item that names the file it named before, which the size count did not judge
+    // anew, costs no bookkeeping: the totals follow the items that changed.
     void beginCount();
-    // During a count, for an item whose file size the count has just found (status: what the
-    // size count keeps of the file, from FileSizeCache::size). A file new to the count, or
-    // whose status was judged anew and differs from the one its time was read of, is asked
-    // of the reader.
+    // The next item, with the status of its file (what the size count keeps of the file,
+    // from FileSizeCache::size). A file new to the count, or whose status was judged anew and
+    // differs from the one its time was read of, is asked of the reader.
     void count(const QString& path, const CountedFile& status);
-    // Ends a count: forgets the files it did not ask about and hands the reader the files
-    // to read.
+    // The next item gives no time: no file, or its size could not be found.
+    void pass();
+    // Ends a count: forgets the files no item named and hands the reader the files to read.
     void endCount();
 
     // Takes readings in; whether a time or the totals may show differently now.
@@ -72,20 +77,32 @@ private:
         uint64_t ticket = 0;
         Identity wanted;
         int tries = 0;
-        // The items of the last count that named the file.
-        uint64_t count = 0;
+        // The items that name the file.
         int64_t uses = 0;
+    };
+    struct PathHash {
+        size_t operator()(const QString& path) const noexcept { return qHash(path); }
+    };
+    // An item's place: the file it named at the last count.
+    struct Slot {
+        QString path;
+        Entry* entry = nullptr;
     };
     static Identity identityOf(const CountedFile& status);
     static Identity identityOf(const FileStamp& stamp);
     void ask(const QString& path, Entry& e, const Identity& wanted);
     // Adds (sign 1) or takes away (-1) what the entry gives to the totals.
     void addToTotals(const Entry& e, int sign);
+    // The slot's item names no file any more.
+    void release(Slot& slot);
 
     PlayTimeReader* reader_;
-    QHash<QString, Entry> entries_;
+    // Node based: a slot's entry stays where it is while others come and go.
+    std::unordered_map<QString, Entry, PathHash> entries_;
+    std::vector<Slot> slots_;
+    size_t next_ = 0;             // the slot of the count's next item
+    std::vector<QString> unused_;  // files whose last item left them during this count
     std::vector<PlayTimeReader::Request> toRead_;
-    Totals totals_;
-    uint64_t count_ = 0;
+    Totals totals_;  // of the items in slots_
     uint64_t tickets_ = 0;
 };

@@ -15,7 +15,7 @@ using namespace records;
 
 namespace {
 
-bool isSpeechItem(const CardRecord& r) { return r.kind.toText() == kSpeech; }
+bool isSpeechItem(const CardRecord& r) { return r.kind == kSpeech; }
 }
 
 SpeechContent::SpeechContent(Project& project, SpeechControls& controls, Dialogs& dialogs, FileSystem& fs,
@@ -141,6 +141,7 @@ void SpeechContent::buttDelSpTitle_Click() {
     SpeechControls& s = controls_;
     ListBox& titles = project_.lstSpTitles;
     project_.changed = true;
+    mp3_.beginBatch();  // the next title's selection and the removal: one recount
     const int k = titles.listIndex();
     if (k >= 0) {
         const QString title = titles.text(k);
@@ -159,7 +160,7 @@ void SpeechContent::buttDelSpTitle_Click() {
         s.buttAddSpFile.setEnabled(false);
     }
     syncRowButtons();
-    mp3_.refreshCardTotals();
+    mp3_.endBatch();
 }
 
 // ---- Moving ----

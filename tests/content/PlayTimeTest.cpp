@@ -241,6 +241,68 @@ TEST(PlayTime, TheTotalCountsEveryItemWhoseTimeIsKnown) {
               Mp3Info::statusLine(2500100, 5, c.p().firmwareVersion).toStdString());
 }
 
+// Items come, go, move and change their file between counts: the total a core keeps from
+// count to count is the one a core counting the same items for the first time gives.
+TEST(PlayTime, TheTotalFollowsItemsAsTheyComeGoAndMove) {
+    ScriptedTagReader tags, times;
+    Card c(tags, times);
+    QString path[5];
+    for (int i = 0; i < 5; ++i) {
+        path[i] = c.t.makeFile(QStringLiteral("f%1.mp3").arg(i), 1000 * (i + 1));
+        times.times[path[i]] = 60000 << i;  // each sum of them tells which files it holds
+    }
+    const QString untimed = c.t.makeFile(QStringLiteral("untimed.mp3"), 10);
+    const QString gone = c.t.path(QStringLiteral("gone.mp3"));
+    auto& items = c.p().mediaItems;
+    for (int i : {0, 1, 0, 2}) c.speech(QStringLiteral("T%1").arg(items.size()), path[i]);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const auto at = [&](size_t k) -> CardRecord& { return items[items.size() - k]; };  // k-th from the end
+    const Step steps[] = {
+        {"an item in the middle removed", [&] { at(3).kind = CardValue(records::kEmpty); }},
+        {"the item removed back", [&] { at(3).kind = CardValue(records::kSpeech); }},
+        {"an item names another file", [&] { at(1).value = CardValue(path[3]); }},
+        {"the last item of a file names another", [&] { at(3).value = CardValue(path[4]); }},
+        {"a file no item named any more named again", [&] { at(2).value = CardValue(path[1]); }},
+        {"items taken out before others", [&] { items.erase(items.end() - 4, items.end() - 2); }},
+        {"items put in before others", [&] {
+             CardRecord r = at(1);
+             r.value = CardValue(path[2]);
+             items.insert(items.end() - 2, {r, r});
+         }},
+        {"an item without a time and one without a file", [&] {
+             at(1).value = CardValue(untimed);
+             at(2).value = CardValue(gone);
+         }},
+        {"items at the end dropped", [&] { items.resize(items.size() - 2); }},
+        {"items at the end added", [&] {
+             c.item(records::kMusic, QStringLiteral("M"), QStringLiteral("L"), path[0]);
+             c.item(records::kMusic, QStringLiteral("N"), QStringLiteral("L"), path[4]);
+         }},
+        {"every item removed", [&] { for (size_t i = 1; i < items.size(); ++i) items[i].kind = CardValue(records::kEmpty); }},
+        {"every item back", [&] { for (size_t i = 1; i < items.size(); ++i) items[i].kind = CardValue(records::kSpeech); }},
+    };
+    c.core->mp3->refreshCardTotals();
+    c.settle();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        c.core->mp3->refreshCardTotals();
+        c.settle();
+        ScriptedTagReader freshTags, freshTimes;
+        freshTimes.times = times.times;
+        Card fresh(freshTags, freshTimes);
+        fresh.p().mediaItems = items;
+        fresh.core->mp3->refreshCardTotals();
+        fresh.settle();
+        EXPECT_EQ(c.cardTime(), fresh.cardTime());
+        EXPECT_EQ(c.f().sbStatusBar.caption(), fresh.f().sbStatusBar.caption());
+    }
+}
+
 // ---- Read once: at the assignment, the import or Open, never at a selection ----
 
 TEST(PlayTime, SelectionsReadNoTags) {
