@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <set>
+#include <vector>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -128,7 +129,7 @@ bool InotifyFolderWatcher::watchOpen(const QString& folder, int fd, uint64_t& de
 }
 
 void InotifyFolderWatcher::keep(const QString& folder, int wd, uint64_t dev, uint64_t ino) {
-    folders_[folder] = Watched{wd, dev, ino};
+    folders_[folder] = Watched{wd, dev, ino, QFile::encodeName(folder)};
     paths_[wd].push_back(folder);
 }
 
@@ -183,7 +184,7 @@ FolderWatcher::Changes InotifyFolderWatcher::drain() {
     std::vector<QString> moved;
     for (const auto& [folder, watched] : folders_) {
         struct stat st;
-        if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        if (::stat(watched.path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
             uint64_t(st.st_dev) != watched.device || uint64_t(st.st_ino) != watched.inode)
             moved.push_back(folder);
     }

@@ -2,6 +2,7 @@
 // Folder watching through the kernel's inotify, and the mount table for volumes mounted over
 // a watched folder's entries. Without inotify or the mount table (or without a watch left)
 // no folder is watched and everything has to be asked as before.
+#include <QByteArray>
 #include "platform/FolderWatcher.h"
 
 #include <map>
@@ -26,6 +27,7 @@ private:
         int wd = -1;
         uint64_t device = 0;
         uint64_t inode = 0;
+        QByteArray path;  // the folder's path as the system takes it
     };
     void drop(const QString& folder);
     void keep(const QString& folder, int wd, uint64_t dev, uint64_t ino);
