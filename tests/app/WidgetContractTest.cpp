@@ -3,6 +3,7 @@
 // action on a twin core.
 #include "app/Binder.h"
 #include "app/MainWindow.h"
+#include "support/HandlerRuns.h"
 #include "support/TestCore.h"
 
 #include <QAbstractItemView>
@@ -28,7 +29,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Records every handler run of the controls the cases touch.
-class HandlerTrace {
+class HandlerTrace : public HandlerRuns {
 public:
     explicit HandlerTrace(Core& c) {
         SpeechControls& s = c.f.speech;
@@ -47,16 +48,8 @@ public:
             wrap(box->onChange, box->name() + ".Change");
         }
     }
-    QStringList runs;
-    bool on = false;
 
 private:
-    void wrap(std::function<void()>& handler, const QString& what) {
-        handler = [this, inner = handler, what] {
-            if (on) runs << what;
-            if (inner) inner();
-        };
-    }
     void wrapKeys(TextBox& box) {
         box.onKeyPress = [this, inner = box.onKeyPress, name = box.name()](int code) {
             const bool kept = inner ? inner(code) : true;

@@ -4,6 +4,7 @@
 #include "TriggerFixture.h"
 #include "app/GpsPlanView.h"
 #include "app/MainWindow.h"
+#include "support/HandlerRuns.h"
 #include "triggers/TriggerControls.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@
 namespace {
 
 // Records every handler run of the page's selection and GPS controls.
-class HandlerTrace {
+class HandlerTrace : public HandlerRuns {
 public:
     explicit HandlerTrace(TriggerFixture& f) {
         TriggerControls& t = f.tc;
@@ -32,16 +33,6 @@ public:
         wrap(t.cmbGPSDist.onChange, "cmbGPSDist.Change");
         wrap(t.cmbGPSDist.onClick, "cmbGPSDist.Click");
         wrap(f.t.f().Tabs.onClick, "Tabs.Click");
-    }
-    QStringList runs;
-    bool on = false;
-
-private:
-    void wrap(std::function<void()>& handler, const QString& what) {
-        handler = [this, inner = handler, what] {
-            if (on) runs << what;
-            if (inner) inner();
-        };
     }
 };
 
